@@ -1,0 +1,42 @@
+// The table of every resource name with its kind and pixel size, shared by
+// the game (resources.cpp) and the art generator (tools/artgen).
+#pragma once
+
+namespace res::catalogue {
+
+enum class Kind { Icon, Bitmap24, Bitmap32, Photo, Sound };
+
+struct Entry {
+    const char *name;
+    Kind kind;
+    int width;
+    int height;
+};
+
+inline constexpr Entry entries[] = {
+#define WUPPDIX_RESOURCE(name, kind, width, height) {#name, Kind::kind, width, height},
+#include "resources/catalogue.def"
+#undef WUPPDIX_RESOURCE
+};
+
+// Where the file of an entry lives, inside the resource system and in the
+// generator's output folder: "art/pandaFace.bmp", "sounds/splashSound.wav".
+constexpr const char *folder(Kind kind) { return kind == Kind::Sound ? "sounds/" : "art/"; }
+
+constexpr const char *extension(Kind kind)
+{
+    switch (kind) {
+    case Kind::Icon:
+        return ".ico";
+    case Kind::Bitmap24:
+    case Kind::Bitmap32:
+        return ".bmp";
+    case Kind::Photo:
+        return ".jpg";
+    case Kind::Sound:
+        return ".wav";
+    }
+    return "";
+}
+
+} // namespace res::catalogue

@@ -1,0 +1,416 @@
+// The embedded pictures and sounds against the game's catalogue: names,
+// formats and sizes read from the files' own headers, the sounds' samples,
+// and what the game gets from them (shared pictures, transparent icons,
+// crosshair cursors).
+
+#include "resources/resources.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QtEndian>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+quint16 u16(const QByteArray &data, qsizetype at) { return qFromLittleEndian<quint16>(data.constData() + at); }
+quint32 u32(const QByteArray &data, qsizetype at) { return qFromLittleEndian<quint32>(data.constData() + at); }
+qint32 i32(const QByteArray &data, qsizetype at) { return qFromLittleEndian<qint32>(data.constData() + at); }
+
+// The samples of a wave file, after checking that it is plain PCM, mono,
+// 16 bits at 22050 samples per second.
+QList<qint16> waveSamples(const QByteArray &wav)
+{
+    [&] {
+        QVERIFY(wav.size() > 44);
+        QCOMPARE(wav.left(4), QByteArray("RIFF"));
+        QCOMPARE(qsizetype(u32(wav, 4)) + 8, wav.size());
+        QCOMPARE(wav.mid(8, 4), QByteArray("WAVE"));
+    }();
+    QList<qint16> samples;
+    bool sawFormat = false;
+    for (qsizetype at = 12; at + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(at, 4);
+        const quint32 size = u32(wav, at + 4);
+        if (id == "fmt ") {
+            sawFormat = true;
+            if (u16(wav, at + 8) != 1 || u16(wav, at + 10) != 1 || u32(wav, at + 12) != 22050 ||
+                u32(wav, at + 16) != 44100 || u16(wav, at + 20) != 2 || u16(wav, at + 22) != 16)
+                return {};
+        } else if (id == "data" && sawFormat) {
+            for (quint32 i = 0; i + 1 < size; i += 2)
+                samples.append(qint16(u16(wav, at + 8 + i)));
+        }
+        at += 8 + size + (size & 1);
+    }
+    return samples;
+}
+
+double rms(const QList<qint16> &samples, qsizetype from, qsizetype count)
+{
+    double sum = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / double(count));
+}
+
+int zeroCrossings(const QList<qint16> &samples, qsizetype from, qsizetype count)
+{
+    int n = 0;
+    for (qsizetype i = from + 1; i < from + count; ++i)
+        n += (samples[i - 1] < 0) != (samples[i] < 0);
+    return n;
+}
+
+QImage pictureImage(const QString &name) { return res::picture(name).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+} // namespace
+
+class TestResources : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyNameOnce();
+    void catalogueEntry_data();
+    void catalogueEntry();
+    void groundColour_data();
+    void groundColour();
+    void markerDiffersInRimOnly();
+    void waveFormat_data();
+    void waveFormat();
+    void launchIsStartOfSplash();
+    void shotDecaysAndFalls();
+    void pictureIsDecodedOnce();
+    void iconShowsWhatLiesBehind_data();
+    void iconShowsWhatLiesBehind();
+    void iconHoldsEachSize();
+    void cursorHotSpotAtCrosshairCentre_data();
+    void cursorHotSpotAtCrosshairCentre();
+};
+
+void TestResources::everyNameOnce()
+{
+    const QStringList expected = {
+        "bulletHoleIcon", "redCrosshairCursor", "magentaCrosshairCursor", "testPatternIcon", "smileyIcon",
+        "arrowIcon", "infoIcon", "holeOnWhite", "holeOnGreen", "holeOnBlue", "holeOnBlueMarker",
+        "holeOnDarkGreen", "holeOnBlack", "holeOnOrange", "wormDocument", "grinningComputer", "colourMonitor",
+        "computerMouse", "duckSmashesComputer", "circuitBoardBackground", "pandaFace", "snarlingBear",
+        "lemurFace", "shotPanda", "jungleBackground", "fishLeft", "fishRight", "coolShark", "aquarium",
+        "hookedFish", "spottedFishShot", "coralReefBackground", "skull", "ghost", "lightningBolt",
+        "gravestoneHand", "skullPattern", "libraryBackground", "smileyOnBlack", "laughingSmiley",
+        "sketchedFace", "smileyPattern", "stationBackground", "titleLogo", "titleLogoShot", "monogramArt",
+        "startWordArt", "fischWordArt", "dschungelWordArt", "computerWordArt", "horrorWordArt",
+        "smileyWordArt", "splashSound", "launchSound", "loudspeakerPicture"};
+    QStringList names = res::names();
+    QCOMPARE(names.size(), expected.size());
+    names.sort();
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    QCOMPARE(names, sortedExpected);
+    QVERIFY(res::rawData("noSuchPicture").isEmpty());
+    QVERIFY(res::picture("noSuchPicture").isNull());
+}
+
+// Each picture's file, read through its own header: the format, the pixel
+// size and bit depth; for icons every image with its palette and AND mask.
+void TestResources::catalogueEntry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("size");
+    // Bits per pixel of each image, in file order (one entry but for icons).
+    QTest::addColumn<QList<int>>("bits");
+
+    const QSize sprite(32, 33), icon(32, 32);
+    auto bmp = [&](const char *name, QSize size, int bits = 24) {
+        QTest::newRow(name) << QString(name) << QByteArray("bmp") << size << QList<int>{bits};
+    };
+    auto ico = [&](const char *name, QList<int> bits = {4}) {
+        QTest::newRow(name) << QString(name) << QByteArray("ico") << icon << bits;
+    };
+    auto jpeg = [&](const char *name, QSize size) {
+        QTest::newRow(name) << QString(name) << QByteArray("jpeg") << size << QList<int>{24};
+    };
+
+    ico("bulletHoleIcon");
+    ico("redCrosshairCursor");
+    ico("magentaCrosshairCursor");
+    ico("testPatternIcon");
+    ico("smileyIcon");
+    ico("arrowIcon", {4, 4});
+    ico("infoIcon", {4, 1, 4});
+    for (const char *hole : {"holeOnWhite", "holeOnGreen", "holeOnBlue", "holeOnBlueMarker", "holeOnDarkGreen",
+                             "holeOnBlack", "holeOnOrange"})
+        bmp(hole, sprite);
+    bmp("wormDocument", sprite, 32);
+    bmp("grinningComputer", sprite, 32);
+    bmp("pandaFace", sprite, 32);
+    for (const char *name : {"colourMonitor", "computerMouse", "snarlingBear", "lemurFace", "fishLeft", "fishRight",
+                             "coolShark", "aquarium", "skull", "ghost", "lightningBolt", "gravestoneHand",
+                             "smileyOnBlack", "laughingSmiley", "sketchedFace"})
+        bmp(name, sprite);
+    bmp("duckSmashesComputer", {314, 247});
+    bmp("shotPanda", {133, 140});
+    bmp("hookedFish", {180, 172});
+    bmp("spottedFishShot", {157, 140});
+    bmp("skullPattern", {254, 197});
+    bmp("smileyPattern", {253, 198});
+    bmp("titleLogo", {254, 153});
+    bmp("titleLogoShot", {254, 153});
+    bmp("monogramArt", {100, 90});
+    bmp("startWordArt", {134, 78});
+    bmp("fischWordArt", {115, 80});
+    bmp("dschungelWordArt", {211, 76});
+    bmp("computerWordArt", {262, 69});
+    bmp("horrorWordArt", {129, 82});
+    bmp("smileyWordArt", {182, 119});
+    bmp("loudspeakerPicture", {32, 32});
+    jpeg("circuitBoardBackground", {800, 600});
+    jpeg("jungleBackground", {1024, 768});
+    jpeg("coralReefBackground", {1024, 768});
+    jpeg("libraryBackground", {800, 600});
+    jpeg("stationBackground", {800, 600});
+}
+
+void TestResources::catalogueEntry()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+    QFETCH(QList<int>, bits);
+
+    const QByteArray data = res::rawData(name);
+    QVERIFY(data.size() > 32);
+
+    if (format == "bmp") {
+        QCOMPARE(data.left(2), QByteArray("BM"));
+        QCOMPARE(qsizetype(u32(data, 2)), data.size());
+        const quint32 pixels = u32(data, 10);
+        QCOMPARE(u32(data, 14), 40u); // BITMAPINFOHEADER
+        QCOMPARE(QSize(i32(data, 18), std::abs(i32(data, 22))), size);
+        QCOMPARE(int(u16(data, 28)), bits[0]);
+        QCOMPARE(u32(data, 30), 0u); // uncompressed
+        const int stride = (size.width() * bits[0] + 31) / 32 * 4;
+        QCOMPARE(qsizetype(pixels) + stride * size.height(), data.size());
+        if (bits[0] == 32)
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    QCOMPARE(data[pixels + y * stride + 4 * x + 3], '\0');
+    } else if (format == "ico") {
+        QCOMPARE(u16(data, 0), quint16(0));
+        QCOMPARE(u16(data, 2), quint16(1));
+        QCOMPARE(int(u16(data, 4)), bits.size());
+        for (int i = 0; i < bits.size(); ++i) {
+            const qsizetype entry = 6 + 16 * i;
+            const int w = quint8(data[entry]), h = quint8(data[entry + 1]);
+            // arrowIcon's second image is the small one.
+            const QSize expected = (name == "arrowIcon" && i == 1) ? QSize(16, 16) : size;
+            QCOMPARE(QSize(w, h), expected);
+            QCOMPARE(int(quint8(data[entry + 2])), 1 << bits[i]);
+            const quint32 length = u32(data, entry + 8), offset = u32(data, entry + 12);
+            QVERIFY(qsizetype(offset) + length <= data.size());
+            QCOMPARE(u32(data, offset), 40u);
+            QCOMPARE(i32(data, offset + 4), w);
+            QCOMPARE(i32(data, offset + 8), 2 * h); // colour image and AND mask
+            QCOMPARE(int(u16(data, offset + 14)), bits[i]);
+            QCOMPARE(u32(data, offset + 16), 0u);
+            const int colourStride = (w * bits[i] + 31) / 32 * 4, maskStride = (w + 31) / 32 * 4;
+            QCOMPARE(length, quint32(40 + 4 * (1 << bits[i]) + (colourStride + maskStride) * h));
+        }
+    } else {
+        QCOMPARE(data.left(2), QByteArray("\xFF\xD8"));
+        // Walk the markers up to the frame header: baseline (SOF0) only.
+        qsizetype at = 2;
+        while (at + 4 < data.size() && quint8(data[at + 1]) != 0xC0) {
+            const quint8 marker = quint8(data[at + 1]);
+            QVERIFY2(marker < 0xC1 || marker > 0xCF || marker == 0xC4 || marker == 0xCC, "not baseline");
+            at += 2 + qFromBigEndian<quint16>(data.constData() + at + 2);
+        }
+        QVERIFY(at + 9 < data.size());
+        QCOMPARE(QSize(qFromBigEndian<quint16>(data.constData() + at + 7),
+                       qFromBigEndian<quint16>(data.constData() + at + 5)),
+                 size);
+        QCOMPARE(int(quint8(data[at + 9])), 3); // colour
+    }
+
+    QCOMPARE(res::pictureSize(name), size);
+    QCOMPARE(res::picture(name).size(), size);
+}
+
+// Bitmaps have no transparency: their square ground is part of the picture.
+// Targets and hit markers stand on the theme's target colour, chooser
+// pictures on light grey.
+void TestResources::groundColour_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("ground");
+    const QList<std::pair<const char *, QRgb>> rows = {
+        {"holeOnWhite", 0xFFFFFF},   {"holeOnGreen", 0x00FF00},     {"holeOnBlue", 0x0000FF},
+        {"holeOnBlueMarker", 0x0000FF}, {"holeOnDarkGreen", 0x008000}, {"holeOnBlack", 0x000000},
+        {"holeOnOrange", 0xFF8000},  {"wormDocument", 0xFF8000},    {"grinningComputer", 0xFF8000},
+        {"fishLeft", 0x0000FF},      {"fishRight", 0x0000FF},       {"skull", 0x000000},
+        {"ghost", 0x000000},         {"smileyOnBlack", 0x000000},   {"colourMonitor", 0xC0C0C0},
+        {"computerMouse", 0xC0C0C0}, {"snarlingBear", 0xC0C0C0},    {"lemurFace", 0xC0C0C0},
+        {"coolShark", 0xC0C0C0},     {"aquarium", 0xC0C0C0},        {"lightningBolt", 0xC0C0C0},
+        {"laughingSmiley", 0xC0C0C0}, {"sketchedFace", 0xC0C0C0},
+    };
+    for (const auto &[name, rgb] : rows)
+        QTest::newRow(name) << QString(name) << QColor(rgb);
+}
+
+void TestResources::groundColour()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, ground);
+    const QImage image = pictureImage(name);
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+        QCOMPARE(image.pixelColor(corner), ground);
+}
+
+// The Fisch hit marker is a second copy of the hole on blue: the same
+// picture but for a few pixels of the rim.
+void TestResources::markerDiffersInRimOnly()
+{
+    const QImage hole = pictureImage("holeOnBlue"), marker = pictureImage("holeOnBlueMarker");
+    int differing = 0;
+    for (int y = 0; y < hole.height(); ++y)
+        for (int x = 0; x < hole.width(); ++x)
+            if (hole.pixel(x, y) != marker.pixel(x, y)) {
+                ++differing;
+                // Neither blue ground nor the black middle of the hole.
+                QVERIFY(hole.pixelColor(x, y) != QColor(Qt::blue));
+                QVERIFY(hole.pixelColor(x, y) != QColor(Qt::black));
+            }
+    QVERIFY(differing > 0);
+    QVERIFY(differing <= 20);
+}
+
+void TestResources::waveFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("samples");
+    QTest::newRow("splashSound") << "splashSound" << 13908;
+    QTest::newRow("launchSound") << "launchSound" << 7665;
+}
+
+void TestResources::waveFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(int, samples);
+    QCOMPARE(waveSamples(res::rawData(name)).size(), samples);
+
+    const QUrl url = res::soundUrl(name);
+    QCOMPARE(url.scheme(), QString("qrc"));
+    QFile file(':' + url.path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), res::rawData(name));
+}
+
+void TestResources::launchIsStartOfSplash()
+{
+    const QList<qint16> splash = waveSamples(res::rawData("splashSound"));
+    const QList<qint16> launch = waveSamples(res::rawData("launchSound"));
+    QCOMPARE(launch.size(), 7665);
+    QCOMPARE(launch, splash.mid(0, 7665));
+    // Cut off while it still sounds.
+    QVERIFY(rms(launch, 7665 - 500, 500) > 100);
+}
+
+// A loud burst whose level decays to silence and whose pitch falls.
+void TestResources::shotDecaysAndFalls()
+{
+    const QList<qint16> shot = waveSamples(res::rawData("splashSound"));
+    QVERIFY(!shot.isEmpty());
+    const qsizetype tenth = shot.size() / 10;
+    const double first = rms(shot, 0, tenth), last = rms(shot, shot.size() - tenth, tenth);
+    QVERIFY2(first > 4000, qPrintable(QString::number(first)));
+    QVERIFY2(last < first / 50, qPrintable(QString("first %1, last %2").arg(first).arg(last)));
+    QVERIFY(std::abs(shot.last()) < 50);
+    QVERIFY(zeroCrossings(shot, tenth / 4, tenth) > 2 * zeroCrossings(shot, 5 * tenth, tenth));
+}
+
+void TestResources::pictureIsDecodedOnce()
+{
+    const QPixmap &a = res::picture("pandaFace");
+    const QPixmap &b = res::picture("pandaFace");
+    QCOMPARE(&a, &b);
+    QCOMPARE(a.cacheKey(), b.cacheKey());
+    QVERIFY(!a.isNull());
+}
+
+// Drawn over a coloured box, an icon shows the box's colour where it is
+// transparent and its own colours elsewhere.
+void TestResources::iconShowsWhatLiesBehind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("inside");
+    QTest::newRow("smileyIcon") << "smileyIcon" << QPoint(16, 4);
+    QTest::newRow("bulletHoleIcon") << "bulletHoleIcon" << QPoint(16, 16);
+    QTest::newRow("redCrosshairCursor") << "redCrosshairCursor" << QPoint(2, 16);
+    QTest::newRow("magentaCrosshairCursor") << "magentaCrosshairCursor" << QPoint(16, 1);
+    QTest::newRow("arrowIcon") << "arrowIcon" << QPoint(16, 20);
+    QTest::newRow("infoIcon") << "infoIcon" << QPoint(16, 16);
+}
+
+void TestResources::iconShowsWhatLiesBehind()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, inside);
+    for (const QColor box : {QColor(Qt::black), QColor(0, 128, 0), QColor(255, 255, 0)}) {
+        QImage canvas(32, 32, QImage::Format_RGB32);
+        canvas.fill(box);
+        QPainter(&canvas).drawPixmap(0, 0, res::picture(name));
+        QCOMPARE(canvas.pixelColor(0, 0), box);
+        QCOMPARE(canvas.pixelColor(31, 31), box);
+        QCOMPARE(canvas.pixelColor(inside), pictureImage(name).pixelColor(inside));
+        QCOMPARE(pictureImage(name).pixelColor(inside).alpha(), 255);
+    }
+}
+
+void TestResources::iconHoldsEachSize()
+{
+    const QList<QSize> sizes = res::icon("arrowIcon").availableSizes();
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    // The info icon's first image, magenta, is the one shown.
+    const QImage info = res::icon("infoIcon").pixmap(32, 32).toImage();
+    const QColor disc = info.pixelColor(6, 16);
+    QVERIFY2(disc.red() > 200 && disc.blue() > 200 && disc.green() < 60, qPrintable(disc.name()));
+    QVERIFY(!res::icon("bulletHoleIcon").isNull());
+}
+
+// The hot spot is the crosshair's centre: the drawing is symmetric about it.
+void TestResources::cursorHotSpotAtCrosshairCentre_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("red") << "redCrosshairCursor";
+    QTest::newRow("magenta") << "magentaCrosshairCursor";
+}
+
+void TestResources::cursorHotSpotAtCrosshairCentre()
+{
+    QFETCH(QString, name);
+    const QCursor cursor = res::cursor(name);
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    const QPoint hot = cursor.hotSpot();
+    QCOMPARE(hot, QPoint(16, 16));
+
+    const QImage image = pictureImage(name);
+    auto opaque = [&](int x, int y) { return image.valid(x, y) && image.pixelColor(x, y).alpha() == 255; };
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!opaque(x, y))
+                continue;
+            ++drawn;
+            QVERIFY(opaque(2 * hot.x() - x, y));
+            QVERIFY(opaque(x, 2 * hot.y() - y));
+            QVERIFY(opaque(y, x));
+        }
+    QVERIFY(drawn > 60);
+    QVERIFY(!opaque(0, 0)); // the ground is transparent
+}
+
+QTEST_MAIN(TestResources)
+#include "tst_resources.moc"

@@ -1,0 +1,56 @@
+// The art generator's table: every resource name maps to a function that
+// draws its pictures or synthesises its sound. Each source file of the
+// generator adds its own names.
+#pragma once
+
+#include "encoders.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace artgen {
+
+// What a maker produces: the images of an icon (the first is the picture of
+// a bitmap or photograph), or the samples of a sound.
+struct Art {
+    QList<IconImage> images;
+    std::vector<std::int16_t> samples;
+};
+
+using Registry = std::map<QString, std::function<Art()>>;
+
+inline Art picture(const QImage &image) { return Art{{IconImage{image, 0}}, {}}; }
+
+void addIcons(Registry &registry);
+void addHoles(Registry &registry);
+void addComputerArt(Registry &registry);
+void addJungleArt(Registry &registry);
+void addFishArt(Registry &registry);
+void addHorrorArt(Registry &registry);
+void addSmileyArt(Registry &registry);
+void addLettering(Registry &registry);
+void addPhotos(Registry &registry);
+void addSounds(Registry &registry);
+
+// Pieces used by more than one picture.
+
+// The bullet hole of the game: black, with a torn, glinting rim; drawn on
+// transparent ground into a square of `size` pixels. `variant` moves a few
+// rim pixels (the Fisch hit marker is a second copy that differs there).
+QImage bulletHole(int size, int variant = 0);
+
+// The photographs, rendered once and shared with the lettering that is
+// filled with them.
+const QImage &circuitBoardPhoto();
+const QImage &coralReefPhoto();
+
+// The title logo without holes.
+QImage titleLogoImage();
+
+// The sample rate of the game's sounds.
+constexpr int sampleRate = 22050;
+
+} // namespace artgen

@@ -1,0 +1,228 @@
+#include "canvas.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace artgen {
+
+double Rng::normal()
+{
+    const double u1 = std::max(uniform(), 1e-12);
+    const double u2 = uniform();
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * M_PI * u2);
+}
+
+void prepare(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::TextAntialiasing);
+}
+
+QImage supersampled(QSize size, const QColor &ground, int factor, const std::function<void(QPainter &)> &draw)
+{
+    QImage big(size * factor, QImage::Format_ARGB32_Premultiplied);
+    big.fill(ground);
+    {
+        QPainter p(&big);
+        prepare(p);
+        p.scale(factor, factor);
+        draw(p);
+    }
+    QImage small = big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return small.convertToFormat(ground.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+}
+
+namespace {
+
+// One box-blur pass along rows (horizontal) or columns over 32-bit pixels.
+void boxPass(QImage &image, int radius, bool horizontal, const QRect &area)
+{
+    const int outer = horizontal ? area.height() : area.width();
+    const int inner = horizontal ? area.width() : area.height();
+    std::vector<QRgb> line(static_cast<size_t>(inner));
+    for (int o = 0; o < outer; ++o) {
+        auto pixel = [&](int i) -> QRgb & {
+            const int x = horizontal ? area.left() + i : area.left() + o;
+            const int y = horizontal ? area.top() + o : area.top() + i;
+            return reinterpret_cast<QRgb *>(image.scanLine(y))[x];
+        };
+        for (int i = 0; i < inner; ++i)
+            line[size_t(i)] = pixel(i);
+        long sum[4] = {0, 0, 0, 0};
+        auto add = [&](QRgb c, int sign) {
+            sum[0] += sign * qRed(c);
+            sum[1] += sign * qGreen(c);
+            sum[2] += sign * qBlue(c);
+            sum[3] += sign * qAlpha(c);
+        };
+        auto at = [&](int i) { return line[size_t(std::clamp(i, 0, inner - 1))]; };
+        for (int i = -radius; i <= radius; ++i)
+            add(at(i), 1);
+        const long n = 2 * radius + 1;
+        for (int i = 0; i < inner; ++i) {
+            pixel(i) = qRgba(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n), int(sum[3] / n));
+            add(at(i + radius + 1), 1);
+            add(at(i - radius), -1);
+        }
+    }
+}
+
+} // namespace
+
+void blur(QImage &image, int radius)
+{
+    if (radius <= 0)
+        return;
+    const QImage::Format format = image.format();
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(image, radius, true, image.rect());
+        boxPass(image, radius, false, image.rect());
+    }
+    image = image.convertToFormat(format);
+}
+
+void motionBlur(QImage &image, const QRect &area, int length)
+{
+    const QImage::Format format = image.format();
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect r = area.intersected(image.rect());
+    for (int pass = 0; pass < 2; ++pass)
+        boxPass(image, length / 2, true, r);
+    image = image.convertToFormat(format);
+}
+
+void addGrain(QImage &image, Rng &rng, double strength, bool monochrome)
+{
+    image = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const double n = rng.normal() * strength;
+            const double nr = monochrome ? n : rng.normal() * strength;
+            const double nb = monochrome ? n : rng.normal() * strength;
+            const QRgb c = line[x];
+            line[x] = qRgb(std::clamp(int(qRed(c) + nr), 0, 255), std::clamp(int(qGreen(c) + n), 0, 255),
+                           std::clamp(int(qBlue(c) + nb), 0, 255));
+        }
+    }
+}
+
+void vignette(QImage &image, double strength)
+{
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const double cx = image.width() / 2.0, cy = image.height() / 2.0;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const double dx = (x - cx) / cx, dy = (y - cy) / cy;
+            const double f = std::clamp(1.0 - strength * (dx * dx + dy * dy) / 2.0, 0.0, 1.0);
+            const QRgb c = line[x];
+            line[x] = qRgb(int(qRed(c) * f), int(qGreen(c) * f), int(qBlue(c) * f));
+        }
+    }
+}
+
+void sepia(QImage &image)
+{
+    image = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            const double l = (0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c)) / 255.0;
+            line[x] = qRgb(std::clamp(int(255 * (l * 1.07 + 0.02)), 0, 255), int(255 * l * 0.86 + 6),
+                           int(255 * l * 0.62 + 8));
+        }
+    }
+}
+
+void bloom(QImage &image, int radius, double strength)
+{
+    image = image.convertToFormat(QImage::Format_RGB32);
+    QImage glow = image.copy();
+    for (int y = 0; y < glow.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(glow.scanLine(y));
+        for (int x = 0; x < glow.width(); ++x) {
+            const QRgb c = line[x];
+            const int l = (qRed(c) + qGreen(c) + qBlue(c)) / 3;
+            const double k = std::clamp((l - 150) / 105.0, 0.0, 1.0);
+            line[x] = qRgb(int(qRed(c) * k), int(qGreen(c) * k), int(qBlue(c) * k));
+        }
+    }
+    blur(glow, radius);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const auto *g = reinterpret_cast<const QRgb *>(glow.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(std::min(255, int(qRed(line[x]) + strength * qRed(g[x]))),
+                           std::min(255, int(qGreen(line[x]) + strength * qGreen(g[x]))),
+                           std::min(255, int(qBlue(line[x]) + strength * qBlue(g[x]))));
+    }
+}
+
+Noise::Noise(std::uint64_t s) : seed(s * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+
+double Noise::lattice(int x, int y) const
+{
+    std::uint64_t h = seed ^ (std::uint64_t(std::uint32_t(x)) * 0x9E3779B185EBCA87ull) ^
+                      (std::uint64_t(std::uint32_t(y)) * 0xC2B2AE3D27D4EB4Full);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return double(h >> 11) * (1.0 / 9007199254740992.0);
+}
+
+double Noise::at(double x, double y) const
+{
+    const double fx = std::floor(x), fy = std::floor(y);
+    const int ix = int(fx), iy = int(fy);
+    double tx = x - fx, ty = y - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    const double a = lattice(ix, iy), b = lattice(ix + 1, iy);
+    const double c = lattice(ix, iy + 1), d = lattice(ix + 1, iy + 1);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+double Noise::fractal(double x, double y, int octaves) const
+{
+    double sum = 0, amplitude = 0.5, total = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amplitude * at(x, y);
+        total += amplitude;
+        x *= 2.03;
+        y *= 2.03;
+        amplitude *= 0.5;
+    }
+    return sum / total;
+}
+
+QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box, bool keepAspect)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF r = path.boundingRect();
+    double sx = box.width() / r.width(), sy = box.height() / r.height();
+    if (keepAspect)
+        sx = sy = std::min(sx, sy);
+    QTransform t;
+    t.translate(box.center().x(), box.center().y());
+    t.scale(sx, sy);
+    t.translate(-r.center().x(), -r.center().y());
+    return t.map(path);
+}
+
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+} // namespace artgen

@@ -1,0 +1,79 @@
+// Drawing helpers shared by the art: a seeded random source, supersampled
+// painting, and the photographic finishing steps (blur, grain, vignette).
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <cstdint>
+#include <functional>
+
+namespace artgen {
+
+// A small deterministic random source (xorshift64*), so every build draws
+// the same pictures and the same sound.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    std::uint64_t next()
+    {
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return state * 0x2545F4914F6CDD1Dull;
+    }
+    // Uniform in [0, 1).
+    double uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
+    double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+    int below(int n) { return int(uniform() * n); }
+    // Standard normal (Box-Muller).
+    double normal();
+
+private:
+    std::uint64_t state;
+};
+
+// Paints `draw` in the coordinates of `size` on a canvas `factor` times
+// larger and scales the result down with area averaging: smooth edges for
+// small pictures. A transparent ground gives an image with alpha.
+QImage supersampled(QSize size, const QColor &ground, int factor,
+                    const std::function<void(QPainter &)> &draw);
+
+// A painter with antialiasing on, for drawing straight into an image.
+void prepare(QPainter &p);
+
+// Three passes of a box blur of the given radius: close to a Gaussian.
+void blur(QImage &image, int radius);
+// A horizontal streak blur, as a fast-moving object leaves on film.
+void motionBlur(QImage &image, const QRect &area, int length);
+// Photographic grain of the given strength (standard deviation in levels).
+void addGrain(QImage &image, Rng &rng, double strength, bool monochrome = true);
+// Darkens the image towards its corners.
+void vignette(QImage &image, double strength);
+// Brown-toned monochrome.
+void sepia(QImage &image);
+// Blends a blurred copy on top where the image is bright: light that glows.
+void bloom(QImage &image, int radius, double strength);
+
+// A value noise field in [0, 1], smooth at the given cell size, summed over
+// octaves: for textures of wood, stone, water and leaves.
+class Noise {
+public:
+    explicit Noise(std::uint64_t seed);
+    double at(double x, double y) const;
+    double fractal(double x, double y, int octaves) const;
+
+private:
+    double lattice(int x, int y) const;
+    std::uint64_t seed;
+};
+
+// The outline of a text in a font, with its top-left at the origin and its
+// bounds scaled to fill `box` (keeping or not keeping the aspect ratio).
+QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box, bool keepAspect);
+
+// Colour helpers.
+QColor mix(const QColor &a, const QColor &b, double t);
+
+} // namespace artgen

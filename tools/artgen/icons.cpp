@@ -1,0 +1,203 @@
+// The icons: the program's bullet hole, the two crosshair cursors, the test
+// pattern of the speed panel, the smiley target and the dialogs' icons.
+
+#include "art.h"
+#include "canvas.h"
+
+#include <QPainterPath>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace artgen {
+
+namespace {
+
+// Crisp, unsmoothed shapes on a transparent 32 x 32 canvas, for cursors
+// whose lines must stay one solid colour.
+QImage blankIcon(int size = 32)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void fill(QImage &image, int x0, int y0, int x1, int y1, QColor colour)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            image.setPixelColor(x, y, colour);
+}
+
+// A square frame from centre - r to centre + r, `thickness` pixels thick
+// inwards.
+void frame(QImage &image, int centre, int r, int thickness, QColor colour)
+{
+    const int a = centre - r, b = centre + r;
+    fill(image, a, a, b, a + thickness - 1, colour);
+    fill(image, a, b - thickness + 1, b, b, colour);
+    fill(image, a, a, a + thickness - 1, b, colour);
+    fill(image, b - thickness + 1, a, b, b, colour);
+}
+
+// Both crosshairs centre on pixel (16, 16): the cursor's hot spot.
+constexpr int centre = 16;
+
+QImage redCrosshair()
+{
+    const QColor red(255, 0, 0);
+    QImage image = blankIcon();
+    frame(image, centre, 14, 2, red);
+    frame(image, centre, 5, 2, red);
+    // The cross joining the frames.
+    fill(image, centre, centre - 12, centre, centre - 4, red);
+    fill(image, centre, centre + 4, centre, centre + 12, red);
+    fill(image, centre - 12, centre, centre - 4, centre, red);
+    fill(image, centre + 4, centre, centre + 12, centre, red);
+    return image;
+}
+
+QImage magentaCrosshair()
+{
+    const QColor magenta(255, 0, 255);
+    QImage image = blankIcon();
+    frame(image, centre, 9, 2, magenta);
+    frame(image, centre, 3, 1, magenta);
+    // Four short ticks pointing outwards from the middle of each side.
+    fill(image, centre, centre - 15, centre, centre - 10, magenta);
+    fill(image, centre, centre + 10, centre, centre + 15, magenta);
+    fill(image, centre - 15, centre, centre - 10, centre, magenta);
+    fill(image, centre + 10, centre, centre + 15, centre, magenta);
+    return image;
+}
+
+// A tiny pixel font for the test pattern: 4 x 7 capitals.
+void pixelText(QImage &image, int x, int y, const QString &text, QColor colour)
+{
+    static const std::map<QChar, std::array<const char *, 7>> glyphs = {
+        {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+        {'E', {"####", "#...", "#...", "###.", "#...", "#...", "####"}},
+        {'S', {".###", "#...", "#...", ".##.", "...#", "...#", "###."}},
+        {'!', {"#", "#", "#", "#", "#", ".", "#"}},
+    };
+    for (QChar ch : text) {
+        const auto &g = glyphs.at(ch);
+        const int w = int(std::strlen(g[0]));
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < w; ++col)
+                if (g[size_t(row)][col] == '#')
+                    image.setPixelColor(x + col, y + row, colour);
+        x += w + 1;
+    }
+}
+
+QImage testPattern()
+{
+    QImage image = supersampled({32, 32}, Qt::black, 8, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setCompositionMode(QPainter::CompositionMode_Plus);
+        p.setBrush(QColor(0, 60, 255));
+        p.drawEllipse(QPointF(11.5, 21), 7, 7);
+        p.setBrush(QColor(0, 230, 0));
+        p.drawEllipse(QPointF(20.5, 21), 7, 7);
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(QPointF(16, 26), 6.5, 6.5);
+    });
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    pixelText(image, 1, 2, "TEST!!", Qt::white);
+    return image;
+}
+
+QImage smiley()
+{
+    return supersampled({32, 32}, Qt::transparent, 8, [](QPainter &p) {
+        QRadialGradient face(QPointF(12, 11), 18);
+        face.setColorAt(0, QColor(255, 255, 140));
+        face.setColorAt(0.6, QColor(255, 230, 0));
+        face.setColorAt(1, QColor(230, 170, 0));
+        p.setBrush(face);
+        p.setPen(QPen(Qt::black, 1.2));
+        p.drawEllipse(QPointF(16, 16), 14.8, 14.8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPointF(11.2, 11.5), 2.2, 3.4);
+        p.drawEllipse(QPointF(20.8, 11.5), 2.2, 3.4);
+        QPainterPath mouth;
+        mouth.moveTo(8, 18);
+        mouth.quadTo(16, 28.5, 24, 18);
+        mouth.quadTo(16, 24, 8, 18);
+        p.setBrush(QColor(220, 0, 0));
+        p.setPen(QPen(QColor(120, 0, 0), 0.8));
+        p.drawPath(mouth);
+    });
+}
+
+QImage arrow(int size)
+{
+    return supersampled({size, size}, Qt::transparent, 8, [size](QPainter &p) {
+        p.scale(size / 32.0, size / 32.0);
+        QPainterPath shape;
+        shape.moveTo(16, 1.5);
+        shape.lineTo(29.5, 15.5);
+        shape.lineTo(21.5, 15.5);
+        shape.lineTo(21.5, 30.5);
+        shape.lineTo(10.5, 30.5);
+        shape.lineTo(10.5, 15.5);
+        shape.lineTo(2.5, 15.5);
+        shape.closeSubpath();
+        QLinearGradient body(0, 0, 32, 0);
+        body.setColorAt(0, Qt::white);
+        body.setColorAt(0.55, Qt::white);
+        body.setColorAt(1, QColor(150, 160, 200));
+        p.setBrush(body);
+        p.setPen(QPen(QColor(0, 0, 128), size >= 32 ? 2.0 : 3.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawPath(shape);
+    });
+}
+
+QImage infoSign(QColor disc, QColor letter, QColor rim, bool smooth)
+{
+    auto draw = [=](QPainter &p) {
+        p.setPen(QPen(rim, 1.5));
+        p.setBrush(disc);
+        p.drawEllipse(QPointF(16, 16), 14.5, 14.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(letter);
+        p.drawEllipse(QPointF(16, 8.5), 2.7, 2.7);
+        QPainterPath stem;
+        stem.moveTo(12, 13);
+        stem.lineTo(18.5, 13);
+        stem.lineTo(18.5, 23);
+        stem.lineTo(21, 23);
+        stem.lineTo(21, 26);
+        stem.lineTo(11, 26);
+        stem.lineTo(11, 23);
+        stem.lineTo(13.5, 23);
+        stem.lineTo(13.5, 16);
+        stem.lineTo(12, 16);
+        stem.closeSubpath();
+        p.drawPath(stem);
+    };
+    return supersampled({32, 32}, Qt::transparent, smooth ? 8 : 1, draw);
+}
+
+} // namespace
+
+void addIcons(Registry &r)
+{
+    r["bulletHoleIcon"] = [] { return Art{{{bulletHole(32), 16}}, {}}; };
+    r["redCrosshairCursor"] = [] { return Art{{{redCrosshair(), 16}}, {}}; };
+    r["magentaCrosshairCursor"] = [] { return Art{{{magentaCrosshair(), 16}}, {}}; };
+    r["testPatternIcon"] = [] { return Art{{{testPattern(), 16}}, {}}; };
+    r["smileyIcon"] = [] { return Art{{{smiley(), 16}}, {}}; };
+    r["arrowIcon"] = [] { return Art{{{arrow(32), 16}, {arrow(16), 16}}, {}}; };
+    r["infoIcon"] = [] {
+        return Art{{{infoSign(QColor(255, 0, 255), QColor(0, 255, 0), QColor(110, 0, 110), true), 16},
+                    {infoSign(Qt::white, Qt::black, Qt::black, false), 2},
+                    {infoSign(QColor(0, 0, 255), Qt::white, QColor(0, 0, 110), true), 16}},
+                   {}};
+    };
+}
+
+} // namespace artgen

@@ -1,0 +1,204 @@
+// artgen: draws every picture and synthesises every sound of the game into
+// an output folder, in the formats the game embeds. With --sheet it instead
+// lays the generated files out on contact sheets for looking at them.
+//
+//   artgen <output folder> [name ...]
+//   artgen --sheet <output folder> <sheet file prefix>
+
+#include "art.h"
+#include "resources/catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QTextStream>
+#include <cstdio>
+
+using namespace artgen;
+using res::catalogue::Kind;
+
+namespace {
+
+QByteArray encode(const res::catalogue::Entry &entry, const Art &art)
+{
+    switch (entry.kind) {
+    case Kind::Icon:
+        return encodeIco(art.images);
+    case Kind::Bitmap24:
+        return encodeBmp(art.images.value(0).image, 24);
+    case Kind::Bitmap32:
+        return encodeBmp(art.images.value(0).image, 32);
+    case Kind::Photo:
+        return encodeJpeg(art.images.value(0).image, 88);
+    case Kind::Sound:
+        return encodeWav(art.samples, sampleRate);
+    }
+    return {};
+}
+
+bool generate(const QString &outDir, const QStringList &only)
+{
+    Registry registry;
+    addIcons(registry);
+    addHoles(registry);
+    addComputerArt(registry);
+    addJungleArt(registry);
+    addFishArt(registry);
+    addHorrorArt(registry);
+    addSmileyArt(registry);
+    addLettering(registry);
+    addPhotos(registry);
+    addSounds(registry);
+
+    bool ok = true;
+    for (const auto &entry : res::catalogue::entries) {
+        const QString name = QString::fromLatin1(entry.name);
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
+        const auto maker = registry.find(name);
+        if (maker == registry.end()) {
+            std::fprintf(stderr, "artgen: nothing draws %s\n", entry.name);
+            ok = false;
+            continue;
+        }
+        const Art art = maker->second();
+        if (entry.kind != Kind::Sound) {
+            const QSize size = art.images.value(0).image.size();
+            if (size != QSize(entry.width, entry.height)) {
+                std::fprintf(stderr, "artgen: %s is %dx%d, not %dx%d\n", entry.name, size.width(),
+                             size.height(), entry.width, entry.height);
+                ok = false;
+                continue;
+            }
+        }
+        const QString path = outDir + '/' + res::catalogue::folder(entry.kind) + name +
+                             res::catalogue::extension(entry.kind);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        const QByteArray bytes = encode(entry, art);
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// One labelled cell of a contact sheet.
+struct Cell {
+    QString label;
+    QList<QImage> images;
+};
+
+QImage sheet(const QList<Cell> &cells, int scale, int columns)
+{
+    QFont font("Liberation Sans");
+    font.setPixelSize(12);
+    const int pad = 8, labelHeight = 16;
+    QList<QSize> sizes;
+    for (const Cell &c : cells) {
+        int w = 0, h = 0;
+        for (const QImage &i : c.images) {
+            w += i.width() + i.width() * scale + 3 * pad;
+            h = std::max(h, i.height() * scale);
+        }
+        sizes.append(QSize(std::max(w, 120), h + labelHeight));
+    }
+    // Lay out in rows of `columns` cells.
+    QList<QRect> places;
+    int x = pad, y = pad, rowHeight = 0, width = 0, column = 0;
+    for (const QSize &s : sizes) {
+        if (column == columns) {
+            x = pad;
+            y += rowHeight + pad;
+            rowHeight = 0;
+            column = 0;
+        }
+        places.append(QRect(QPoint(x, y), s));
+        x += s.width() + pad;
+        width = std::max(width, x);
+        rowHeight = std::max(rowHeight, s.height());
+        ++column;
+    }
+    QImage out(width, y + rowHeight + pad, QImage::Format_RGB32);
+    out.fill(QColor(96, 104, 112));
+    QPainter p(&out);
+    p.setFont(font);
+    for (int i = 0; i < cells.size(); ++i) {
+        const QRect r = places[i];
+        p.setPen(Qt::white);
+        p.drawText(r.left(), r.top() + 12, cells[i].label);
+        int cx = r.left();
+        for (const QImage &img : cells[i].images) {
+            // Checks behind the pictures show transparent parts.
+            auto checks = [&](const QRect &area) {
+                for (int yy = area.top(); yy <= area.bottom(); yy += 4)
+                    for (int xx = area.left(); xx <= area.right(); xx += 4)
+                        p.fillRect(QRect(xx, yy, 4, 4).intersected(area),
+                                   ((xx / 4 + yy / 4) % 2) ? QColor(200, 200, 200) : QColor(150, 150, 150));
+            };
+            const QRect one(cx, r.top() + labelHeight, img.width(), img.height());
+            checks(one);
+            p.drawImage(one.topLeft(), img);
+            cx += img.width() + pad;
+            const QRect big(cx, r.top() + labelHeight, img.width() * scale, img.height() * scale);
+            checks(big);
+            p.drawImage(big.topLeft(), img.scaled(big.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            cx += big.width() + 2 * pad;
+        }
+    }
+    return out;
+}
+
+bool contactSheets(const QString &outDir, const QString &prefix)
+{
+    QList<Cell> small, large, photos;
+    for (const auto &entry : res::catalogue::entries) {
+        if (entry.kind == Kind::Sound)
+            continue;
+        const QString path = outDir + '/' + res::catalogue::folder(entry.kind) + entry.name +
+                             res::catalogue::extension(entry.kind);
+        QImageReader reader(path);
+        Cell cell{QString::fromLatin1(entry.name), {}};
+        do {
+            QImage image = reader.read();
+            if (image.isNull()) {
+                std::fprintf(stderr, "artgen: cannot read %s\n", qPrintable(path));
+                return false;
+            }
+            cell.images.append(image);
+        } while (reader.jumpToNextImage());
+        if (entry.kind == Kind::Photo) {
+            // As the playfield shows it: stretched to 441 x 360.
+            cell.images = {cell.images[0].scaled(441, 360, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
+            photos.append(cell);
+        } else if (entry.width <= 33) {
+            small.append(cell);
+        } else {
+            large.append(cell);
+        }
+    }
+    const bool ok = sheet(small, 4, 6).save(prefix + "-small.png") && sheet(large, 2, 2).save(prefix + "-large.png") &&
+                    sheet(photos, 2, 1).save(prefix + "-photos.png");
+    if (ok)
+        std::printf("contact sheets: %s-{small,large,photos}.png\n", qPrintable(prefix));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == "--sheet")
+        return contactSheets(args[1], args[2]) ? 0 : 1;
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: artgen <output folder> [name ...] | --sheet <folder> <prefix>\n");
+        return 2;
+    }
+    const QString outDir = args.takeFirst();
+    return generate(outDir, args) ? 0 : 1;
+}
