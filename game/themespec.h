@@ -1,0 +1,89 @@
+// The theme catalogue: one constant record per theme. A ThemeWindow reads
+// everything that differs between the five themes from its ThemeSpec and
+// from nowhere else.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// An image control of the theme with its picture and place (twips).
+struct PlacedPicture
+{
+    QString control;
+    QString picture;
+    int left;
+    int top;
+};
+
+struct Bounds
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// Where the catch-mode target jumps after a hit (twips).
+struct JumpPosition
+{
+    int top;
+    int left;
+};
+
+struct ThemeSpec
+{
+    QString name;
+    QColor backColor;
+    int clientHeight;
+    int buttonsTop;
+    int titleLeft;
+    QColor titleColor;
+    QString objectiveCaption;
+    int objectiveLeft;
+    int objectiveWidth;
+    QString counterCaption;
+    int counterLeft;
+    QColor counterBackColor;
+    QColor counterTextColor;
+    QString clickTargetPicture;
+    QString catchTargetPicture;
+    QColor targetBackColor;
+    QString playCursor;
+    QString hitMarker;
+    QString hitMarkerPicture;
+    int hitMarkerWidth;
+    int hitMarkerHeight;
+    bool hitMarkerStretched;
+    std::optional<QString> winCaption; // none: the theme has no win label
+    Bounds winCaptionBounds;
+    double winCaptionFontSize;
+    QColor winCaptionColor;
+    std::optional<QColor> winCaptionBackColor; // none: transparent
+    QList<PlacedPicture> winPictures;
+    QString lossMessage;
+    QString backgroundPicture;
+    int chooserLeft;
+    int chooserTop;
+    QString klickenLabel;
+    QList<PlacedPicture> chooserPictures;
+    QString previewImage;
+    QColor panelTextColor;
+    bool panelSpeedLabelOpaque;
+    std::array<JumpPosition, 10> jumpPositions;
+    bool slideStopsAtForty;
+    int impossibleCatchInterval;
+
+    // Control names that differ between the themes besides the roles above.
+    QString infosItem;        // the menu item "Infos"
+    QString panelHeading;     // heading label of the speed panel
+    QString panelExplanation; // explanation label of the speed panel
+    int panelRestTop;         // Top of the speed panel before it is first opened
+};
+
+// Computer, Dschungel, Fisch, Horror, Smiley, in this order.
+const QList<ThemeSpec> &themeCatalogue();
+const ThemeSpec *findTheme(const QString &name);

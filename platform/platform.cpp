@@ -1,0 +1,38 @@
+#include "platform/platform.h"
+
+#include <QtGlobal>
+
+void Timer::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    rearm();
+}
+
+void Timer::setInterval(int ms)
+{
+    m_interval = qMax(0, ms);
+    rearm();
+}
+
+void Timer::kill()
+{
+    m_killed = true;
+    rearm();
+}
+
+namespace {
+Platform *current = nullptr;
+}
+
+Platform &platform()
+{
+    Q_ASSERT(current);
+    return *current;
+}
+
+void setPlatform(Platform *p)
+{
+    current = p;
+}

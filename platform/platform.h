@@ -1,0 +1,74 @@
+// The one seam between the game and the machine: interval timers, the modal
+// message box, the random source, sound playback, deferred calls and the end
+// of the process. The program runs on QtPlatform; the tests run the very same
+// windows on VirtualPlatform, a virtual clock.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// An interval timer of a window, in the manner of the window timers the game
+// was designed around: it ticks while it is enabled and has an interval above
+// zero. Setting the interval of a running timer restarts its period; enabling
+// a timer that already runs changes nothing. A timer that has been killed
+// (its window was closed) never ticks again.
+class Timer : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+    void setInterval(int ms);
+    int interval() const { return m_interval; }
+    void kill();
+    bool isKilled() const { return m_killed; }
+    // Enabled, with an interval, and not killed: ticks are due.
+    bool isRunning() const { return m_enabled && m_interval > 0 && !m_killed; }
+
+signals:
+    void tick();
+
+protected:
+    // Start or restart the period if isRunning(), otherwise stop.
+    virtual void rearm() = 0;
+
+private:
+    bool m_enabled = false;
+    int m_interval = 0;
+    bool m_killed = false;
+};
+
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    virtual Timer *createTimer(QObject *owner, const QString &name) = 0;
+
+    // A modal box with the text, one OK button, no icon, caption "Wuppdix".
+    // Returns when the player has closed it; enabled timers tick meanwhile.
+    virtual void message(QWidget *owner, const QString &text) = 0;
+
+    // Uniform random values in [0, 1); reseed() seeds from the clock.
+    virtual void reseed() = 0;
+    virtual double draw() = 0;
+
+    // Plays a sound resource from its start; never blocks, never fails loudly.
+    virtual void playSound(const QString &name) = 0;
+
+    // Runs fn once the current event has been handled.
+    virtual void post(std::function<void()> fn) = 0;
+
+    // Ends the process at once, taking every window with it.
+    virtual void endProcess() = 0;
+};
+
+// The platform in force; set once by main() or by a test.
+Platform &platform();
+void setPlatform(Platform *p);

@@ -1,0 +1,107 @@
+#include "platform/qtplatform.h"
+
+#include "resources/resources.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QSoundEffect>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+class QtTimer : public Timer
+{
+public:
+    explicit QtTimer(QObject *owner)
+        : Timer(owner)
+        , m_timer(this)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, &Timer::tick);
+    }
+
+protected:
+    void rearm() override
+    {
+        if (isRunning())
+            m_timer.start(interval());
+        else
+            m_timer.stop();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+QtPlatform::QtPlatform(const QStringList &sounds)
+{
+    reseed();
+    if (!sounds.isEmpty())
+        QTimer::singleShot(0, [this, sounds] { loadSounds(sounds); });
+}
+
+QtPlatform::~QtPlatform()
+{
+    qDeleteAll(m_sounds);
+}
+
+Timer *QtPlatform::createTimer(QObject *owner, const QString &name)
+{
+    auto *t = new QtTimer(owner);
+    t->setObjectName(name);
+    return t;
+}
+
+void QtPlatform::message(QWidget *owner, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void QtPlatform::reseed()
+{
+    const auto ns = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    std::seed_seq seq{static_cast<unsigned>(ns), static_cast<unsigned>(ns >> 32)};
+    m_random.seed(seq);
+}
+
+double QtPlatform::draw()
+{
+    // 53 random bits: uniform in [0, 1), never 1 itself.
+    return static_cast<double>(m_random() >> 11) * 0x1.0p-53;
+}
+
+void QtPlatform::loadSounds(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (m_sounds.contains(name))
+            continue;
+        auto *effect = new QSoundEffect;
+        effect->setSource(res::soundUrl(name));
+        m_sounds.insert(name, effect);
+    }
+}
+
+void QtPlatform::playSound(const QString &name)
+{
+    loadSounds({name});
+    QSoundEffect *effect = m_sounds.value(name);
+    // A sound that is not ready or has no device stays silent; the game goes on.
+    if (effect->status() == QSoundEffect::Error)
+        return;
+    effect->play();
+}
+
+void QtPlatform::post(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
+
+void QtPlatform::endProcess()
+{
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,33 @@
+// The platform of the real program: QTimer, QMessageBox, QSoundEffect.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <random>
+
+class QSoundEffect;
+
+class QtPlatform : public Platform
+{
+public:
+    // Sounds are loaded in the background, after the first event.
+    explicit QtPlatform(const QStringList &sounds = {});
+    ~QtPlatform() override;
+
+    Timer *createTimer(QObject *owner, const QString &name) override;
+    void message(QWidget *owner, const QString &text) override;
+    void reseed() override;
+    double draw() override;
+    void playSound(const QString &name) override;
+    void post(std::function<void()> fn) override;
+    void endProcess() override;
+
+private:
+    void loadSounds(const QStringList &names);
+
+    std::mt19937_64 m_random;
+    QHash<QString, QSoundEffect *> m_sounds;
+};

@@ -1,0 +1,107 @@
+#include "shell/mainmenu.h"
+
+#include "resources/resources.h"
+#include "shell/windows.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace ui;
+
+MainMenu::MainMenu()
+    : FormWindow(QStringLiteral("Hauptmenü"), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, 6780, 7680,
+                 Qt::white)
+{
+    setWindowIcon(res::icon(QStringLiteral("bulletHoleIcon")));
+    QWidget *c = client();
+
+    // The theme pictures and the items of "&Level", in the menu's order.
+    struct Theme
+    {
+        const char *image;
+        const char *picture;
+        int left;
+        int top;
+        const char *toolTip;
+        const char *theme;
+    };
+    const Theme themes[] = {
+        {"Image1", "fischWordArt", 240, 3240, "Gehen sie fischen", "Fisch"},
+        {"Image2", "dschungelWordArt", 3360, 3240, "Ab in den Dschungel", "Dschungel"},
+        {"Image3", "computerWordArt", 240, 4680, "Kampf gegen den Virus", "Computer"},
+        {"Image4", "horrorWordArt", 4680, 4560, "Horror pur", "Horror"},
+        {"Image5", "smileyWordArt", 1560, 5880, "Smil", "Smiley"},
+    };
+
+    QMenuBar *bar = menuBar();
+    auto *daten = new QMenu(QStringLiteral("&Daten"), bar);
+    daten->setObjectName(QStringLiteral("Daten"));
+    daten->menuAction()->setObjectName(QStringLiteral("Daten"));
+    QAction *regeln = daten->addAction(QStringLiteral("Regeln"));
+    regeln->setObjectName(QStringLiteral("Regeln"));
+    QAction *infos = daten->addAction(QStringLiteral("Infos"));
+    infos->setObjectName(QStringLiteral("Infos"));
+    QAction *ende = daten->addAction(QStringLiteral("&Ende"));
+    ende->setObjectName(QStringLiteral("Ende"));
+    bar->addMenu(daten);
+    auto *level = new QMenu(QStringLiteral("&Level"), bar);
+    level->setObjectName(QStringLiteral("Level"));
+    level->menuAction()->setObjectName(QStringLiteral("Level"));
+    bar->addMenu(level);
+
+    auto *command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&Ende"),
+                            QStringLiteral("Hiermit velassen sie das Spiel"));
+    setBounds(command1, 5880, 7200, 855, 375);
+    m_sound = new SoundObject(c, QStringLiteral("OLE1"), QStringLiteral("launchSound"));
+    setBounds(m_sound, 840, 7080, 375, 375);
+    auto *label2 = label(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
+                         QColor(128, 64, 0), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
+    setBounds(label2, 120, 120, 1335, 615);
+    auto *image7 = new ImageControl(c, QStringLiteral("Image7"), res::picture(QStringLiteral("holeOnWhite")), false);
+    setBounds(image7, 4560, 2160, 480, 495);
+    auto *label1 = label(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"), arial(20.25),
+                         QColor(0, 0, 255), std::nullopt);
+    setBounds(label1, 480, 2640, 6015, 495);
+    auto *image6 = new ImageControl(c, QStringLiteral("Image6"), res::picture(QStringLiteral("titleLogoShot")), false);
+    setBounds(image6, 1680, 120, 3810, 2295);
+    QList<QWidget *> order{command1, m_sound, label2, image7, label1, image6};
+
+    const QCursor crosshair = res::cursor(QStringLiteral("redCrosshairCursor"));
+    QList<QWidget *> pictures;
+    for (const Theme &t : themes) {
+        const QString theme = QString::fromUtf8(t.theme);
+        const QString picture = QString::fromUtf8(t.picture);
+        auto *w = new ImageControl(c, QString::fromUtf8(t.image), res::picture(picture), false);
+        const QSize size = res::pictureSize(picture);
+        setBounds(w, t.left, t.top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
+        w->setToolTip(QString::fromUtf8(t.toolTip));
+        w->setCursor(crosshair);
+        onClick(w, [this, theme] { launchTheme(theme); });
+        pictures.prepend(w);
+        QAction *a = level->addAction(theme);
+        a->setObjectName(theme + QStringLiteral("level"));
+        connect(a, &QAction::triggered, this, [this, theme] { launchTheme(theme); });
+    }
+    auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
+    stack(order + pictures + QList<QWidget *>{line1});
+
+    connect(regeln, &QAction::triggered, this, [] { Windows::open(QStringLiteral("Regel")); });
+    connect(infos, &QAction::triggered, this, [] { Windows::open(QStringLiteral("info")); });
+    connect(ende, &QAction::triggered, this, &MainMenu::endeClick);
+    connect(command1, &QPushButton::clicked, this, &MainMenu::endeClick);
+    command1->setFocus();
+}
+
+void MainMenu::launchTheme(const QString &theme)
+{
+    m_sound->play();
+    Windows::open(theme);
+    Windows::hide(objectName());
+}
+
+void MainMenu::endeClick()
+{
+    Windows::close(objectName());
+    Windows::open(QStringLiteral("Ende1"));
+}

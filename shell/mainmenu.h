@@ -1,0 +1,19 @@
+// The main menu "Hauptmenü": five theme pictures and the menu "&Level"
+// launch a theme; "&Ende" leads to the credits.
+#pragma once
+
+#include "shell/controls.h"
+
+class MainMenu : public ui::FormWindow
+{
+    Q_OBJECT
+public:
+    MainMenu();
+
+    // Plays the menu sound, opens the theme's window and hides the menu.
+    void launchTheme(const QString &theme);
+    void endeClick();
+
+private:
+    ui::SoundObject *m_sound;
+};

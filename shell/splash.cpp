@@ -1,0 +1,78 @@
+#include "shell/splash.h"
+
+#include "platform/platform.h"
+#include "resources/resources.h"
+#include "shell/windows.h"
+
+using namespace ui;
+
+namespace {
+
+ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
+                    const QString &toolTip = {})
+{
+    auto *w = new ImageControl(parent, name, res::picture(picture), false);
+    const QSize size = res::pictureSize(picture);
+    setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
+    w->setToolTip(toolTip);
+    return w;
+}
+
+} // namespace
+
+SplashWindow::SplashWindow()
+    : FormWindow(QStringLiteral("Start"), QString(), FrameKind::FixedDialogNoTitle, false, 4470, 4065, Qt::white)
+{
+    QWidget *c = client();
+    setCursor(res::cursor(QStringLiteral("magentaCrosshairCursor")));
+
+    m_text1 = textField(c, QStringLiteral("Text1"), QStringLiteral("0"));
+    setBounds(m_text1, 120, 3120, 375, 375);
+    m_text1->hide();
+    m_timer1 = addTimer(QStringLiteral("Timer1"), 400);
+    auto *credit = label(c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(),
+                         sys::buttonText, std::nullopt);
+    setBounds(credit, 2520, 2280, 1335, 255);
+    const QString hole = QStringLiteral("holeOnWhite");
+    m_images = {image(c, QStringLiteral("Image1"), QStringLiteral("titleLogo"), 360, 240, QStringLiteral("Wuppdix")),
+                image(c, QStringLiteral("Image2"), hole, 2280, 360),
+                image(c, QStringLiteral("Image3"), hole, 840, 1800),
+                image(c, QStringLiteral("Image4"), hole, 3600, 120),
+                image(c, QStringLiteral("Image5"), QStringLiteral("startWordArt"), 1200, 2760,
+                      QStringLiteral("Los geht´s"))};
+    m_sound = new SoundObject(c, QStringLiteral("OLE1"), QStringLiteral("splashSound"));
+    setBounds(m_sound, 3720, 3240, 375, 375);
+    stack({m_text1, credit, m_images[4], m_images[3], m_images[2], m_sound, m_images[1], m_images[0]});
+
+    connect(m_timer1, &Timer::tick, this, &SplashWindow::timer1Tick);
+    onClick(m_images[4], [this] { image5Click(); });
+
+    // The load step.
+    m_timer1->setEnabled(true);
+    for (ImageControl *w : std::as_const(m_images))
+        w->hide();
+}
+
+// One step of the build-up: the logo, three shots, and the Start picture
+// with the fourth shot.
+void SplashWindow::timer1Tick()
+{
+    raiseCounter(m_text1);
+    const int count = m_text1->text().toInt();
+    if (count == 1)
+        m_images[0]->show();
+    for (int shot = 0; shot < 4; ++shot) {
+        if (count == 3 + 2 * shot) {
+            m_sound->play();
+            m_images[shot + 1]->show();
+        }
+    }
+    if (count == 10)
+        m_timer1->setEnabled(false);
+}
+
+void SplashWindow::image5Click()
+{
+    Windows::close(objectName());
+    Windows::open(QStringLiteral("Hauptmenü"));
+}

@@ -1,0 +1,23 @@
+// The splash window "Start": the title builds up on a 400 ms clock with
+// three shots, then the Start picture leads to the main menu.
+#pragma once
+
+#include "shell/controls.h"
+
+class Timer;
+
+class SplashWindow : public ui::FormWindow
+{
+    Q_OBJECT
+public:
+    SplashWindow();
+
+    void timer1Tick();
+    void image5Click();
+
+private:
+    QLineEdit *m_text1;
+    Timer *m_timer1;
+    ui::SoundObject *m_sound;
+    QList<ui::ImageControl *> m_images; // Image1 .. Image5
+};
