@@ -1,0 +1,104 @@
+// The game on a virtual clock, with a few verbs for the tests: open a window,
+// find a control or menu item by name, click it as a player would, let time
+// run, keep message boxes open, script the random draws.
+#pragma once
+
+#include "platform/virtualplatform.h"
+#include "shell/controls.h"
+#include "shell/windows.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+class GameFixture
+{
+public:
+    GameFixture()
+    {
+        setPlatform(&vp);
+        Windows::registerAll();
+    }
+    ~GameFixture()
+    {
+        Windows::destroyAll();
+        vp.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    GameFixture(const GameFixture &) = delete;
+    GameFixture &operator=(const GameFixture &) = delete;
+
+    VirtualPlatform vp;
+
+    ui::FormWindow *window(const QString &name) const { return Windows::find(name); }
+
+    template<typename T = QWidget>
+    T *control(const QString &window, const QString &name) const
+    {
+        ui::FormWindow *w = Windows::find(window);
+        return w ? w->findChild<T *>(name) : nullptr;
+    }
+
+    QAction *item(const QString &window, const QString &name) const { return control<QAction>(window, name); }
+
+    // Whether a player can reach the item: it and every menu above it enabled.
+    static bool reachable(QAction *a)
+    {
+        if (!a || !a->isEnabled())
+            return false;
+        for (QObject *o : a->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(o))
+                return reachable(menu->menuAction());
+        return true;
+    }
+
+    // A click as the player makes it: press and release with the left button.
+    // Returns false if the control cannot be clicked (missing, hidden or disabled).
+    bool click(const QString &window, const QString &name)
+    {
+        QWidget *w = control(window, name);
+        if (!w || !w->isVisible() || !w->isEnabled())
+            return false;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        vp.settle();
+        return true;
+    }
+
+    // Chooses a menu item as the player does; false if it is greyed out.
+    bool choose(const QString &window, const QString &name)
+    {
+        QAction *a = item(window, name);
+        if (!reachable(a))
+            return false;
+        a->trigger();
+        vp.settle();
+        return true;
+    }
+
+    void advance(qint64 ms) { vp.advance(ms); }
+
+    QString text(const QString &window, const QString &name) const
+    {
+        if (auto *t = control<QLineEdit>(window, name))
+            return t->text();
+        if (auto *l = control<QLabel>(window, name))
+            return l->text();
+        return {};
+    }
+
+    // The control's own visibility flag, as the game sets it.
+    bool shown(const QString &window, const QString &name) const
+    {
+        QWidget *w = control(window, name);
+        return w && !w->isHidden();
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto &m : vp.messages)
+            texts << m.text;
+        return texts;
+    }
+};
