@@ -226,3 +226,52 @@ QColor mix(const QColor &a, const QColor &b, double t)
 }
 
 } // namespace artgen
+
+namespace artgen {
+
+void inked(QPainter &p, const QPainterPath &path, const QBrush &fill, const QColor &ink, double width)
+{
+    p.save();
+    p.setBrush(fill);
+    p.setPen(width > 0 ? QPen(ink, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
+    p.drawPath(path);
+    p.restore();
+}
+
+namespace {
+
+QPainterPath catmullRom(const QList<QPointF> &pts, bool closed)
+{
+    QPainterPath path;
+    const int n = int(pts.size());
+    if (n < 2)
+        return path;
+    auto at = [&](int i) {
+        if (closed)
+            return pts[((i % n) + n) % n];
+        return pts[std::clamp(i, 0, n - 1)];
+    };
+    path.moveTo(pts[0]);
+    const int segments = closed ? n : n - 1;
+    for (int i = 0; i < segments; ++i) {
+        const QPointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        path.cubicTo(p1 + (p2 - p0) / 6.0, p2 - (p3 - p1) / 6.0, p2);
+    }
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+QPainterPath smoothClosed(const QList<QPointF> &points) { return catmullRom(points, true); }
+QPainterPath smoothOpen(const QList<QPointF> &points) { return catmullRom(points, false); }
+
+QPainterPath ellipse(QPointF c, double rx, double ry)
+{
+    QPainterPath path;
+    path.addEllipse(c, rx, ry);
+    return path;
+}
+
+} // namespace artgen

@@ -77,3 +77,18 @@ QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box,
 QColor mix(const QColor &a, const QColor &b, double t);
 
 } // namespace artgen
+
+namespace artgen {
+
+// Fills and outlines a path in one go, as cartoons are drawn.
+void inked(QPainter &p, const QPainterPath &path, const QBrush &fill, const QColor &ink, double width);
+
+// A path through the given points as a smooth closed curve (Catmull-Rom).
+QPainterPath smoothClosed(const QList<QPointF> &points);
+// ...or an open one.
+QPainterPath smoothOpen(const QList<QPointF> &points);
+
+// An ellipse path centred on `c`.
+QPainterPath ellipse(QPointF c, double rx, double ry);
+
+} // namespace artgen
