@@ -1,11 +1,208 @@
+// The Horror theme: the skull and ghost targets, the chooser's lightning
+// bolt and gravestone, and the win picture of rows of skulls.
+
 #include "art.h"
 #include "canvas.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+
 namespace artgen {
-void addHorrorArt(Registry &r) {
-    r["skull"] = [] { QImage i(32, 33, QImage::Format_RGB32); i.fill(Qt::gray); return picture(i); };
-    r["ghost"] = [] { QImage i(32, 33, QImage::Format_RGB32); i.fill(Qt::gray); return picture(i); };
-    r["lightningBolt"] = [] { QImage i(32, 33, QImage::Format_RGB32); i.fill(Qt::gray); return picture(i); };
-    r["gravestoneHand"] = [] { QImage i(32, 33, QImage::Format_RGB32); i.fill(Qt::gray); return picture(i); };
-    r["skullPattern"] = [] { QImage i(254, 197, QImage::Format_RGB32); i.fill(Qt::gray); return picture(i); };
+
+namespace {
+
+const QColor chooserGrey(0xC0, 0xC0, 0xC0);
+
+// A skull facing the viewer, drawn in a 32 x 33 box; `bone` and `shadow`
+// colour it, `hollow` fills eyes, nose and the gaps between the teeth.
+void skullShape(QPainter &p, const QColor &bone, const QColor &shadow, const QColor &hollow, double line)
+{
+    QRadialGradient shade(QPointF(13, 10), 20);
+    shade.setColorAt(0, bone.lighter(105));
+    shade.setColorAt(0.7, bone);
+    shade.setColorAt(1, shadow);
+    // Cranium with cheekbones, narrowing to the upper jaw.
+    const QPainterPath cranium =
+        smoothClosed({{16, 2}, {25, 4.5}, {29, 12}, {27.5, 19}, {24, 21.5}, {22.5, 24.5}, {16, 25.5}, {9.5, 24.5},
+                      {8, 21.5}, {4.5, 19}, {3, 12}, {7, 4.5}});
+    inked(p, cranium, shade, hollow, line);
+    // Lower jaw.
+    const QPainterPath jaw = smoothClosed({{10, 24}, {22, 24}, {21.5, 29.5}, {16, 31.5}, {10.5, 29.5}});
+    inked(p, jaw, shade, hollow, line);
+    // Eye sockets and nose.
+    p.setPen(Qt::NoPen);
+    p.setBrush(hollow);
+    p.drawPath(smoothClosed({{7.5, 13}, {10.5, 10.2}, {14.3, 12}, {13.5, 17}, {9.5, 17.8}}));
+    p.drawPath(smoothClosed({{24.5, 13}, {21.5, 10.2}, {17.7, 12}, {18.5, 17}, {22.5, 17.8}}));
+    p.drawPolygon(QPolygonF{QPointF(16, 17.6), QPointF(14.3, 21.4), QPointF(17.7, 21.4)});
+    // Teeth.
+    p.setPen(QPen(hollow, line * 0.8));
+    p.drawLine(QPointF(10.5, 25.5), QPointF(21.5, 25.5));
+    for (double x = 12; x <= 20.1; x += 2)
+        p.drawLine(QPointF(x, 23.3), QPointF(x, 27.8));
 }
+
+QImage skull()
+{
+    return supersampled({32, 33}, Qt::black, 8, [](QPainter &p) {
+        skullShape(p, QColor(245, 242, 230), QColor(160, 155, 140), QColor(10, 10, 10), 0.8);
+    });
 }
+
+QImage ghost()
+{
+    return supersampled({32, 33}, Qt::black, 8, [](QPainter &p) {
+        QPainterPath sheet;
+        sheet.moveTo(5, 30);
+        sheet.cubicTo(4, 20, 4, 4, 16, 3);
+        sheet.cubicTo(28, 4, 28, 20, 27, 30);
+        // Wavy hem.
+        sheet.quadTo(25, 27, 23, 30.5);
+        sheet.quadTo(21, 27, 19, 31);
+        sheet.quadTo(17, 27, 15, 30.5);
+        sheet.quadTo(13, 27, 11, 31);
+        sheet.quadTo(9, 27, 7, 30.5);
+        sheet.quadTo(6, 29, 5, 30);
+        // Arms reaching out.
+        QPainterPath arms;
+        arms.moveTo(6, 15);
+        arms.quadTo(0.5, 15, 1.5, 10);
+        arms.quadTo(4, 14, 7, 12);
+        arms.moveTo(26, 15);
+        arms.quadTo(31.5, 15, 30.5, 10);
+        arms.quadTo(28, 14, 25, 12);
+        QRadialGradient glow(QPointF(13, 10), 22);
+        glow.setColorAt(0, Qt::white);
+        glow.setColorAt(1, QColor(190, 200, 225));
+        inked(p, arms, glow, QColor(120, 130, 160), 0.6);
+        inked(p, sheet, glow, QColor(120, 130, 160), 0.6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPointF(12.3, 12), 2.2, 3.2);
+        p.drawEllipse(QPointF(19.7, 12), 2.2, 3.2);
+        p.drawEllipse(QPointF(16, 19.5), 2.4, 3.0);
+    });
+}
+
+QImage lightningBolt()
+{
+    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+        const QList<QPointF> main = {{19, 0}, {14, 9}, {18, 12}, {11, 21}, {15, 23}, {9, 33}};
+        const QList<QList<QPointF>> branches = {{{14, 9}, {7, 13}, {5, 18}}, {{18, 12}, {25, 17}, {24, 22}, {29, 27}},
+                                                {{11, 21}, {5, 25}}, {{15, 23}, {20, 28}}};
+        auto strokes = [&](const QColor &colour, double mainWidth, double branchWidth) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(colour, mainWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+            p.drawPolyline(QPolygonF(main));
+            p.setPen(QPen(colour, branchWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+            for (const auto &b : branches)
+                p.drawPolyline(QPolygonF(b));
+        };
+        strokes(QColor(0, 40, 200), 5.5, 3.0);
+        strokes(QColor(60, 140, 255), 3.6, 1.8);
+        strokes(Qt::white, 1.6, 0.7);
+    });
+}
+
+void pixelWord(QImage &image, int x, int y, const char *word, QColor colour)
+{
+    static const std::map<char, std::array<const char *, 5>> glyphs = {
+        {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+        {'I', {"#", "#", "#", "#", "#"}},
+        {'P', {"##.", "#.#", "##.", "#..", "#.."}},
+    };
+    for (const char *c = word; *c; ++c) {
+        const auto &g = glyphs.at(*c);
+        const int w = int(std::strlen(g[0]));
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < w; ++col)
+                if (g[size_t(row)][col] == '#')
+                    image.setPixelColor(x + col, y + row, colour);
+        x += w + 1;
+    }
+}
+
+QImage gravestoneHand()
+{
+    QImage image = supersampled({32, 33}, QColor(0, 0, 96), 8, [](QPainter &p) {
+        // A moon and the grave mound.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(250, 250, 200));
+        p.drawEllipse(QPointF(4.5, 4.5), 2.6, 2.6);
+        // The stone.
+        QPainterPath stone;
+        stone.moveTo(8, 25);
+        stone.lineTo(8, 10);
+        stone.cubicTo(8, 2, 24, 2, 24, 10);
+        stone.lineTo(24, 25);
+        stone.closeSubpath();
+        QLinearGradient granite(8, 0, 24, 0);
+        granite.setColorAt(0, QColor(190, 190, 195));
+        granite.setColorAt(1, QColor(110, 110, 118));
+        inked(p, stone, granite, QColor(30, 30, 40), 0.9);
+        QPainterPath mound = smoothOpen({{0, 33}, {2, 26}, {16, 23}, {30, 26}, {32, 33}});
+        inked(p, mound, QColor(100, 65, 30), QColor(50, 30, 10), 0.7);
+        // The hand rising from the earth, fingers spread.
+        const QColor skin(170, 200, 140), dark(60, 80, 40);
+        QPainterPath arm;
+        arm.moveTo(19.5, 30);
+        arm.lineTo(20, 24);
+        arm.lineTo(18.5, 22);
+        arm.lineTo(17.6, 17.2);
+        arm.lineTo(18.8, 17.0);
+        arm.lineTo(19.8, 20.6);
+        arm.lineTo(20.0, 15.8);
+        arm.lineTo(21.3, 15.8);
+        arm.lineTo(21.6, 20.2);
+        arm.lineTo(22.4, 15.6);
+        arm.lineTo(23.6, 16.0);
+        arm.lineTo(23.2, 20.6);
+        arm.lineTo(24.6, 17.4);
+        arm.lineTo(25.6, 18.0);
+        arm.lineTo(24.8, 22.4);
+        arm.lineTo(26.8, 20.4);
+        arm.lineTo(27.4, 21.4);
+        arm.lineTo(24.4, 25);
+        arm.lineTo(24.5, 30);
+        arm.closeSubpath();
+        inked(p, arm, skin, dark, 0.6);
+        p.setPen(QPen(QColor(50, 30, 10), 0.8));
+        p.drawLine(QPointF(18, 30.2), QPointF(26, 30));
+    });
+    // Letters carved into the stone, crisp.
+    pixelWord(image, 10, 9, "RIP", QColor(40, 40, 50));
+    return image;
+}
+
+// Rows of small yellow skulls on red, every other row shifted by half.
+QImage skullPattern()
+{
+    const QSize size(254, 197);
+    return supersampled(size, QColor(200, 0, 0), 4, [size](QPainter &p) {
+        const double cell = 28;
+        for (int row = 0; row * cell < size.height() + cell; ++row) {
+            for (int col = -1; col * cell < size.width() + cell; ++col) {
+                p.save();
+                p.translate(col * cell + (row % 2 ? cell / 2 : 0) + 4, row * cell + 2);
+                p.scale(0.68, 0.68);
+                skullShape(p, QColor(255, 230, 40), QColor(210, 150, 0), QColor(90, 0, 0), 1.0);
+                p.restore();
+            }
+        }
+    });
+}
+
+} // namespace
+
+void addHorrorArt(Registry &r)
+{
+    r["skull"] = [] { return picture(skull()); };
+    r["ghost"] = [] { return picture(ghost()); };
+    r["lightningBolt"] = [] { return picture(lightningBolt()); };
+    r["gravestoneHand"] = [] { return picture(gravestoneHand()); };
+    r["skullPattern"] = [] { return picture(skullPattern()); };
+}
+
+} // namespace artgen

@@ -1,10 +1,146 @@
+// The Smiley theme: the smiley on black, the chooser's laughing smiley and
+// sketched face, and the win picture of rows of smileys.
+
 #include "art.h"
 #include "canvas.h"
+
+#include <cmath>
+
 namespace artgen {
-void addSmileyArt(Registry &r) {
-    r["smileyOnBlack"] = [] { QImage i(32, 33, QImage::Format_RGB32); i.fill(Qt::gray); return picture(i); };
-    r["laughingSmiley"] = [] { QImage i(32, 33, QImage::Format_RGB32); i.fill(Qt::gray); return picture(i); };
-    r["sketchedFace"] = [] { QImage i(32, 33, QImage::Format_RGB32); i.fill(Qt::gray); return picture(i); };
-    r["smileyPattern"] = [] { QImage i(253, 198, QImage::Format_RGB32); i.fill(Qt::gray); return picture(i); };
+
+namespace {
+
+const QColor chooserGrey(0xC0, 0xC0, 0xC0);
+
+// A smiley face of radius 15 around (16, 16.5) in a 32 x 33 box.
+void smileyFace(QPainter &p, const QColor &light, const QColor &mid, const QColor &edge, bool cheeks)
+{
+    QRadialGradient face(QPointF(12, 11), 20);
+    face.setColorAt(0, light);
+    face.setColorAt(0.55, mid);
+    face.setColorAt(1, edge);
+    inked(p, ellipse({16, 16.5}, 14.6, 14.6), face, QColor(90, 50, 0), 0.9);
+    if (cheeks) {
+        QRadialGradient blush(QPointF(0, 0), 3.5);
+        blush.setColorAt(0, QColor(255, 80, 80, 210));
+        blush.setColorAt(1, QColor(255, 80, 80, 0));
+        for (double x : {7.5, 24.5}) {
+            p.save();
+            p.translate(x, 20);
+            p.setPen(Qt::NoPen);
+            p.setBrush(blush);
+            p.drawEllipse(QPointF(0, 0), 3.5, 3.0);
+            p.restore();
+        }
+    }
 }
+
+QImage smileyOnBlack()
+{
+    return supersampled({32, 33}, Qt::black, 8, [](QPainter &p) {
+        smileyFace(p, QColor(255, 240, 120), QColor(255, 190, 20), QColor(235, 120, 0), true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 20, 0));
+        p.drawEllipse(QPointF(11.3, 12), 2.0, 3.0);
+        p.drawEllipse(QPointF(20.7, 12), 2.0, 3.0);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(40, 20, 0), 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(8.5, 10, 15, 13.5), 205 * 16, 130 * 16);
+    });
 }
+
+// The laughing face: eyes squeezed shut, mouth wide open.
+void laughingFace(QPainter &p)
+{
+    smileyFace(p, QColor(255, 255, 150), QColor(255, 225, 0), QColor(225, 160, 0), false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(40, 20, 0), 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(smoothOpen({{8.5, 12.5}, {11, 9.5}, {13.5, 12.5}}));
+    p.drawPath(smoothOpen({{18.5, 12.5}, {21, 9.5}, {23.5, 12.5}}));
+    QPainterPath mouth;
+    mouth.moveTo(7.5, 17);
+    mouth.lineTo(24.5, 17);
+    mouth.cubicTo(24, 29, 8, 29, 7.5, 17);
+    inked(p, mouth, QColor(110, 0, 10), QColor(40, 20, 0), 0.9);
+    p.save();
+    p.setClipPath(mouth);
+    p.fillRect(QRectF(7, 16.5, 18, 2.2), Qt::white);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 100, 110));
+    p.drawEllipse(QPointF(16, 27), 5.5, 3.8);
+    p.restore();
+}
+
+QImage laughingSmiley()
+{
+    return supersampled({32, 33}, chooserGrey, 8, laughingFace);
+}
+
+QImage sketchedFace()
+{
+    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+        // A sheet of white with a laughing face in pencil lines.
+        p.fillRect(QRectF(2, 2, 28, 29), Qt::white);
+        Rng rng(3);
+        auto sketch = [&](const QList<QPointF> &pts, bool closed, double width) {
+            for (int pass = 0; pass < 2; ++pass) {
+                QList<QPointF> wobbly;
+                for (const QPointF &pt : pts)
+                    wobbly.append(pt + QPointF(rng.range(-0.45, 0.45), rng.range(-0.45, 0.45)));
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(QColor(20, 20, 20), pass ? width * 0.6 : width, Qt::SolidLine, Qt::RoundCap));
+                p.drawPath(closed ? smoothClosed(wobbly) : smoothOpen(wobbly));
+            }
+        };
+        QList<QPointF> head;
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * 2 * M_PI / 12;
+            head.append(QPointF(16 + 12.5 * std::cos(a), 16.5 + 13 * std::sin(a)));
+        }
+        sketch(head, true, 1.0);
+        sketch({{9, 12.5}, {11, 10}, {13.5, 12.5}}, false, 1.0);
+        sketch({{18.5, 12.5}, {21, 10}, {23, 12.5}}, false, 1.0);
+        sketch({{8.5, 17.5}, {16, 18}, {23.5, 17.5}, {20, 25}, {16, 26.3}, {12, 25}, {8.5, 17.5}}, false, 1.0);
+        sketch({{12, 23.5}, {16, 22}, {20, 23.5}}, false, 0.7);
+        sketch({{15.5, 13.5}, {14.8, 15.8}, {16.5, 16}}, false, 0.7);
+        // Laugh lines.
+        sketch({{5, 8}, {6.5, 9.5}}, false, 0.6);
+        sketch({{27, 8}, {25.5, 9.5}}, false, 0.6);
+    });
+}
+
+QImage smileyPattern()
+{
+    const QSize size(253, 198);
+    return supersampled(size, QColor(200, 0, 0), 4, [size](QPainter &p) {
+        const double cell = 28;
+        for (int row = 0; row * cell < size.height() + cell; ++row) {
+            for (int col = -1; col * cell < size.width() + cell; ++col) {
+                p.save();
+                p.translate(col * cell + (row % 2 ? cell / 2 : 0) + 3, row * cell + 2);
+                p.scale(0.7, 0.7);
+                smileyFace(p, QColor(255, 255, 150), QColor(255, 230, 0), QColor(230, 170, 0), false);
+                p.setPen(Qt::NoPen);
+                p.setBrush(Qt::black);
+                p.drawEllipse(QPointF(11.3, 12), 2.0, 3.0);
+                p.drawEllipse(QPointF(20.7, 12), 2.0, 3.0);
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap));
+                p.drawArc(QRectF(8.5, 10, 15, 13.5), 205 * 16, 130 * 16);
+                p.restore();
+            }
+        }
+    });
+}
+
+} // namespace
+
+void addSmileyArt(Registry &r)
+{
+    r["smileyOnBlack"] = [] { return picture(smileyOnBlack()); };
+    r["laughingSmiley"] = [] { return picture(laughingSmiley()); };
+    r["sketchedFace"] = [] { return picture(sketchedFace()); };
+    r["smileyPattern"] = [] { return picture(smileyPattern()); };
+}
+
+} // namespace artgen
