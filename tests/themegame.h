@@ -1,0 +1,54 @@
+// A theme window on the virtual clock, and a player who hits every target.
+#pragma once
+
+#include "game/themespec.h"
+#include "game/themewindow.h"
+#include "gamefixture.h"
+
+class ThemeGame : public GameFixture
+{
+public:
+    explicit ThemeGame(const QString &theme)
+        : name(theme)
+        , spec(*findTheme(theme))
+        , window(static_cast<ThemeWindow *>(Windows::open(theme)))
+    {
+    }
+
+    const QString name;
+    const ThemeSpec &spec;
+    ThemeWindow *window;
+
+    QWidget *control(const QString &n) const { return GameFixture::control(name, n); }
+    template<typename T>
+    T *control(const QString &n) const
+    {
+        return GameFixture::control<T>(name, n);
+    }
+    Timer *timer(int n) const { return control<Timer>(QString("Timer%1").arg(n)); }
+    QString text(const QString &n) const { return GameFixture::text(name, n); }
+    bool shown(const QString &n) const { return GameFixture::shown(name, n); }
+    bool click(const QString &n) { return GameFixture::click(name, n); }
+    bool choose(const QString &n) { return GameFixture::choose(name, n); }
+    int hits() const { return text("Text2").toInt(); }
+
+    // Picks the mode in the mode chooser and presses its Start button.
+    void start(bool klicken)
+    {
+        QVERIFY(click(klicken ? spec.klickenLabel : "Label4"));
+        QVERIFY(click(klicken ? "Command1" : "Command3"));
+    }
+
+    // Lets time run in small steps and hits every target the moment it
+    // shows, until the hit counter reads `until` or the time is up.
+    void hitEverything(int until, qint64 within = 120000, qint64 step = 5)
+    {
+        for (qint64 end = vp.now() + within; hits() < until && vp.now() < end && !vp.ended();) {
+            advance(step);
+            for (const char *target : {"Picture1", "Picture2"})
+                if (hits() < until && shown(target))
+                    QVERIFY(click(target));
+        }
+        QCOMPARE(hits(), until);
+    }
+};

@@ -1,0 +1,172 @@
+// The mode "Fangen": the slide, the hit and its jump, the level-up pause and
+// the loss at the right edge.
+#include "themegame.h"
+
+using namespace ui;
+
+class TestCatchMode : public QObject
+{
+    Q_OBJECT
+private slots:
+    void slideToTheLossLine();
+    void jumpPositions_data();
+    void jumpPositions();
+    void targetStandsStillDuringLevelUp();
+    void slideAfterTheWin_data();
+    void slideAfterTheWin();
+    void restartAfterLossKeepsCounterAndTop();
+};
+
+void TestCatchMode::slideToTheLossLine()
+{
+    ThemeGame g("Dschungel");
+    g.start(false);
+    QCOMPARE(g.text("Label2"), QString("Level 1"));
+    QVERIFY(!g.shown("Picture2")); // the first tick shows it
+    QVERIFY(!g.control("Command3")->isEnabled());
+    g.advance(15);
+    QWidget *target = g.control("Picture2");
+    QVERIFY(g.shown("Picture2"));
+    QCOMPARE(QPoint(left(target), top(target)), QPoint(180, 1560));
+    g.advance(102 * 15);
+    QCOMPARE(left(target), 6300);
+    QVERIFY(g.vp.messages.isEmpty());
+    int leftDuringBox = 0;
+    bool slidingDuringBox = true;
+    g.vp.onMessage = [&](const VirtualPlatform::Message &) {
+        leftDuringBox = left(target);
+        slidingDuringBox = g.timer(5)->isEnabled();
+    };
+    g.vp.keepNextMessageOpen(1000);
+    g.advance(15); // the 104th tick
+    QCOMPARE(g.messageTexts(), QStringList{g.spec.lossMessage});
+    QCOMPARE(g.vp.messages[0].at, 104 * 15);
+    QCOMPARE(leftDuringBox, 6360);
+    QVERIFY(!slidingDuringBox);
+    QCOMPARE(left(target), 6360);
+    QVERIFY(!g.shown("Picture2"));
+    g.advance(10000);
+    QCOMPARE(g.vp.messages.size(), 1);
+    QVERIFY(!g.control("Command3")->isEnabled());
+}
+
+void TestCatchMode::jumpPositions_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<int>("draw");
+    for (const char *theme : {"Horror", "Smiley"})
+        for (int draw = 1; draw <= 10; ++draw)
+            QTest::addRow("%s %d", theme, draw) << QString(theme) << draw;
+}
+
+void TestCatchMode::jumpPositions()
+{
+    QFETCH(QString, theme);
+    QFETCH(int, draw);
+    const int tops[] = {1560, 2160, 2760, 3360, 3960, 4560, 5160, 5760, 6360, 2640};
+    const int lefts[] = {1920, 3000, 3360, 1000, 120, 2000, 500, 3300, 3000, 2640};
+    const int expectedLeft = theme == "Smiley" && draw == 9 ? 3200 : lefts[draw - 1];
+    for (double within : {0.0, 0.0999}) { // both ends of the draw's tenth
+        ThemeGame g(theme);
+        g.start(false);
+        g.advance(15 * 5);
+        QWidget *target = g.control("Picture2");
+        const QPoint clicked(left(target), top(target));
+        g.vp.scriptDraws({(draw - 1) / 10.0 + within});
+        QVERIFY(g.click("Picture2"));
+        QCOMPARE(g.text("Text2"), QString("1"));
+        QCOMPARE(QPoint(left(target), top(target)), QPoint(expectedLeft, tops[draw - 1]));
+        QVERIFY(g.shown("Picture2"));
+        QWidget *marker = g.control(g.spec.hitMarker);
+        QVERIFY(g.shown(g.spec.hitMarker));
+        QCOMPARE(QPoint(left(marker), top(marker)), clicked);
+        // The slide goes on from the jump position.
+        g.advance(15);
+        QCOMPARE(left(target), expectedLeft + 60);
+    }
+}
+
+void TestCatchMode::targetStandsStillDuringLevelUp()
+{
+    ThemeGame g("Fisch");
+    g.start(false);
+    g.hitEverything(9);
+    g.advance(45);
+    QWidget *target = g.control("Picture2");
+    const QPoint clicked(left(target), top(target));
+    bool markerShown = true, targetShown = false, sliding = true;
+    QPoint during;
+    g.vp.onMessage = [&](const VirtualPlatform::Message &) {
+        markerShown = g.shown(g.spec.hitMarker);
+        targetShown = g.shown("Picture2");
+        sliding = g.timer(5)->isEnabled();
+    };
+    g.vp.keepNextMessageOpen(500);
+    g.vp.scriptDraws({0.45}); // jump 5: Left 120, Top 3960
+    QVERIFY(g.click("Picture2"));
+    QVERIFY(!markerShown);
+    QVERIFY(targetShown);
+    QVERIFY(!sliding);
+    QCOMPARE(g.text("Label2"), QString("Level 2"));
+    QWidget *marker = g.control(g.spec.hitMarker);
+    QCOMPARE(QPoint(left(marker), top(marker)), clicked);
+    QCOMPARE(QPoint(left(target), top(target)), QPoint(120, 3960));
+    QVERIFY(g.timer(5)->isEnabled());
+    QVERIFY(!g.timer(2)->isEnabled()); // no level timer in this mode
+    g.advance(15);
+    QCOMPARE(left(target), 180);
+}
+
+void TestCatchMode::slideAfterTheWin_data()
+{
+    QTest::addColumn<QString>("theme");
+    for (const ThemeSpec &s : themeCatalogue())
+        QTest::newRow(qPrintable(s.name)) << s.name;
+}
+
+void TestCatchMode::slideAfterTheWin()
+{
+    QFETCH(QString, theme);
+    ThemeGame g(theme);
+    g.start(false);
+    g.hitEverything(40);
+    QCOMPARE(g.vp.messages.size(), 4);
+    // Start again without a new game, through the speed panel's OK.
+    QVERIFY(g.choose("Konfiguration"));
+    QVERIFY(g.click("Command9"));
+    QVERIFY(g.click("Command3"));
+    g.advance(15);
+    QWidget *target = g.control("Picture2");
+    QCOMPARE(left(target), 180);
+    QVERIFY(g.shown("Picture2"));
+    QCOMPARE(g.timer(5)->isEnabled(), !g.spec.slideStopsAtForty);
+    g.advance(103 * 15);
+    if (g.spec.slideStopsAtForty) {
+        QCOMPARE(left(target), 180);
+        QCOMPARE(g.vp.messages.size(), 4);
+    } else {
+        QCOMPARE(g.vp.messages.size(), 5);
+        QCOMPARE(g.vp.messages.last().text, g.spec.lossMessage);
+    }
+}
+
+void TestCatchMode::restartAfterLossKeepsCounterAndTop()
+{
+    ThemeGame g("Computer");
+    g.start(false);
+    g.advance(15);
+    g.vp.scriptDraws({0.75}); // jump 8: Top 5760, Left 3300
+    QVERIFY(g.click("Picture2"));
+    g.advance(51 * 15); // (6360 - 3300) / 60 ticks
+    QCOMPARE(g.vp.messages.size(), 1);
+    QVERIFY(g.choose("Konfiguration"));
+    QVERIFY(g.click("Command9"));
+    QVERIFY(g.click("Command3"));
+    QWidget *target = g.control("Picture2");
+    QCOMPARE(QPoint(left(target), top(target)), QPoint(120, 5760));
+    QCOMPARE(g.text("Text2"), QString("1"));
+    QCOMPARE(g.text("Label2"), QString("Level 1"));
+}
+
+QTEST_MAIN(TestCatchMode)
+#include "tst_catchmode.moc"

@@ -1,0 +1,295 @@
+// The spine of the program: the splash, the main menu and its ten theme
+// commands, the theme windows' start state and mode chooser, the window rules.
+#include "game/themespec.h"
+#include "game/themewindow.h"
+#include "gamefixture.h"
+#include "shell/mainmenu.h"
+
+#include <QMenuBar>
+
+using namespace ui;
+
+class TestSpine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void splashBuildsUpOnItsClock();
+    void leavingTheSplashStopsItsClock();
+    void themeCommands_data();
+    void themeCommands();
+    void secondVisitStartsFresh();
+    void startState_data();
+    void startState();
+    void chooser_data();
+    void chooser();
+    void backButtonShowsTheSameMainMenu();
+    void closeBoxOfThemeWindowActsAsBack();
+    void closingLastWindowEndsProcessOnce();
+};
+
+void TestSpine::splashBuildsUpOnItsClock()
+{
+    GameFixture g;
+    Windows::open("Start");
+    const QStringList images{"Image1", "Image2", "Image3", "Image4", "Image5"};
+    auto shownImages = [&] {
+        QStringList s;
+        for (const QString &i : images)
+            if (g.shown("Start", i))
+                s << i;
+        return s;
+    };
+    QVERIFY(shownImages().isEmpty());
+    QVERIFY(g.shown("Start", "Label1"));
+    // Tick by tick: what is shown after each 400 ms tick.
+    const QList<QStringList> expected{
+        {"Image1"},
+        {"Image1"},
+        {"Image1", "Image2"},
+        {"Image1", "Image2"},
+        {"Image1", "Image2", "Image3"},
+        {"Image1", "Image2", "Image3"},
+        {"Image1", "Image2", "Image3", "Image4"},
+        {"Image1", "Image2", "Image3", "Image4"},
+        images,
+        images,
+    };
+    for (int tick = 1; tick <= 10; ++tick) {
+        g.advance(400);
+        QCOMPARE(g.text("Start", "Text1"), QString::number(tick));
+        QCOMPARE(shownImages(), expected[tick - 1]);
+    }
+    QCOMPARE(g.vp.sounds.size(), 4);
+    const qint64 times[] = {1200, 2000, 2800, 3600};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(g.vp.sounds[i].name, QString("splashSound"));
+        QCOMPARE(g.vp.sounds[i].at, times[i]);
+    }
+    // The clock has stopped; the splash waits for the click without limit.
+    QVERIFY(!g.control<Timer>("Start", "Timer1")->isEnabled());
+    g.advance(60000);
+    QCOMPARE(g.text("Start", "Text1"), QString("10"));
+    QVERIFY(g.click("Start", "Image5"));
+    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    QVERIFY(g.window("Hauptmenü")->isVisible());
+    QVERIFY(!g.vp.ended());
+}
+
+void TestSpine::leavingTheSplashStopsItsClock()
+{
+    GameFixture g;
+    Windows::open("Start");
+    QVERIFY(!g.click("Start", "Image5")); // hidden until tick 9
+    g.advance(3700);
+    QVERIFY(g.click("Start", "Image5"));
+    g.advance(5000);
+    QCOMPARE(g.vp.sounds.size(), 4);
+    QVERIFY(!Windows::find("Start"));
+    QVERIFY(!g.vp.ended());
+}
+
+void TestSpine::themeCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("isMenuItem");
+    QTest::addColumn<QString>("theme");
+    const char *themes[][2] = {{"Image1", "Fisch"},
+                               {"Image2", "Dschungel"},
+                               {"Image3", "Computer"},
+                               {"Image4", "Horror"},
+                               {"Image5", "Smiley"}};
+    for (auto &t : themes) {
+        QTest::newRow(t[0]) << QString(t[0]) << false << QString(t[1]);
+        const QString item = QString(t[1]) + "level";
+        QTest::newRow(qPrintable(item)) << item << true << QString(t[1]);
+    }
+}
+
+void TestSpine::themeCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, isMenuItem);
+    QFETCH(QString, theme);
+    GameFixture g;
+    Windows::open("Hauptmenü");
+    QVERIFY(isMenuItem ? g.choose("Hauptmenü", command) : g.click("Hauptmenü", command));
+    QCOMPARE(g.vp.sounds.size(), 1);
+    QCOMPARE(g.vp.sounds[0].name, QString("launchSound"));
+    QStringList existing{"Hauptmenü", theme};
+    existing.sort(); // the registry lists windows by name
+    QCOMPARE(Windows::existing(), existing);
+    QVERIFY(g.window(theme)->isVisible());
+    QVERIFY(!g.window("Hauptmenü")->isVisible());
+    QCOMPARE(Windows::find<ThemeWindow>(theme)->spec().name, theme);
+}
+
+void TestSpine::secondVisitStartsFresh()
+{
+    GameFixture g;
+    auto *menu = static_cast<MainMenu *>(Windows::open("Hauptmenü"));
+    menu->launchTheme("Horror");
+    QVERIFY(g.click("Horror", "Label4")); // Fangen
+    QVERIFY(g.choose("Horror", "Unmöglich"));
+    QVERIFY(g.click("Horror", "Command2"));
+    menu->launchTheme("Horror");
+    QVERIFY(g.item("Horror", "Mittel")->isChecked());
+    QVERIFY(!g.item("Horror", "Unmöglich")->isChecked());
+    QVERIFY(g.item("Horror", "Klicken")->isChecked());
+    QVERIFY(g.shown("Horror", "Frame2"));
+    QCOMPARE(g.control<Timer>("Horror", "Timer5")->interval(), 15);
+}
+
+void TestSpine::startState_data()
+{
+    QTest::addColumn<QString>("theme");
+    for (const ThemeSpec &s : themeCatalogue())
+        QTest::newRow(qPrintable(s.name)) << s.name;
+}
+
+void TestSpine::startState()
+{
+    QFETCH(QString, theme);
+    GameFixture g;
+    Windows::open(theme);
+    const ThemeSpec &s = *findTheme(theme);
+    auto *w = Windows::find<ThemeWindow>(theme);
+    QCOMPARE(w->windowTitle(), QString("Wuppdix"));
+    QCOMPARE(w->client()->size(), QSize(452, px(s.clientHeight)));
+
+    // Counters.
+    const char *counters[][2] = {{"Text1", "0"}, {"Text2", "0"}, {"Text3", "-2"}, {"Text4", "-2"}, {"Text5", "-2"}};
+    for (auto &c : counters)
+        QCOMPARE(g.text(theme, c[0]), QString(c[1]));
+    for (const char *hidden : {"Text1", "Text3", "Text4", "Text5"})
+        QVERIFY(!g.shown(theme, hidden));
+    QVERIFY(!g.control(theme, "Text2")->isEnabled());
+
+    // What is shown and what is not.
+    QStringList shown{"Label3", "Label2", "Frame1", "Text2", "Image1", "Frame2", s.klickenLabel,
+                      "Label4", "Label5", "Command1", "Command2", "Line1"};
+    for (const PlacedPicture &p : s.chooserPictures)
+        shown << p.control;
+    for (const QString &name : shown)
+        QVERIFY2(g.shown(theme, name), qPrintable(name));
+    QStringList hidden{"Picture1", "Picture2", s.hitMarker, "Command3", "Frame3"};
+    for (const PlacedPicture &p : s.winPictures)
+        hidden << p.control;
+    if (s.winCaption)
+        hidden << "Label1";
+    for (const QString &name : hidden)
+        QVERIFY2(!g.shown(theme, name), qPrintable(name));
+    QCOMPARE(g.text(theme, "Label2"), s.objectiveCaption);
+    QCOMPARE(g.text(theme, s.klickenLabel), QString("Klicken"));
+    QVERIFY(!g.control(theme, "Command1")->isEnabled());
+    QVERIFY(!g.control(theme, "Command2")->isEnabled());
+    QVERIFY(!g.control(theme, "Command3")->isEnabled());
+
+    // Places that differ between the themes.
+    auto *frame2 = g.control(theme, "Frame2");
+    QCOMPARE(QPoint(left(frame2), top(frame2)), QPoint(s.chooserLeft, s.chooserTop));
+    for (const char *b : {"Command1", "Command2", "Command3"})
+        QCOMPARE(top(g.control(theme, b)), s.buttonsTop);
+    auto *frame3 = g.control(theme, "Frame3");
+    QCOMPARE(QPoint(left(frame3), top(frame3)), QPoint(0, s.panelRestTop));
+    QCOMPARE(left(g.control(theme, "Text2")), s.counterLeft + 360);
+    for (const char *target : {"Picture1", "Picture2"}) {
+        QCOMPARE(width(g.control(theme, target)), 495);
+        QCOMPARE(height(g.control(theme, target)), 495);
+    }
+    auto *marker = g.control<ImageControl>(theme, s.hitMarker);
+    QCOMPARE(QSize(width(marker), height(marker)), QSize(s.hitMarkerWidth, s.hitMarkerHeight));
+    QCOMPARE(marker->isStretched(), s.hitMarkerStretched);
+
+    // Menus and timers.
+    for (const char *item : {"Neu", "Modus", "Schwierigkeit", "Konfiguration"})
+        QVERIFY2(!g.item(theme, item)->isEnabled(), item);
+    for (QString item : {QString("Regeln"), s.infosItem, QString("Ende")})
+        QVERIFY2(GameFixture::reachable(g.item(theme, item)), qPrintable(item));
+    QVERIFY(g.item(theme, "Mittel")->isChecked());
+    QVERIFY(g.item(theme, "Klicken")->isChecked());
+    for (const char *item : {"Leicht", "Schwer", "Unmöglich", "Fangen"})
+        QVERIFY(!g.item(theme, item)->isChecked());
+    const int intervals[] = {900, 700, 600, 500, 15, 0};
+    for (int i = 0; i < 6; ++i) {
+        Timer *t = g.control<Timer>(theme, QString("Timer%1").arg(i + 1));
+        QVERIFY(!t->isRunning());
+        QCOMPARE(t->interval(), intervals[i]);
+    }
+    g.advance(60000);
+    QCOMPARE(g.text(theme, "Text1"), QString("0"));
+}
+
+void TestSpine::chooser_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("klicken");
+    for (const ThemeSpec &s : themeCatalogue()) {
+        QTest::newRow(qPrintable(s.name + " Klicken")) << s.name << true;
+        QTest::newRow(qPrintable(s.name + " Fangen")) << s.name << false;
+    }
+}
+
+void TestSpine::chooser()
+{
+    QFETCH(QString, theme);
+    QFETCH(bool, klicken);
+    GameFixture g;
+    Windows::open(theme);
+    QVERIFY(g.click(theme, klicken ? findTheme(theme)->klickenLabel : "Label4"));
+    QVERIFY(!g.shown(theme, "Frame2"));
+    QCOMPARE(g.item(theme, "Klicken")->isChecked(), klicken);
+    QCOMPARE(g.item(theme, "Fangen")->isChecked(), !klicken);
+    QCOMPARE(g.shown(theme, "Command1"), klicken);
+    QCOMPARE(g.shown(theme, "Command3"), !klicken);
+    QCOMPARE(g.control(theme, "Command1")->isEnabled(), klicken);
+    QVERIFY(g.control(theme, "Command3")->isEnabled());
+    QVERIFY(g.control(theme, "Command2")->isEnabled());
+    for (const char *item : {"Neu", "Modus", "Schwierigkeit", "Konfiguration"})
+        QVERIFY2(GameFixture::reachable(g.item(theme, item)), item);
+}
+
+void TestSpine::backButtonShowsTheSameMainMenu()
+{
+    GameFixture g;
+    Windows::open("Start");
+    g.advance(3600);
+    QVERIFY(g.click("Start", "Image5"));
+    auto *menu = Windows::find("Hauptmenü");
+    menu->move(10, 20);
+    QVERIFY(g.click("Hauptmenü", "Image3"));
+    QVERIFY(!g.click("Computer", "Command2")); // disabled before a mode is chosen
+    QVERIFY(g.click("Computer", "Label1"));
+    QVERIFY(g.click("Computer", "Command2"));
+    QCOMPARE(Windows::find("Hauptmenü"), menu);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), QPoint(10, 20));
+    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    QVERIFY(!g.vp.ended());
+}
+
+void TestSpine::closeBoxOfThemeWindowActsAsBack()
+{
+    GameFixture g;
+    static_cast<MainMenu *>(Windows::open("Hauptmenü"))->launchTheme("Fisch");
+    QVERIFY(g.click("Fisch", "Label7"));
+    QVERIFY(g.click("Fisch", "Command1"));
+    Windows::find("Fisch")->close();
+    g.vp.settle();
+    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    QVERIFY(Windows::find("Hauptmenü")->isVisible());
+    g.advance(30000);
+    QVERIFY(g.vp.messages.isEmpty()); // the closed game never ticks again
+    QVERIFY(!g.vp.ended());
+}
+
+void TestSpine::closingLastWindowEndsProcessOnce()
+{
+    GameFixture g;
+    Windows::open("Hauptmenü");
+    Windows::find("Hauptmenü")->close();
+    g.vp.settle();
+    QCOMPARE(g.vp.endCount, 1);
+}
+
+QTEST_MAIN(TestSpine)
+#include "tst_spine.moc"
