@@ -5,6 +5,7 @@
 #include "shell/windows.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -191,15 +192,32 @@ ImageControl::ImageControl(QWidget *parent, const QString &name, const QPixmap &
     setObjectName(name);
 }
 
+namespace {
+
+// A picture stretched to a size, scaled once per process and shared: the
+// playfield photographs are painted often and scaled never again.
+const QPixmap &stretched(const QPixmap &picture, const QSize &size, qreal dpr)
+{
+    static QHash<QPair<qint64, QSize>, QPixmap> cache;
+    const QSize pixels = (QSizeF(size) * dpr).toSize();
+    auto it = cache.find({picture.cacheKey(), pixels});
+    if (it == cache.end()) {
+        QPixmap scaled = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        it = cache.insert({picture.cacheKey(), pixels}, scaled);
+    }
+    return *it;
+}
+
+} // namespace
+
 void ImageControl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (m_stretch) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(rect(), m_picture);
-    } else {
+    if (m_stretch)
+        p.drawPixmap(0, 0, stretched(m_picture, size(), devicePixelRatioF()));
+    else
         p.drawPixmap(0, 0, m_picture);
-    }
 }
 
 FrameBox::FrameBox(QWidget *parent, const QString &name, const QString &caption, const QColor &back,
