@@ -1,7 +1,7 @@
 #include "photos.h"
 namespace artgen {
 
-QImage renderCoralReef() { QImage i(1024, 768, QImage::Format_RGB32); i.fill(Qt::blue); return i; }
+
 QImage renderLibrary() { QImage i(800, 600, QImage::Format_RGB32); i.fill(Qt::darkRed); return i; }
 QImage renderStation() { QImage i(800, 600, QImage::Format_RGB32); i.fill(Qt::gray); return i; }
 }
