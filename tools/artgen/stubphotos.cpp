@@ -2,6 +2,6 @@
 namespace artgen {
 
 
-QImage renderLibrary() { QImage i(800, 600, QImage::Format_RGB32); i.fill(Qt::darkRed); return i; }
+
 QImage renderStation() { QImage i(800, 600, QImage::Format_RGB32); i.fill(Qt::gray); return i; }
 }

@@ -27,7 +27,7 @@ void save(const QString &window, const QString &file)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    app.setFont(ui::defaultFont());
+    ui::applyLook();
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(folder);
     VirtualPlatform vp;
