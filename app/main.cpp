@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Wuppdix"));
     app.setQuitOnLastWindowClosed(false); // the window rules end the process
-    app.setFont(ui::defaultFont());
+    ui::applyLook();
 
     QtPlatform qt({QStringLiteral("splashSound"), QStringLiteral("launchSound")});
     setPlatform(&qt);

@@ -4,6 +4,7 @@
 #include "resources/resources.h"
 #include "shell/windows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHash>
 #include <QGuiApplication>
@@ -81,6 +82,18 @@ QFont arial(double points, bool bold, bool italic)
 QFont defaultFont()
 {
     return arial(8.25);
+}
+
+void applyLook()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette pal(sys::buttonFace);
+    pal.setColor(QPalette::ButtonText, sys::buttonText);
+    pal.setColor(QPalette::WindowText, sys::buttonText);
+    pal.setColor(QPalette::ToolTipBase, sys::toolTipBack);
+    pal.setColor(QPalette::ToolTipText, sys::buttonText);
+    QApplication::setPalette(pal);
+    QApplication::setFont(defaultFont());
 }
 
 namespace {

@@ -50,6 +50,10 @@ inline const QColor activeBorder{0xC0, 0xC0, 0xC0};
 inline const QColor inactiveTitle{0x80, 0x80, 0x80};
 } // namespace sys
 
+// The program's look: the Fusion style in the classic system colours and
+// the default font, the same on every desktop.
+void applyLook();
+
 // Runs fn when the control is clicked with the left button (pressed and
 // released over it).
 void onClick(QWidget *w, std::function<void()> fn);
