@@ -14,7 +14,10 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTextStream>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 using namespace artgen;
 using res::catalogue::Kind;
@@ -38,6 +41,36 @@ QByteArray encode(const res::catalogue::Entry &entry, const Art &art)
     return {};
 }
 
+// Draws one entry and writes its file; reports what went wrong.
+bool make(const res::catalogue::Entry &entry, const Registry &registry, const QString &outDir)
+{
+    const QString name = QString::fromLatin1(entry.name);
+    const auto maker = registry.find(name);
+    if (maker == registry.end()) {
+        std::fprintf(stderr, "artgen: nothing draws %s\n", entry.name);
+        return false;
+    }
+    const Art art = maker->second();
+    if (entry.kind != Kind::Sound) {
+        const QSize size = art.images.value(0).image.size();
+        if (size != QSize(entry.width, entry.height)) {
+            std::fprintf(stderr, "artgen: %s is %dx%d, not %dx%d\n", entry.name, size.width(), size.height(),
+                         entry.width, entry.height);
+            return false;
+        }
+    }
+    const QString path =
+        outDir + '/' + res::catalogue::folder(entry.kind) + name + res::catalogue::extension(entry.kind);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    const QByteArray bytes = encode(entry, art);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 bool generate(const QString &outDir, const QStringList &only)
 {
     Registry registry;
@@ -52,37 +85,24 @@ bool generate(const QString &outDir, const QStringList &only)
     addPhotos(registry);
     addSounds(registry);
 
-    bool ok = true;
-    for (const auto &entry : res::catalogue::entries) {
-        const QString name = QString::fromLatin1(entry.name);
-        if (!only.isEmpty() && !only.contains(name))
-            continue;
-        const auto maker = registry.find(name);
-        if (maker == registry.end()) {
-            std::fprintf(stderr, "artgen: nothing draws %s\n", entry.name);
-            ok = false;
-            continue;
-        }
-        const Art art = maker->second();
-        if (entry.kind != Kind::Sound) {
-            const QSize size = art.images.value(0).image.size();
-            if (size != QSize(entry.width, entry.height)) {
-                std::fprintf(stderr, "artgen: %s is %dx%d, not %dx%d\n", entry.name, size.width(),
-                             size.height(), entry.width, entry.height);
+    // Every file is independent of the others: draw them on all cores.
+    std::vector<const res::catalogue::Entry *> todo;
+    for (const auto &entry : res::catalogue::entries)
+        if (only.isEmpty() || only.contains(QString::fromLatin1(entry.name)))
+            todo.push_back(&entry);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    auto worker = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++)
+            if (!make(*todo[i], registry, outDir))
                 ok = false;
-                continue;
-            }
-        }
-        const QString path = outDir + '/' + res::catalogue::folder(entry.kind) + name +
-                             res::catalogue::extension(entry.kind);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        const QByteArray bytes = encode(entry, art);
-        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
-            ok = false;
-        }
-    }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread &t : threads)
+        t.join();
     return ok;
 }
 
@@ -180,10 +200,17 @@ bool contactSheets(const QString &outDir, const QString &prefix)
             large.append(cell);
         }
     }
-    const bool ok = sheet(small, 4, 6).save(prefix + "-small.png") && sheet(large, 2, 2).save(prefix + "-large.png") &&
-                    sheet(photos, 2, 1).save(prefix + "-photos.png");
+    // The small pictures on one sheet; the larger ones, at 4x too, a few
+    // to a sheet so that each stays a size one can look at.
+    bool ok = sheet(small, 4, 6).save(prefix + "-small.png") && sheet(photos, 2, 1).save(prefix + "-photos.png");
+    QStringList written{prefix + "-small.png", prefix + "-photos.png"};
+    for (int page = 0; page * 3 < large.size(); ++page) {
+        const QString file = QString("%1-large%2.png").arg(prefix).arg(page + 1);
+        ok = ok && sheet(large.mid(page * 3, 3), 4, 1).save(file);
+        written.append(file);
+    }
     if (ok)
-        std::printf("contact sheets: %s-{small,large,photos}.png\n", qPrintable(prefix));
+        std::printf("contact sheets: %s\n", qPrintable(written.join(", ")));
     return ok;
 }
 
