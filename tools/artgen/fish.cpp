@@ -191,19 +191,9 @@ QImage hookedFish()
 {
     QImage image = supersampled({180, 172}, Qt::black, 4, [](QPainter &p) {
         waterSplash(p, {92, 96}, 58, 31);
-        // Line and hook.
-        p.setPen(QPen(QColor(230, 230, 230), 1.3));
-        p.drawLine(QPointF(92, 0), QPointF(92, 30));
-        p.setPen(QPen(QColor(170, 170, 180), 2.6, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        QPainterPath hook;
-        hook.moveTo(92, 28);
-        hook.lineTo(92, 44);
-        hook.arcTo(QRectF(82, 36, 16, 16), 0, -200);
-        p.drawPath(hook);
         // The grey fish hanging from the hook, head up, tail flapping.
         p.save();
-        p.translate(92, 100);
+        p.translate(92, 96);
         p.rotate(-8);
         const QColor outline(20, 25, 30);
         inked(p, smoothClosed({{0, 44}, {-20, 66}, {-6, 60}, {0, 56}, {6, 60}, {20, 64}}), QColor(110, 120, 130), outline, 1.6);
@@ -228,10 +218,21 @@ QImage hookedFish()
         }
         inked(p, ellipse({0, -47}, 4.5, 3), QColor(60, 10, 20), outline, 1);
         p.restore();
+        // Line and hook, through the fish's lip.
+        p.setPen(QPen(QColor(230, 230, 230), 1.3));
+        p.drawLine(QPointF(92, 0), QPointF(92, 36));
+        p.setPen(QPen(QColor(190, 190, 200), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath hook;
+        hook.moveTo(92, 34);
+        hook.lineTo(92, 50);
+        hook.arcTo(QRectF(84, 42, 16, 16), 180, 200);
+        p.drawPath(hook);
+        p.drawLine(QPointF(99.5, 48), QPointF(97, 52));
     });
     QPainter p(&image);
     prepare(p);
-    p.drawImage(QPointF(95 - 16, 112 - 16), bulletHole(32));
+    p.drawImage(QPointF(94 - 16, 108 - 16), bulletHole(32));
     return image;
 }
 
@@ -244,12 +245,19 @@ QImage spottedFishShot()
         inked(p, smoothClosed({{128, 70}, {152, 46}, {146, 70}, {152, 96}}), QColor(170, 120, 70), outline, 1.5);
         // The fringe fin all around the flat body.
         QList<QPointF> fringe;
-        for (int i = 0; i < 48; ++i) {
-            const double a = i * 2 * M_PI / 48;
-            const double r = i % 2 ? 1.0 : 1.12;
+        for (int i = 0; i < 40; ++i) {
+            const double a = i * 2 * M_PI / 40;
+            const double r = 1.13 + 0.03 * std::sin(i * 1.7);
             fringe.append(QPointF(72 + std::cos(a) * 60 * r, 70 + std::sin(a) * 46 * r));
         }
-        inked(p, smoothClosed(fringe), QColor(190, 140, 80), outline, 1.2);
+        inked(p, smoothClosed(fringe), QColor(200, 160, 100), outline, 1.2);
+        // Fin rays.
+        p.setPen(QPen(QColor(150, 105, 60), 0.9));
+        for (int i = 0; i < 90; ++i) {
+            const double a = i * 2 * M_PI / 90;
+            p.drawLine(QPointF(72 + std::cos(a) * 52, 70 + std::sin(a) * 38),
+                       QPointF(72 + std::cos(a) * 66, 70 + std::sin(a) * 51));
+        }
         // The body: brown, spotted.
         QRadialGradient body(QPointF(60, 60), 70);
         body.setColorAt(0, QColor(205, 160, 100));

@@ -19,29 +19,30 @@ const QColor chooserGrey(0xC0, 0xC0, 0xC0);
 // colour it, `hollow` fills eyes, nose and the gaps between the teeth.
 void skullShape(QPainter &p, const QColor &bone, const QColor &shadow, const QColor &hollow, double line)
 {
-    QRadialGradient shade(QPointF(13, 10), 20);
+    QRadialGradient shade(QPointF(12.5, 9), 20);
     shade.setColorAt(0, bone.lighter(105));
-    shade.setColorAt(0.7, bone);
+    shade.setColorAt(0.65, bone);
     shade.setColorAt(1, shadow);
-    // Cranium with cheekbones, narrowing to the upper jaw.
-    const QPainterPath cranium =
-        smoothClosed({{16, 2}, {25, 4.5}, {29, 12}, {27.5, 19}, {24, 21.5}, {22.5, 24.5}, {16, 25.5}, {9.5, 24.5},
-                      {8, 21.5}, {4.5, 19}, {3, 12}, {7, 4.5}});
-    inked(p, cranium, shade, hollow, line);
-    // Lower jaw.
-    const QPainterPath jaw = smoothClosed({{10, 24}, {22, 24}, {21.5, 29.5}, {16, 31.5}, {10.5, 29.5}});
+    // Lower jaw first, behind the skull.
+    const QPainterPath jaw = smoothClosed({{9.5, 24}, {22.5, 24}, {21.5, 29.5}, {16, 31.5}, {10.5, 29.5}});
     inked(p, jaw, shade, hollow, line);
-    // Eye sockets and nose.
+    // Round cranium, temples drawn in, cheekbones, upper jaw.
+    const QPainterPath cranium = smoothClosed({{16, 1.5}, {25.5, 4.5}, {29, 12}, {27, 18.5}, {23.5, 21},
+                                               {22, 25}, {16, 26}, {10, 25}, {8.5, 21}, {5, 18.5}, {3, 12}, {6.5, 4.5}});
+    inked(p, cranium, shade, hollow, line);
+    // Deep eye sockets and the nose hole.
     p.setPen(Qt::NoPen);
     p.setBrush(hollow);
-    p.drawPath(smoothClosed({{7.5, 13}, {10.5, 10.2}, {14.3, 12}, {13.5, 17}, {9.5, 17.8}}));
-    p.drawPath(smoothClosed({{24.5, 13}, {21.5, 10.2}, {17.7, 12}, {18.5, 17}, {22.5, 17.8}}));
-    p.drawPolygon(QPolygonF{QPointF(16, 17.6), QPointF(14.3, 21.4), QPointF(17.7, 21.4)});
-    // Teeth.
-    p.setPen(QPen(hollow, line * 0.8));
-    p.drawLine(QPointF(10.5, 25.5), QPointF(21.5, 25.5));
-    for (double x = 12; x <= 20.1; x += 2)
-        p.drawLine(QPointF(x, 23.3), QPointF(x, 27.8));
+    p.drawPath(smoothClosed({{6.8, 14.5}, {9.5, 11}, {14, 12.2}, {14.2, 16.5}, {11, 18.6}, {7.5, 17.5}}));
+    p.drawPath(smoothClosed({{25.2, 14.5}, {22.5, 11}, {18, 12.2}, {17.8, 16.5}, {21, 18.6}, {24.5, 17.5}}));
+    p.drawPath(smoothClosed({{16, 18.4}, {17.9, 21.6}, {16, 22.6}, {14.1, 21.6}}));
+    // The teeth: two rows with a dark gap, split by dark lines.
+    p.drawRect(QRectF(10.5, 25.2, 11, 1.1));
+    p.setPen(QPen(hollow, line * 0.7));
+    for (double x = 12.2; x <= 20; x += 1.9) {
+        p.drawLine(QPointF(x, 23.2), QPointF(x, 25.5));
+        p.drawLine(QPointF(x, 26), QPointF(x, 28.2));
+    }
 }
 
 QImage skull()

@@ -179,7 +179,17 @@ QImage infoSign(QColor disc, QColor letter, QColor rim, bool smooth)
         stem.closeSubpath();
         p.drawPath(stem);
     };
-    return supersampled({32, 32}, Qt::transparent, smooth ? 8 : 1, draw);
+    QImage image = supersampled({32, 32}, Qt::transparent, smooth ? 8 : 1, draw);
+    if (!smooth) {
+        // Two colours only: every pixel pure black or white, or clear.
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                image.setPixelColor(x, y, c.alpha() < 128 ? QColor(Qt::transparent)
+                                                          : c.lightness() < 128 ? QColor(Qt::black) : QColor(Qt::white));
+            }
+    }
+    return image;
 }
 
 } // namespace

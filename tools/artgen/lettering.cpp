@@ -242,7 +242,7 @@ void addLettering(Registry &r)
     r["dschungelWordArt"] = [] { return picture(dschungelWordArt()); };
     r["computerWordArt"] = [] {
         return picture(photoLettering({262, 69}, "Computer", "DejaVu Sans", circuitBoardPhoto(),
-                                      QRectF(150, 120, 520, 140), QColor(20, 30, 10), QColor(60, 60, 60, 120)));
+                                      QRectF(80, 250, 640, 170), QColor(20, 30, 10), QColor(60, 60, 60, 120)));
     };
     r["horrorWordArt"] = [] { return picture(horrorWordArt()); };
     r["smileyWordArt"] = [] { return picture(smileyWordArt()); };
