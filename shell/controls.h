@@ -58,10 +58,11 @@ void applyLook();
 // released over it).
 void onClick(QWidget *w, std::function<void()> fn);
 
-// A label: opaque (filled with back) or transparent (back = nullopt).
+// A label: opaque (filled with back) or transparent (back = nullopt). Its
+// text wraps at word boundaries when it does not fit the label's width.
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
               const QColor &textColor, std::optional<QColor> back,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wrap = false);
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wrap = true);
 
 // A push button with an access key ("&Start") and an optional tool tip.
 QPushButton *button(QWidget *parent, const QString &name, const QString &text,
