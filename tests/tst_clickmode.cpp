@@ -15,6 +15,7 @@ private slots:
     void nineHitsLose();
     void finishedLevelTicksNestedInsideLevelUp();
     void clickOnHiddenTargetCountsNothing();
+    void missesChangeNothing();
     void wholeGameToTheWin_data();
     void wholeGameToTheWin();
     void levelTwoAfterNeuOverlapsLevelOne();
@@ -164,6 +165,19 @@ void TestClickMode::clickOnHiddenTargetCountsNothing()
     QWidget *marker = g.control(g.spec.hitMarker);
     QVERIFY(g.shown(g.spec.hitMarker));
     QCOMPARE(QPoint(left(marker), top(marker)), QPoint(left(target), top(target)));
+}
+
+void TestClickMode::missesChangeNothing()
+{
+    ThemeGame g("Dschungel");
+    g.start(true);
+    g.advance(1800);
+    QVERIFY(g.click("Picture1"));
+    g.advance(1800);
+    for (const QString &miss : {QString("Image1"), g.spec.hitMarker, QString("Frame1"), QString("Label2")})
+        QVERIFY(g.click(miss));
+    QCOMPARE(g.text("Text2"), QString("1"));
+    QVERIFY(g.shown("Picture1"));
 }
 
 void TestClickMode::wholeGameToTheWin_data()
