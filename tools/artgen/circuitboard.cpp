@@ -251,7 +251,7 @@ QImage boardTexture(const Layout &layout, Rng &rng)
     return tex;
 }
 
-void drawBox(QPainter &p, const Camera &cam, const QVector3D &eye, const Box &b)
+void drawBox(QPainter &p, const Camera &cam, const QVector3D &eye, const Box &b, const QString &marking)
 {
     const double x0 = b.footprint.left(), x1 = b.footprint.right();
     const double y0 = b.footprint.top(), y1 = b.footprint.bottom(), h = b.height;
@@ -320,7 +320,7 @@ void drawBox(QPainter &p, const Camera &cam, const QVector3D &eye, const Box &b)
             f.setPixelSize(int(std::min(hh * 0.3, 60.0)));
             p.setFont(f);
             p.setPen(QColor(170, 170, 160, 200));
-            p.drawText(QRectF(0, 0, w, hh), Qt::AlignCenter, "WX74HC\n0423");
+            p.drawText(QRectF(0, 0, w, hh), Qt::AlignCenter, marking);
             p.setBrush(QColor(15, 15, 15));
             p.setPen(Qt::NoPen);
             p.drawEllipse(QPointF(w * 0.1, hh * 0.8), w * 0.03, w * 0.03);
@@ -453,9 +453,12 @@ QImage renderCircuitBoard()
     for (const Cylinder &c : layout.cylinders)
         items.append({cam.depth(QVector3D(float(c.centre.x()), float(c.centre.y() + c.radius), 0)), nullptr, &c});
     std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.depth > b.depth; });
+    static const char *const types[] = {"74HC04", "74LS138", "NE555", "LM358", "27C256", "Z80 CPU", "6502",
+                                        "MAX232", "AT28C64", "UA741"};
     for (const Item &item : items) {
         if (item.box)
-            drawBox(p, cam, eye, *item.box);
+            drawBox(p, cam, eye, *item.box,
+                    QString("%1\n%2").arg(types[rng.below(10)]).arg(8800 + rng.below(1200)));
         else
             drawCylinder(p, cam, eye, *item.cylinder);
     }

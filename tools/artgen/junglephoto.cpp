@@ -149,11 +149,12 @@ QPainterPath pantherTail()
 
 QPainterPath gorilla()
 {
-    // Sitting, facing us; 220 wide, 240 tall.
-    return smoothClosed({{110, 0},   {132, 6},   {142, 26},  {140, 50},  {170, 56},  {204, 84},  {214, 140},
-                         {212, 200}, {208, 236}, {176, 240}, {170, 200}, {160, 150}, {156, 200}, {150, 238},
-                         {70, 238},  {64, 200},  {60, 150},  {50, 200},  {44, 240},  {12, 236},  {8, 200},
-                         {6, 140},   {16, 84},   {50, 56},   {80, 50},   {78, 26},   {88, 6}});
+    // Sitting, facing us, head low between massive shoulders; 240 wide,
+    // 240 tall.
+    return smoothClosed({{120, 4},   {138, 10},  {146, 30},  {150, 44},  {186, 48},  {222, 76},  {234, 130},
+                         {232, 196}, {228, 238}, {192, 240}, {186, 200}, {180, 150}, {172, 200}, {168, 238},
+                         {72, 238},  {68, 200},  {60, 150},  {54, 200},  {48, 240},  {12, 238},  {8, 196},
+                         {6, 130},   {18, 76},   {54, 48},   {90, 44},   {94, 30},   {102, 10}});
 }
 
 void frog(QPainter &p, QPointF at, double s)
@@ -262,25 +263,39 @@ QImage renderJungle()
         }
         // The gorilla, barely catching the moonlight.
         p.save();
-        p.translate(720, 300);
-        p.scale(0.95, 0.95);
+        p.translate(705, 290);
         const QPainterPath g = gorilla();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(58, 70, 80));
+        p.setBrush(QColor(62, 74, 86));
         p.drawPath(g);
-        p.setBrush(QColor(10, 12, 14));
-        p.drawPath(g.translated(-4, 5));
-        p.setBrush(QColor(34, 32, 30));
-        p.drawPath(smoothClosed({{96, 20}, {124, 20}, {130, 40}, {110, 50}, {90, 40}}));
+        p.save();
+        p.setClipPath(g);
+        p.setBrush(QColor(12, 14, 16));
+        p.drawPath(g.translated(-3, 4));
+        // Chest and shoulders a little lighter, the face dark leather.
+        for (const QPointF &c : {QPointF(90, 110), QPointF(150, 110), QPointF(40, 90), QPointF(200, 90)}) {
+            QRadialGradient muscle(c, 40);
+            muscle.setColorAt(0, QColor(48, 52, 58, 150));
+            muscle.setColorAt(1, QColor(48, 52, 58, 0));
+            p.setBrush(muscle);
+            p.drawEllipse(c, 40, 40);
+        }
+        p.restore();
+        p.setBrush(QColor(38, 36, 34));
+        p.drawPath(smoothClosed({{104, 22}, {136, 22}, {142, 44}, {132, 60}, {120, 64}, {108, 60}, {98, 44}}));
+        // Brow ridge, eyes, nostrils.
         p.setBrush(QColor(14, 12, 12));
-        p.drawRect(QRectF(94, 24, 32, 5));
-        p.setBrush(QColor(200, 210, 170));
-        p.drawEllipse(QPointF(103, 31), 1.6, 1.4);
-        p.drawEllipse(QPointF(117, 31), 1.6, 1.4);
+        p.drawRoundedRect(QRectF(100, 24, 40, 7), 3, 3);
+        p.setBrush(QColor(210, 200, 150));
+        p.drawEllipse(QPointF(111, 34), 1.8, 1.5);
+        p.drawEllipse(QPointF(129, 34), 1.8, 1.5);
+        p.setBrush(QColor(10, 10, 10));
+        p.drawEllipse(QPointF(115, 47), 3, 2.2);
+        p.drawEllipse(QPointF(125, 47), 3, 2.2);
         p.restore();
         // Leaves in front of the gorilla: it hides in the shadows.
-        for (int i = 0; i < 26; ++i)
-            bigLeaf(p, {rng.range(680, 900), rng.range(420, 560)}, rng.range(190, 350), rng.range(50, 110),
+        for (int i = 0; i < 14; ++i)
+            bigLeaf(p, {rng.range(660, 960), rng.range(470, 560)}, rng.range(200, 340), rng.range(50, 100),
                     rng.range(18, 30), QColor(20, 60, 34));
 
         // The snake's branch, and the snake looped over it, head raised.

@@ -75,7 +75,7 @@ QImage renderStation()
 {
     Rng rng(1899);
     const Noise noise(31);
-    const QVector3D eye = v(5, 0, 2.6);
+    const QVector3D eye = v(7, 0, 2.6);
     const Camera cam(eye, -4, 470, frame);
     auto P = [&](double x, double y, double z) { return cam.project(v(x, y, z)); };
     const QPointF vanishing = P(eye.x(), 100000, eye.z());
@@ -215,8 +215,8 @@ QImage renderStation()
         QPainter q(&train);
         prepare(q);
         const double x0 = -2.7, x1 = 1.7, h = 4.4;
-        for (double y = 150; y >= 2.5; y -= 18) {
-            const double y0 = y, y1 = y + 17;
+        for (double y = 172; y >= 12; y -= 16) {
+            const double y0 = y, y1 = y + 15.4;
             // Side of the carriage facing us, and its roof.
             QLinearGradient body(P(x1, y0, 0.6), P(x1, y0, h));
             body.setColorAt(0, QColor(40, 36, 32));
@@ -244,7 +244,7 @@ QImage renderStation()
             }
         }
     }
-    zoomBlur(train, vanishing, 0.07, 20);
+    zoomBlur(train, vanishing, 0.1, 24);
     {
         QPainter q(&image);
         q.drawImage(0, 0, train);
@@ -254,7 +254,7 @@ QImage renderStation()
     {
         QPainter q(&image);
         prepare(q);
-        for (int i = 0; i < 26; ++i) {
+        for (int i = 0; i < 40; ++i) {
             const double y = 7 + std::pow(rng.uniform(), 1.4) * 110;
             const double x = 5.5 + rng.range(0.5, std::min(12.0, y * 0.35));
             const QPointF feet = P(x, y, 1);
