@@ -1,0 +1,570 @@
+// The benchmarks that run the game itself. wuppdix_bench is the program
+// exactly as app/main.cpp starts it; from inside its event loop one of these
+// scenarios takes over, chosen by the first argument:
+//
+//   startup    (bench/startup.cpp) first paint of the splash, then exit
+//   launch N   N launches of each theme against the same window without
+//              its pictures, each until the window's first paint
+//   timers S   real interval timers at 5 .. 900 ms, all at once, S seconds
+//   idle S     timer events and wake-ups of each idle theme window, S seconds
+//   slide S    the slide at 10 ms in each theme, S seconds: processor time
+//              and the area repainted per tick
+//   tour       visits all five themes, prints the peak resident memory
+//
+// Every figure is printed as one line "key value" for bench/run.sh.
+#include "bench/decodes.h"
+#include "bench/firstpaint.h"
+
+#include "game/themespec.h"
+#include "game/themewindow.h"
+#include "platform/platform.h"
+#include "resources/catalogue.h"
+#include "resources/resources.h"
+#include "shell/controls.h"
+#include "shell/mainmenu.h"
+#include "shell/splash.h"
+#include "shell/windows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QPaintEvent>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+void print(const QString &key, double value)
+{
+    std::printf("%s %.3f\n", qPrintable(key), value);
+}
+
+void print(const QString &key, const QString &value)
+{
+    std::printf("%s %s\n", qPrintable(key), qPrintable(value));
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return std::nan("");
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double mean(const std::vector<double> &v)
+{
+    return v.empty() ? std::nan("") : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+}
+
+// The value below which the share p (0..1) of the values lie.
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return std::nan("");
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
+    return v[i];
+}
+
+// Deleted windows go now, not at some later turn of an outer loop.
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The way every player takes: the splash's Start picture opens the menu.
+MainMenu *enterMenu()
+{
+    FirstPaint splash(QStringLiteral("Start"));
+    splash.wait();
+    FirstPaint menu(QStringLiteral("Hauptmenü"));
+    Windows::find<SplashWindow>(QStringLiteral("Start"))->image5Click();
+    menu.wait();
+    flushDeletes();
+    settle(100);
+    return Windows::find<MainMenu>(QStringLiteral("Hauptmenü"));
+}
+
+// Launches a theme as the menu does; returns the window once it is painted.
+ThemeWindow *launch(MainMenu *menu, const QString &theme, double *msToPaint = nullptr)
+{
+    FirstPaint painted(theme);
+    const auto t0 = Clock::now();
+    menu->launchTheme(theme);
+    const auto t1 = painted.wait();
+    if (msToPaint)
+        *msToPaint = t1 ? ms(t0, *t1) : std::nan("");
+    return Windows::find<ThemeWindow>(theme);
+}
+
+// Back to the menu as the back button does, and the theme window gone.
+void leave(ThemeWindow *w)
+{
+    FirstPaint menu(QStringLiteral("Hauptmenü"));
+    w->command2Click();
+    menu.wait();
+    flushDeletes();
+}
+
+// The theme without its pictures and cursor: the same window, controls and
+// menus, with nothing to decode, scale or draw from the artwork.
+ThemeSpec withoutPictures(const ThemeSpec &spec)
+{
+    ThemeSpec s = spec;
+    s.clickTargetPicture.clear();
+    s.catchTargetPicture.clear();
+    s.hitMarkerPicture.clear();
+    s.backgroundPicture.clear();
+    s.playCursor.clear();
+    for (PlacedPicture &p : s.winPictures)
+        p.picture.clear();
+    for (PlacedPicture &p : s.chooserPictures)
+        p.picture.clear();
+    return s;
+}
+
+void launchBench(int runs)
+{
+    MainMenu *menu = enterMenu();
+    const QList<ThemeSpec> &themes = themeCatalogue();
+    std::vector<ThemeSpec> bare;
+    for (const ThemeSpec &s : themes)
+        bare.push_back(withoutPictures(s));
+
+    std::map<QString, std::vector<double>> game, baseline;
+    std::map<QString, double> first;
+    std::map<QString, qint64> backgroundKey;
+    bool shared = true;
+    qsizetype decodesAfterFirstRound = 0;
+    qsizetype scalesAfterFirstRound = 0;
+    for (int run = 0; run < runs; ++run) {
+        if (run == 1) {
+            decodesAfterFirstRound = decodedPictures().size();
+            scalesAfterFirstRound = scaledPictures().size();
+        }
+        for (size_t i = 0; i < bare.size(); ++i) {
+            const QString &name = themes[int(i)].name;
+            double t = 0;
+            ThemeWindow *w = launch(menu, name, &t);
+            if (run == 0)
+                first[name] = t; // decodes and scales the theme's pictures
+            else
+                game[name].push_back(t);
+            // Every window of a theme shows the very same decoded photograph.
+            const qint64 key = w->findChild<ui::ImageControl *>(QStringLiteral("Image1"))->picture().cacheKey();
+            if (run == 0)
+                backgroundKey[name] = key;
+            else if (backgroundKey[name] != key)
+                shared = false;
+            leave(w);
+            settle(20);
+
+            FirstPaint painted(name);
+            const auto t0 = Clock::now();
+            auto *b = new ThemeWindow(bare[i]);
+            b->showWindow();
+            menu->hide();
+            const auto t1 = painted.wait();
+            baseline[name].push_back(t1 ? ms(t0, *t1) : std::nan(""));
+            FirstPaint back(QStringLiteral("Hauptmenü"));
+            menu->showWindow();
+            delete b;
+            back.wait();
+            settle(20);
+        }
+    }
+
+    std::vector<double> all, allBaseline, ratios;
+    for (const ThemeSpec &s : themes) {
+        const QString key = QStringLiteral("launch.") + s.name;
+        const double g = median(game[s.name]);
+        const double b = median(baseline[s.name]);
+        print(key + QStringLiteral(".first_ms"), first[s.name]);
+        print(key + QStringLiteral(".median_ms"), g);
+        print(key + QStringLiteral(".baseline_median_ms"), b);
+        print(key + QStringLiteral(".ratio"), g / b);
+        print(key + QStringLiteral(".p90_ms"), percentile(game[s.name], 0.9));
+        ratios.push_back(g / b);
+        all.insert(all.end(), game[s.name].begin(), game[s.name].end());
+    }
+    print(QStringLiteral("launch.runs"), runs);
+    print(QStringLiteral("launch.worst_ratio"), *std::max_element(ratios.begin(), ratios.end()));
+    print(QStringLiteral("launch.worst_median_ms"), [&] {
+        double worst = 0;
+        for (const ThemeSpec &s : themes)
+            worst = std::max(worst, median(game[s.name]));
+        return worst;
+    }());
+    print(QStringLiteral("launch.pictures_shared"), shared ? 1 : 0);
+    print(QStringLiteral("launch.decodes_first_round"), double(decodesAfterFirstRound));
+    print(QStringLiteral("launch.decodes_later_rounds"), double(decodedPictures().size() - decodesAfterFirstRound));
+    print(QStringLiteral("launch.scalings_first_round"), double(scalesAfterFirstRound));
+    print(QStringLiteral("launch.scalings_later_rounds"), double(scaledPictures().size() - scalesAfterFirstRound));
+    for (const QString &s : scaledPictures().mid(0, scalesAfterFirstRound))
+        print(QStringLiteral("launch.scaled"), s);
+}
+
+void timersBench(int seconds)
+{
+    MainMenu *menu = enterMenu();
+    ThemeWindow *w = launch(menu, QStringLiteral("Fisch"));
+    settle(500);
+
+    const int intervals[] = {5, 10, 15, 50, 100, 400, 900};
+    QObject owner;
+    std::map<int, std::vector<Clock::time_point>> ticks;
+    std::vector<Timer *> timers;
+    for (int interval : intervals) {
+        Timer *t = platform().createTimer(&owner, QStringLiteral("bench%1").arg(interval));
+        t->setInterval(interval);
+        QObject::connect(t, &Timer::tick, &owner, [&ticks, interval] { ticks[interval].push_back(Clock::now()); });
+        timers.push_back(t);
+    }
+    for (Timer *t : timers)
+        t->setEnabled(true);
+    settle(seconds * 1000);
+    for (Timer *t : timers)
+        t->setEnabled(false);
+
+    for (int interval : intervals) {
+        const auto &at = ticks[interval];
+        std::vector<double> periods, deviations;
+        for (size_t i = 1; i < at.size(); ++i) {
+            periods.push_back(ms(at[i - 1], at[i]));
+            deviations.push_back(std::abs(periods.back() - interval));
+        }
+        const QString key = QStringLiteral("timer.%1").arg(interval);
+        print(key + QStringLiteral(".ticks"), double(at.size()));
+        print(key + QStringLiteral(".mean_ms"), mean(periods));
+        print(key + QStringLiteral(".mean_error_pct"), 100.0 * (mean(periods) - interval) / interval);
+        print(key + QStringLiteral(".p99_dev_ms"), percentile(deviations, 0.99));
+        print(key + QStringLiteral(".max_dev_ms"), deviations.empty() ? std::nan("") : *std::max_element(deviations.begin(), deviations.end()));
+    }
+    leave(w);
+}
+
+// Context switches of every thread of the process, by thread.
+std::map<QString, long> contextSwitches()
+{
+    std::map<QString, long> result;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        QString name;
+        long switches = 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Name:"))
+                name = QString::fromLatin1(line.mid(5).trimmed());
+            else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+        }
+        result[tid + QLatin1Char(' ') + name] = switches;
+    }
+    return result;
+}
+
+// Processor time of the process (all threads), in milliseconds.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Processor time of another process (the X server), in milliseconds.
+double cpuMsOf(const QByteArray &pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+    if (pid.isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return std::nan("");
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
+    return ticks * 1e3 / double(sysconf(_SC_CLK_TCK));
+}
+
+// Counts the timer events the game receives, all but those of the one
+// timer that ends the measurement.
+class TimerEventCounter : public QObject
+{
+public:
+    explicit TimerEventCounter(const QObject *ignore)
+        : m_ignore(ignore)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TimerEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::map<QString, int> receivers;
+    int total = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Timer || event->type() == QEvent::ZeroTimerEvent) && watched != m_ignore) {
+            ++total;
+            ++receivers[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/')
+                        + watched->objectName()];
+        }
+        return false;
+    }
+
+private:
+    const QObject *m_ignore;
+};
+
+void idleBench(int seconds)
+{
+    MainMenu *menu = enterMenu();
+    for (const ThemeSpec &s : themeCatalogue()) {
+        ThemeWindow *w = launch(menu, s.name);
+        settle(1500); // the launch sound has ended
+
+        QEventLoop loop;
+        QTimer end;
+        end.setSingleShot(true);
+        QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+        const auto before = contextSwitches();
+        const double cpu0 = cpuMs();
+        TimerEventCounter counter(&end);
+        end.start(seconds * 1000);
+        loop.exec();
+        const double cpu = cpuMs() - cpu0;
+        const auto after = contextSwitches();
+
+        const QString key = QStringLiteral("idle.") + s.name;
+        print(key + QStringLiteral(".timer_events"), counter.total);
+        for (const auto &[receiver, n] : counter.receivers)
+            print(key + QStringLiteral(".timer_receiver"), QStringLiteral("%1 x%2").arg(receiver).arg(n));
+        long main = 0, others = 0;
+        const QString mainTid = QString::number(getpid()) + QLatin1Char(' ');
+        for (const auto &[thread, n] : after) {
+            const long d = n - (before.count(thread) ? before.at(thread) : 0);
+            if (thread.startsWith(mainTid))
+                main = d;
+            else
+                others += d;
+        }
+        // One wake-up is the end of the measurement itself.
+        print(key + QStringLiteral(".main_thread_wakeups"), double(main));
+        print(key + QStringLiteral(".other_thread_wakeups"), double(others));
+        print(key + QStringLiteral(".cpu_pct"), 100.0 * cpu / (seconds * 1000.0));
+        leave(w);
+    }
+}
+
+// Adds up what is repainted in one window: the union per tick of the slide,
+// and the sum over every widget painted (overdraw included).
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QRegion region;
+    long long painted = 0;
+
+    void reset()
+    {
+        region = QRegion();
+        painted = 0;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() != m_window)
+            return false;
+        const QRegion r = static_cast<QPaintEvent *>(event)->region().translated(w->mapTo(m_window, QPoint()));
+        region |= r;
+        painted += area(r);
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+
+public:
+    static long long area(const QRegion &r)
+    {
+        long long a = 0;
+        for (const QRect &rect : r)
+            a += qlonglong(rect.width()) * rect.height();
+        return a;
+    }
+};
+
+void slideBench(int seconds)
+{
+    MainMenu *menu = enterMenu();
+    const QByteArray xserver = qgetenv("WUPPDIX_BENCH_XVFB_PID");
+    std::vector<double> cpuAll;
+    for (const ThemeSpec &s : themeCatalogue()) {
+        ThemeWindow *w = launch(menu, s.name);
+        // "Fangen", speed "Nr 5" (10 ms) on the panel, OK, Start.
+        w->label4Click();
+        w->konfigurationClick();
+        w->speedButtonClick(5);
+        w->command9Click();
+        settle(300);
+
+        auto *target = w->findChild<ui::PictureBox *>(QStringLiteral("Picture2"));
+        Timer *timer5 = w->findChild<Timer *>(QStringLiteral("Timer5"));
+        const QRect playfield(w->client()->mapTo(w, QPoint(ui::px(120), ui::px(1560))),
+                              QSize(ui::px(6615), ui::px(5400)));
+
+        struct Tick
+        {
+            QRect before, after;
+            QRegion painted;
+            long long paintedSum = 0;
+        };
+        std::vector<Tick> ticks;
+        bool measuring = false;
+        PaintCounter paints(w);
+        QRect last;
+        // Runs after the game's own tick handler: keeps the target short of
+        // the loss line, so the slide runs on, and books the tick.
+        QObject::connect(timer5, &Timer::tick, w, [&] {
+            if (ui::left(target) >= 6000)
+                ui::setLeft(target, 120);
+            const QRect now(target->mapTo(w, QPoint()), target->size());
+            if (measuring) {
+                if (!ticks.empty()) {
+                    ticks.back().painted = paints.region;
+                    ticks.back().paintedSum = paints.painted;
+                }
+                ticks.push_back({last, now, {}, 0});
+            }
+            paints.reset();
+            last = now;
+        });
+        w->command3Click();
+        settle(1000);
+
+        const double cpu0 = cpuMs();
+        const double x0 = cpuMsOf(xserver);
+        const auto t0 = Clock::now();
+        measuring = true;
+        settle(seconds * 1000);
+        measuring = false;
+        const double wall = ms(t0, Clock::now());
+        const double cpu = cpuMs() - cpu0;
+        const double x = cpuMsOf(xserver) - x0;
+        timer5->setEnabled(false);
+        if (!ticks.empty())
+            ticks.pop_back(); // its paint was not booked
+
+        std::vector<double> unionArea, sumArea, expectedArea;
+        int outside = 0;
+        for (const Tick &t : ticks) {
+            const QRegion expected = QRegion(t.before) | QRegion(t.after);
+            unionArea.push_back(double(PaintCounter::area(t.painted)));
+            sumArea.push_back(double(t.paintedSum));
+            expectedArea.push_back(double(PaintCounter::area(expected)));
+            if (!(t.painted - expected).isEmpty())
+                ++outside;
+        }
+        const QString key = QStringLiteral("slide.") + s.name;
+        print(key + QStringLiteral(".ticks_per_s"), 1000.0 * double(ticks.size() + 1) / wall);
+        print(key + QStringLiteral(".cpu_pct"), 100.0 * cpu / wall);
+        print(key + QStringLiteral(".xserver_cpu_pct"), 100.0 * x / wall);
+        print(key + QStringLiteral(".repaint_px_mean"), mean(unionArea));
+        print(key + QStringLiteral(".repaint_px_max"),
+              unionArea.empty() ? std::nan("") : *std::max_element(unionArea.begin(), unionArea.end()));
+        print(key + QStringLiteral(".painted_px_mean"), mean(sumArea));
+        print(key + QStringLiteral(".target_old_new_px_mean"), mean(expectedArea));
+        print(key + QStringLiteral(".playfield_px"), double(playfield.width()) * playfield.height());
+        print(key + QStringLiteral(".ticks_painting_outside"), outside);
+        cpuAll.push_back(100.0 * cpu / wall);
+        leave(w);
+    }
+    print(QStringLiteral("slide.worst_cpu_pct"), *std::max_element(cpuAll.begin(), cpuAll.end()));
+}
+
+// Peak resident memory of the process so far, in KiB.
+double peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nan("");
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return std::nan("");
+}
+
+void tour()
+{
+    MainMenu *menu = enterMenu();
+    for (const ThemeSpec &s : themeCatalogue()) {
+        ThemeWindow *w = launch(menu, s.name);
+        settle(200);
+        leave(w);
+        settle(100);
+    }
+    // Every picture of the catalogue, decoded at four bytes per pixel.
+    double artwork = 0;
+    for (const auto &e : res::catalogue::entries)
+        if (e.kind != res::catalogue::Kind::Sound)
+            artwork += 4.0 * e.width * e.height;
+    print(QStringLiteral("tour.vmhwm_kb"), peakRssKb());
+    print(QStringLiteral("tour.artwork_kb"), artwork / 1024.0);
+    print(QStringLiteral("tour.decodes"), double(decodedPictures().size()));
+    print(QStringLiteral("tour.scalings"), double(scaledPictures().size()));
+}
+
+void runScenario()
+{
+    const QStringList args = QCoreApplication::arguments();
+    const QString mode = args.value(1);
+    const int n = args.value(2).toInt();
+    if (mode == QLatin1String("launch"))
+        launchBench(n > 0 ? n : 50);
+    else if (mode == QLatin1String("timers"))
+        timersBench(n > 0 ? n : 60);
+    else if (mode == QLatin1String("idle"))
+        idleBench(n > 0 ? n : 5);
+    else if (mode == QLatin1String("slide"))
+        slideBench(n > 0 ? n : 5);
+    else if (mode == QLatin1String("tour"))
+        tour();
+    else
+        return;
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
+
+void scheduleScenario()
+{
+    const QString mode = QCoreApplication::arguments().value(1);
+    if (!mode.isEmpty() && mode != QLatin1String("startup"))
+        QTimer::singleShot(0, runScenario);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(scheduleScenario)
