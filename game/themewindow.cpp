@@ -103,6 +103,8 @@ void ThemeWindow::buildControls()
     m_text2->setFont(arial(27.75));
     m_text2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text2->setFocusPolicy(Qt::NoFocus);
+    m_text2->setAccessibleName(QStringLiteral("Treffer"));
+    m_text2->setAccessibleDescription(s.counterCaption);
     setBounds(m_text2, s.counterLeft + 360, 480, 735, 735);
 
     // The hidden counters of the four levels.
@@ -137,6 +139,10 @@ void ThemeWindow::buildControls()
     m_picture2 = new PictureBox(c, QStringLiteral("Picture2"), res::picture(s.catchTargetPicture), s.targetBackColor);
     setBounds(m_picture2, 120, 1560, 495, 495);
     m_picture2->setCursor(playCursor);
+    for (PictureBox *target : {m_picture1, m_picture2}) {
+        target->setAccessibleName(QStringLiteral("Ziel"));
+        target->setAccessibleDescription(s.objectiveCaption);
+    }
 
     // The buttons at the bottom.
     m_command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&Start"), QStringLiteral("Los geht`s"));
@@ -159,8 +165,10 @@ void ThemeWindow::buildControls()
     auto *label5 = label(m_frame2, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
                          QColor(0x40, 0x40, 0x40), sys::buttonFace);
     setBounds(label5, 1560, 960, 735, 375);
-    for (QLabel *choice : {m_klickenLabel, m_label4})
+    for (QLabel *choice : {m_klickenLabel, m_label4}) {
         choice->setCursor(playCursor);
+        choice->setAccessibleName(choice->text());
+    }
     QList<QWidget *> chooserPictures;
     for (const PlacedPicture &p : s.chooserPictures)
         chooserPictures << image(m_frame2, p.control, p.picture, p.left, p.top);
@@ -207,6 +215,7 @@ void ThemeWindow::buildSpeedPanel()
     for (int i = 0; i < 5; ++i) {
         m_speedButtons[i] = button(m_frame3, QStringLiteral("Command%1").arg(4 + i), QStringLiteral("Nr %1").arg(i + 1));
         setBounds(m_speedButtons[i], lefts[i], 5160, 855, 495);
+        m_speedButtons[i]->setAccessibleName(QStringLiteral("Geschwindigkeit Nr %1").arg(i + 1));
     }
     m_command9 = button(m_frame3, QStringLiteral("Command9"), QStringLiteral("&OK"));
     setBounds(m_command9, 5640, 6240, 855, 495);

@@ -5,6 +5,8 @@
 #include "shell/windows.h"
 
 #include <QApplication>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QHash>
 #include <QGuiApplication>
@@ -108,6 +110,8 @@ public:
         w->installEventFilter(this);
     }
 
+    void click() { m_fn(); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -134,10 +138,49 @@ private:
     bool m_pressed = false;
 };
 
+ClickFilter *clickFilterOf(QObject *object)
+{
+    for (QObject *child : object->children()) {
+        if (auto *filter = dynamic_cast<ClickFilter *>(child))
+            return filter;
+    }
+    return nullptr;
+}
+
+// A picture or label the player clicks is a button to a screen reader, and
+// the reader's "press" clicks it.
+class ClickableAccessible : public QAccessibleWidget
+{
+public:
+    explicit ClickableAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::Button)
+    {
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action != pressAction() || !widget()->isVisible() || !widget()->isEnabled())
+            return;
+        if (ClickFilter *filter = clickFilterOf(widget()))
+            filter->click();
+    }
+};
+
+QAccessibleInterface *clickableFactory(const QString &, QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    return w && clickFilterOf(w) ? new ClickableAccessible(w) : nullptr;
+}
+
 } // namespace
 
 void onClick(QWidget *w, std::function<void()> fn)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(clickableFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     new ClickFilter(w, std::move(fn));
 }
 
@@ -241,6 +284,7 @@ FrameBox::FrameBox(QWidget *parent, const QString &name, const QString &caption,
     , m_captionColor(captionColor)
 {
     setObjectName(name);
+    setAccessibleName(caption);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

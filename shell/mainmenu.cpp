@@ -76,6 +76,7 @@ MainMenu::MainMenu()
         const QSize size = res::pictureSize(picture);
         setBounds(w, t.left, t.top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
         w->setToolTip(QString::fromUtf8(t.toolTip));
+        w->setAccessibleName(theme);
         w->setCursor(crosshair);
         onClick(w, [this, theme] { launchTheme(theme); });
         pictures.prepend(w);

@@ -40,6 +40,7 @@ SplashWindow::SplashWindow()
                 image(c, QStringLiteral("Image4"), hole, 3600, 120),
                 image(c, QStringLiteral("Image5"), QStringLiteral("startWordArt"), 1200, 2760,
                       QStringLiteral("Los geht´s"))};
+    m_images[4]->setAccessibleName(QStringLiteral("Start"));
     m_sound = new SoundObject(c, QStringLiteral("OLE1"), QStringLiteral("splashSound"));
     setBounds(m_sound, 3720, 3240, 375, 375);
     stack({m_text1, credit, m_images[4], m_images[3], m_images[2], m_sound, m_images[1], m_images[0]});
