@@ -1,11 +1,32 @@
-// The credits screen "Ende1": the credit line slides up and the process ends.
+// The credits screen "Ende1": a borderless blue window with the title logo on
+// which the two halves of the credit line slide up from the bottom edge, one
+// per timer; about 2.2 s after it opened it ends the process. The player can
+// neither close, skip nor hurry it.
 #pragma once
 
 #include "shell/controls.h"
+
+class Timer;
 
 class CreditsWindow : public ui::FormWindow
 {
     Q_OBJECT
 public:
     CreditsWindow();
+
+    void timer2Tick(); // the lead-in words (Label1)
+    void timer1Tick(); // the name (Label2), then the end of the process
+
+protected:
+    // A frameless window has no close box; should the window manager ask to
+    // close it anyway (Alt+F4), the credits go on to their end.
+    void frameClosed() override { }
+
+private:
+    QLineEdit *m_text2;
+    QLineEdit *m_text1;
+    Timer *m_timer2;
+    Timer *m_timer1;
+    QLabel *m_label2;
+    QLabel *m_label1;
 };

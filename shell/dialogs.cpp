@@ -1,13 +1,124 @@
 #include "shell/dialogs.h"
 
-RulesDialog::RulesDialog()
-    : FormWindow(QStringLiteral("Regel"), QStringLiteral("Regeln"), ui::FrameKind::SizableDialog, true, 4995, 3870,
-                 QColor(0, 255, 0))
+#include "resources/resources.h"
+#include "shell/windows.h"
+
+#include <QKeyEvent>
+
+using namespace ui;
+
+namespace {
+
+// An image control showing its picture at natural size.
+ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top)
 {
+    auto *w = new ImageControl(parent, name, res::picture(picture), false);
+    const QSize size = res::pictureSize(picture);
+    setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
+    return w;
+}
+
+// A transparent label in black whose text wraps at word boundaries.
+QLabel *text(QWidget *parent, const QString &name, const QString &text, const QFont &font, int left, int top, int width,
+    int height)
+{
+    QLabel *l = label(parent, name, text, font, sys::buttonText, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
+    setBounds(l, left, top, width, height);
+    return l;
+}
+
+} // namespace
+
+RulesDialog::RulesDialog()
+    : FormWindow(QStringLiteral("Regel"), QStringLiteral("Regeln"), FrameKind::SizableDialog, true, 4995, 3870,
+        QColor(0, 255, 0))
+{
+    setWindowIcon(res::icon(QStringLiteral("arrowIcon")));
+    QWidget *c = client();
+    const QFont keyword = arial(9.75, true);
+
+    auto *command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
+    setBounds(command1, 3720, 3360, 1095, 375);
+    const QString hole = QStringLiteral("holeOnGreen");
+    auto *image4 = image(c, QStringLiteral("Image4"), hole, 120, 120);
+    auto *image3 = image(c, QStringLiteral("Image3"), hole, 360, 2280);
+    auto *image2 = image(c, QStringLiteral("Image2"), hole, 2520, 3360);
+    auto *image1 = image(c, QStringLiteral("Image1"), hole, 4320, 720);
+    // Three lines high rather than two: in our dialog font the sentence
+    // needs a third line, which lies clear of Image2 and Command1.
+    auto *label7 = text(c, QStringLiteral("Label7"),
+        QStringLiteral("Zu Beginn des Spiels starten sie immer im mittleren Schwierigkeitsgrad."), defaultFont(), 960,
+        2880, 2775, 540);
+    auto *label6
+        = text(c, QStringLiteral("Label6"), QStringLiteral("Vorein- stellung"), arial(9, true), 120, 2880, 855, 495);
+    auto *label5 = text(c, QStringLiteral("Label5"), QStringLiteral("Regeln"), keyword, 120, 1800, 735, 375);
+    auto *label4 = text(c, QStringLiteral("Label4"),
+        QStringLiteral("Es gibt insgesamt 4 Level, um in die nächste Level zu gelangen, muss man alle "
+                       "10 Bilder, die auf dem Bildschirm erscheinen anklicken. Schafft man dies "
+                       "nicht, so können sie einen neuen Versuch starten. Viel Spass!!!"),
+        defaultFont(), 960, 1800, 3855, 1095);
+    auto *label3 = text(c, QStringLiteral("Label3"), QStringLiteral("Ziel"), keyword, 240, 1320, 495, 375);
+    auto *label2 = text(c, QStringLiteral("Label2"),
+        QStringLiteral("Bei diesem Spiel ist es das Ziel die Bilder die auf dem Bildschirm "
+                       "Auftauchen zu treffen."),
+        defaultFont(), 960, 1320, 3495, 495);
+    auto *label1 = text(c, QStringLiteral("Label1"), QStringLiteral("Regeln"), arial(48), 720, 120, 3135, 1215);
+    stack({ command1, image4, image3, image2, image1, label7, label6, label5, label4, label3, label2, label1 });
+
+    connect(command1, &QPushButton::clicked, this, &RulesDialog::command1Click);
+    command1->setFocus();
+}
+
+void RulesDialog::command1Click()
+{
+    Windows::close(objectName());
 }
 
 InfoDialog::InfoDialog()
-    : FormWindow(QStringLiteral("info"), QStringLiteral("Info"), ui::FrameKind::FixedDialog, false, 3945, 2145,
-                 Qt::white)
+    : FormWindow(QStringLiteral("info"), QStringLiteral("Info"), FrameKind::FixedDialog, false, 3945, 2145, Qt::white)
 {
+    setWindowIcon(res::icon(QStringLiteral("infoIcon")));
+    QWidget *c = client();
+
+    // Made in the tab order; only cmdOK takes the focus.
+    m_cmdOK = button(c, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Zurück zum Spiel"));
+    m_cmdOK->setFont(arial(8.25));
+    m_cmdOK->setDefault(true);
+    setBounds(m_cmdOK, 2880, 1680, 900, 345);
+    auto *lblDescription = text(c, QStringLiteral("lblDescription"), QStringLiteral("Ein Spiel der Wuppdixer"),
+        arial(8.25), 120, 1080, 2565, 450);
+    auto *lblTitle = text(
+        c, QStringLiteral("lblTitle"), QStringLiteral("Wuppdix"), arial(15.75, false, true), 120, 120, 1965, 345);
+    auto *label1 = text(c, QStringLiteral("Label1"), QStringLiteral("Version 1.0"), arial(8.25), 120, 480, 975, 255);
+    auto *label2 = text(c, QStringLiteral("Label2"), QStringLiteral("Dieses Spiel ist FREEWARE"), arial(9.75, true),
+        120, 1680, 2655, 255);
+    auto *image2 = image(c, QStringLiteral("Image2"), QStringLiteral("holeOnWhite"), 1320, 600);
+    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), res::picture(QStringLiteral("titleLogoShot")), true);
+    setBounds(image1, 2040, 0, 1815, 1095);
+    // The engraved separator: a grey line over a white one twice as thick,
+    // the two elements of the line array Line1.
+    auto *line1_1 = new LineControl(c, QStringLiteral("Line1_1"), 90, 1560, 3840, 1560, QColor(128, 128, 128), 1);
+    auto *line1_0 = new LineControl(c, QStringLiteral("Line1_0"), 3840, 1560, 0, 1560, Qt::white, 2);
+    stack({ m_cmdOK, image2, label2, image1, label1, line1_1, lblDescription, lblTitle, line1_0 });
+
+    connect(m_cmdOK, &QPushButton::clicked, this, &InfoDialog::cmdOKClick);
+    m_cmdOK->setFocus();
+}
+
+void InfoDialog::cmdOKClick()
+{
+    Windows::close(objectName());
+}
+
+void InfoDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        m_cmdOK->click();
+        break;
+    default:
+        FormWindow::keyPressEvent(event);
+    }
 }
