@@ -182,6 +182,11 @@ void onClick(QWidget *w, std::function<void()> fn)
     }();
     Q_UNUSED(factoryInstalled);
     new ClickFilter(w, std::move(fn));
+    // A screen reader may have asked for the control while it was being
+    // built; drop what it got then, so that it asks again and gets a button.
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    if (iface && iface->role() != QAccessible::Button)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
