@@ -238,20 +238,31 @@ QImage renderLibrary()
         q.setBrush(QColor(225, 220, 205));
         q.drawPolygon(QPolygonF{QPointF(s.width() * 0.4, s.height() * 0.62), QPointF(s.width() * 0.6, s.height() * 0.62),
                                 QPointF(s.width() * 0.5, s.height() * 0.8)});
-        QRadialGradient face(QPointF(s.width() * 0.45, s.height() * 0.38), s.width() * 0.3);
-        face.setColorAt(0, QColor(235, 195, 160));
-        face.setColorAt(1, QColor(140, 90, 60));
+        // Dark hair framing the face.
+        q.setBrush(QColor(40, 28, 20));
+        q.drawEllipse(QPointF(s.width() * 0.5, s.height() * 0.36), s.width() * 0.23, s.height() * 0.2);
+        QRadialGradient face(QPointF(s.width() * 0.44, s.height() * 0.38), s.width() * 0.28);
+        face.setColorAt(0, QColor(230, 190, 155));
+        face.setColorAt(0.7, QColor(170, 120, 85));
+        face.setColorAt(1, QColor(90, 55, 35));
         q.setBrush(face);
-        q.drawEllipse(QPointF(s.width() * 0.5, s.height() * 0.42), s.width() * 0.2, s.height() * 0.19);
-        q.setBrush(QColor(50, 35, 25));
-        q.drawPath(smoothClosed({{s.width() * 0.3, s.height() * 0.38}, {s.width() * 0.5, s.height() * 0.2},
-                                 {s.width() * 0.7, s.height() * 0.38}, {s.width() * 0.66, s.height() * 0.3},
-                                 {s.width() * 0.5, s.height() * 0.27}, {s.width() * 0.34, s.height() * 0.3}}));
+        q.drawPath(smoothClosed({{s.width() * 0.5, s.height() * 0.24}, {s.width() * 0.64, s.height() * 0.32},
+                                 {s.width() * 0.65, s.height() * 0.45}, {s.width() * 0.57, s.height() * 0.57},
+                                 {s.width() * 0.5, s.height() * 0.6}, {s.width() * 0.43, s.height() * 0.57},
+                                 {s.width() * 0.35, s.height() * 0.45}, {s.width() * 0.36, s.height() * 0.32}}));
+        // Nose shadow and a grey beard.
+        q.setBrush(QColor(120, 80, 55));
+        q.drawPolygon(QPolygonF{QPointF(s.width() * 0.5, s.height() * 0.41), QPointF(s.width() * 0.53, s.height() * 0.48),
+                                QPointF(s.width() * 0.49, s.height() * 0.49)});
+        q.setBrush(QColor(110, 100, 90));
+        q.drawPath(smoothClosed({{s.width() * 0.38, s.height() * 0.5}, {s.width() * 0.5, s.height() * 0.54},
+                                 {s.width() * 0.62, s.height() * 0.5}, {s.width() * 0.56, s.height() * 0.62},
+                                 {s.width() * 0.5, s.height() * 0.66}, {s.width() * 0.44, s.height() * 0.62}}));
         q.setBrush(QColor(30, 20, 15));
-        q.drawEllipse(QPointF(s.width() * 0.43, s.height() * 0.41), 2.6, 1.6);
-        q.drawEllipse(QPointF(s.width() * 0.57, s.height() * 0.41), 2.6, 1.6);
-        q.setPen(QPen(QColor(90, 40, 30), 1.4));
-        q.drawLine(QPointF(s.width() * 0.45, s.height() * 0.52), QPointF(s.width() * 0.55, s.height() * 0.52));
+        q.drawEllipse(QPointF(s.width() * 0.44, s.height() * 0.39), 2.4, 1.4);
+        q.drawEllipse(QPointF(s.width() * 0.56, s.height() * 0.39), 2.4, 1.4);
+        q.setPen(QPen(QColor(60, 30, 20), 1.4));
+        q.drawLine(QPointF(s.width() * 0.46, s.height() * 0.53), QPointF(s.width() * 0.54, s.height() * 0.53));
         q.end();
         blur(painting, 1);
         p.drawImage(canvasRect, painting);
@@ -267,35 +278,53 @@ QImage renderLibrary()
     candle(p, {cx - 95, 336}, 30, 8);
     candle(p, {cx + 95, 336}, 30, 8);
 
-    // The marble bust on its pedestal, front right.
+    // The marble bust on its pedestal, front right, turned towards the
+    // fire.
     {
-        const double bx = 650, by = 600;
+        const double bx = 655, by = 600;
         QLinearGradient column(bx - 55, 0, bx + 55, 0);
         column.setColorAt(0, QColor(230, 225, 215));
-        column.setColorAt(0.6, QColor(160, 155, 150));
-        column.setColorAt(1, QColor(80, 78, 75));
+        column.setColorAt(0.6, QColor(150, 145, 140));
+        column.setColorAt(1, QColor(70, 68, 65));
         p.setBrush(column);
         p.setPen(Qt::NoPen);
-        p.drawRect(QRectF(bx - 50, by - 200, 100, 200));
-        p.drawRect(QRectF(bx - 62, by - 214, 124, 16));
-        QRadialGradient marble(QPointF(bx - 30, by - 300), 120);
-        marble.setColorAt(0, QColor(250, 248, 240));
-        marble.setColorAt(0.6, QColor(200, 196, 188));
-        marble.setColorAt(1, QColor(100, 98, 95));
+        p.drawRect(QRectF(bx - 46, by - 190, 92, 190));
+        p.drawRect(QRectF(bx - 58, by - 204, 116, 16));
+        p.save();
+        p.translate(bx, by - 204);
+        QLinearGradient marble(-60, 0, 60, 0);
+        marble.setColorAt(0, QColor(215, 212, 205));
+        marble.setColorAt(0.45, QColor(170, 166, 160));
+        marble.setColorAt(1, QColor(85, 82, 78));
         p.setBrush(marble);
-        // Shoulders, neck and head.
-        p.drawPath(smoothClosed({{bx - 70, by - 214}, {bx - 62, by - 260}, {bx - 20, by - 280}, {bx + 20, by - 280},
-                                 {bx + 62, by - 260}, {bx + 70, by - 214}}));
-        p.drawRect(QRectF(bx - 16, by - 300, 32, 30));
-        p.drawEllipse(QPointF(bx, by - 330), 30, 38);
-        // Nose, brow and curls.
-        p.setBrush(QColor(130, 126, 120));
-        p.drawEllipse(QPointF(bx + 10, by - 330), 7, 4);
-        p.drawEllipse(QPointF(bx - 10, by - 338), 6, 3);
-        for (int i = 0; i < 9; ++i)
-            p.drawEllipse(QPointF(bx - 24 + i * 6, by - 360 + std::abs(i - 4) * 2), 5, 5);
-        p.setBrush(QColor(110, 106, 100));
-        p.drawEllipse(QPointF(bx + 2, by - 316), 6, 2.2);
+        // Socle, draped shoulders, neck, head.
+        p.drawPath(smoothClosed({{-24, 0}, {-18, -22}, {18, -22}, {24, 0}}));
+        p.drawPath(smoothClosed({{-66, -20}, {-62, -66}, {-38, -90}, {-14, -98}, {16, -98}, {42, -88}, {64, -62},
+                                 {68, -20}}));
+        p.drawPath(smoothClosed({{-13, -94}, {-12, -128}, {13, -128}, {15, -94}}));
+        const QPainterPath head = smoothClosed({{0, -200}, {24, -192}, {33, -168}, {30, -144}, {12, -124}, {-8, -122},
+                                                {-17, -130}, {-21, -140}, {-25, -148}, {-32, -154}, {-25, -164},
+                                                {-23, -174}, {-19, -188}, {-10, -198}});
+        p.drawPath(head);
+        // Folds of the drapery, the ear, the eye, the curls.
+        p.setPen(QPen(QColor(110, 106, 100, 160), 2));
+        p.setBrush(Qt::NoBrush);
+        for (double x : {-40.0, -20.0, 10.0, 34.0})
+            p.drawPath(smoothOpen({{x, -88}, {x + 6, -60}, {x + 2, -24}}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(120, 116, 110));
+        p.drawEllipse(QPointF(12, -160), 5, 8);
+        p.drawEllipse(QPointF(-15, -168), 4, 1.6);
+        p.drawEllipse(QPointF(-19, -140), 4, 1.2);
+        p.setBrush(QColor(190, 186, 178));
+        for (int i = 0; i < 10; ++i) {
+            const double a = M_PI * (0.95 + i * 0.1);
+            p.drawEllipse(QPointF(6 + 26 * std::cos(a) * 0.9, -172 + 30 * std::sin(a)), 7, 7);
+        }
+        p.setBrush(QColor(140, 136, 130));
+        for (int i = 0; i < 5; ++i)
+            p.drawEllipse(QPointF(22 + i * 2, -186 + i * 10), 6, 6);
+        p.restore();
     }
     p.end();
 
