@@ -381,6 +381,7 @@ void TestResources::iconHoldsEachSize()
 }
 
 // The hot spot is the crosshair's centre: the drawing is symmetric about it.
+// CTest runs this once more at a device pixel ratio of 2.
 void TestResources::cursorHotSpotAtCrosshairCentre_data()
 {
     QTest::addColumn<QString>("name");
@@ -395,6 +396,9 @@ void TestResources::cursorHotSpotAtCrosshairCentre()
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
     const QPoint hot = cursor.hotSpot();
     QCOMPARE(hot, QPoint(16, 16));
+    // Drawn for the screen's pixel ratio, the same size to the eye.
+    QCOMPARE(cursor.pixmap().devicePixelRatio(), qApp->devicePixelRatio());
+    QCOMPARE(cursor.pixmap().deviceIndependentSize(), QSizeF(32, 32));
 
     const QImage image = pictureImage(name);
     auto opaque = [&](int x, int y) { return image.valid(x, y) && image.pixelColor(x, y).alpha() == 255; };
