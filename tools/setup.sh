@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
     qt6-qpa-plugins libqt6svg6 fonts-liberation2 fontconfig
     xvfb xauth
+    xdotool imagemagick pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-pyatspi
+    appstream desktop-file-utils dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,56 @@
+# Installs the build into a scratch prefix and checks that everything a
+# desktop needs is in its place: the program, the desktop entry, the
+# metainfo, and the icon at every size of the theme and as SVG.
+# cmake -DBUILD_DIR=... -DAPP_ID=... -DICON_SIZES=16;22;... -DPREFIX=... -P checkinstall.cmake
+
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(expected
+    bin/wuppdix
+    share/applications/${APP_ID}.desktop
+    share/metainfo/${APP_ID}.metainfo.xml
+    share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+foreach(size IN LISTS ICON_SIZES)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+endforeach()
+
+set(missing)
+foreach(f IN LISTS expected)
+    if(NOT EXISTS ${PREFIX}/${f})
+        list(APPEND missing ${f})
+    endif()
+endforeach()
+if(missing)
+    message(FATAL_ERROR "not installed: ${missing}")
+endif()
+execute_process(COMMAND test -x ${PREFIX}/bin/wuppdix RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "bin/wuppdix is not executable")
+endif()
+
+# Only these: no test program, tool or library slips into the package.
+file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
+list(SORT installed)
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+    message(FATAL_ERROR "installed files differ from the expected ones:\n  ${installed}\nexpected:\n  ${expected}")
+endif()
+
+# Each PNG is square at its size: read the width and height from the header.
+foreach(size IN LISTS ICON_SIZES)
+    set(png ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+    file(READ ${png} header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 32 8 w)
+    string(SUBSTRING "${header}" 40 8 h)
+    math(EXPR w "0x${w}")
+    math(EXPR h "0x${h}")
+    if(NOT w EQUAL size OR NOT h EQUAL size)
+        message(FATAL_ERROR "${png} is ${w}x${h}, not ${size}x${size}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})
