@@ -139,33 +139,33 @@ void tropicalFish(QPainter &p, QPointF at, double length, bool facingRight, Spec
     p.restore();
 }
 
+// A brain coral: a dome of meandering ridges, shaded as a sphere lit from
+// the surface.
 void brainCoral(QPainter &p, QPointF base, double w, double h, QColor colour, Rng &rng)
 {
-    QPainterPath dome;
-    dome.moveTo(base.x() - w / 2, base.y());
-    dome.cubicTo(base.x() - w / 2, base.y() - h * 1.3, base.x() + w / 2, base.y() - h * 1.3, base.x() + w / 2, base.y());
-    dome.closeSubpath();
-    QRadialGradient g(base + QPointF(-w * 0.1, -h * 0.9), w * 0.8);
-    g.setColorAt(0, colour.lighter(140));
-    g.setColorAt(1, colour.darker(220));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawPath(dome);
-    // The maze of grooves.
-    p.save();
-    p.setClipPath(dome);
-    p.setPen(QPen(colour.darker(200), std::max(1.0, w / 60)));
-    p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < int(w / 4); ++i) {
-        QPointF a(rng.range(base.x() - w / 2, base.x() + w / 2), rng.range(base.y() - h, base.y()));
-        QList<QPointF> pts{a};
-        for (int k = 0; k < 4; ++k) {
-            a += QPointF(rng.range(-w / 10, w / 10), rng.range(-h / 10, h / 10));
-            pts.append(a);
+    const int iw = std::max(4, int(w)), ih = std::max(4, int(h));
+    QImage dome(iw, ih, QImage::Format_ARGB32_Premultiplied);
+    dome.fill(Qt::transparent);
+    const Noise ridges(rng.next());
+    for (int y = 0; y < ih; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(dome.scanLine(y));
+        for (int x = 0; x < iw; ++x) {
+            // Position on the dome: u across, v up from the base.
+            const double u = (x + 0.5) / iw * 2 - 1, v = 1 - (y + 0.5) / ih;
+            const double r2 = u * u + v * v;
+            if (r2 > 1)
+                continue;
+            const double nz = std::sqrt(1 - r2);
+            const double light = 0.35 + 0.65 * std::clamp(0.2 * -u + 0.8 * v + 0.4 * nz, 0.0, 1.0);
+            const double n = ridges.fractal(x / 16.0, y / 11.0, 2);
+            const double groove = std::abs(std::sin(n * 20));
+            const double k = light * (groove < 0.35 ? 0.45 : 1.0) * (0.85 + 0.3 * n);
+            const int a = std::clamp(int((1 - r2) * 2000), 0, 255);
+            auto ch = [&](int c) { return std::clamp(int(c * k), 0, 255) * a / 255; };
+            line[x] = qRgba(ch(colour.red()), ch(colour.green()), ch(colour.blue()), a);
         }
-        p.drawPath(smoothOpen(pts));
     }
-    p.restore();
+    p.drawImage(QPointF(base.x() - iw / 2.0, base.y() - ih), dome);
 }
 
 void branchCoral(QPainter &p, QPointF base, double angle, double length, double width, QColor colour, int depth, Rng &rng)
