@@ -1,0 +1,40 @@
+# WUPPDIX_SANITIZE=ON builds the whole tree with AddressSanitizer and
+# UndefinedBehaviorSanitizer, leak reports on. The ordinary build adds two
+# tests that build such a tree beside it (build-asan) and run every test in
+# it, so the README's test command runs the suite under the sanitizers too.
+option(WUPPDIX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(WUPPDIX_SANITIZER_SUITE "Run the test suite in a sanitizer build as part of the tests" ON)
+
+set(WUPPDIX_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
+set(wuppdix_sanitizer_env
+    "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
+    "LSAN_OPTIONS=suppressions=${WUPPDIX_LSAN_SUPPRESSIONS}:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+if(WUPPDIX_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+    add_compile_definitions(WUPPDIX_SANITIZE)
+    # Every test of this tree runs with these options: ctest sets them for
+    # itself before it starts the first test.
+    set(env_script ${CMAKE_BINARY_DIR}/sanitizer-env.cmake)
+    file(WRITE ${env_script} "# Written by cmake/sanitize.cmake\n")
+    foreach(assignment IN LISTS wuppdix_sanitizer_env)
+        string(REGEX MATCH "^[A-Z_]+" var "${assignment}")
+        string(REGEX REPLACE "^[A-Z_]+=" "" value "${assignment}")
+        file(APPEND ${env_script} "set(ENV{${var}} \"${value}\")\n")
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
+elseif(WUPPDIX_SANITIZER_SUITE)
+    set(asan_dir ${CMAKE_SOURCE_DIR}/build-asan)
+    # The generator of the pictures runs during the build; its leaks at exit
+    # are no test's business.
+    add_test(NAME sanitizer_build
+             COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                     ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBINARY=${asan_dir}
+                     -DGENERATOR=${CMAKE_GENERATOR} -P ${CMAKE_CURRENT_LIST_DIR}/build-sanitized.cmake)
+    set_tests_properties(sanitizer_build PROPERTIES FIXTURES_SETUP sanitized TIMEOUT 3600)
+    add_test(NAME sanitizer_suite
+             COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${asan_dir} --output-on-failure -j2)
+    set_tests_properties(sanitizer_suite PROPERTIES FIXTURES_REQUIRED sanitized TIMEOUT 3600)
+endif()

@@ -1,0 +1,241 @@
+// Faults of the real platform, with Qt's own timers, message boxes and sound
+// on the offscreen screen: the close box of a theme window's frame in the
+// middle of a level and under an open message box, a machine without an
+// audio device, a scale factor of 2 and a machine without the Liberation
+// fonts. CTest runs the layout test three times: as is, with
+// QT_SCALE_FACTOR=2, and with a fontconfig that knows only DejaVu.
+#include "game/themespec.h"
+#include "game/themewindow.h"
+#include "platform/qtplatform.h"
+#include "shell/controls.h"
+#include "shell/mainmenu.h"
+#include "shell/windows.h"
+
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ui;
+
+namespace {
+
+// The close box as the window system presses it: a close request through
+// the platform layer, which Qt refuses for a window that a modal box
+// blocks. Returns whether the request was taken.
+bool pressCloseBox(QWidget *w)
+{
+    return QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w->windowHandle());
+}
+
+void leftClick(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Runs `onBox` for every message box that opens, from inside the box's own
+// event loop, and closes the box afterwards with its OK button.
+class BoxWatch : public QObject
+{
+public:
+    explicit BoxWatch(std::function<void(QMessageBox *)> onBox = {})
+        : m_onBox(std::move(onBox))
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == m_last)
+                return;
+            m_last = box;
+            texts << box->text();
+            if (m_onBox)
+                m_onBox(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        m_poll.start(10);
+    }
+    QStringList texts;
+
+private:
+    std::function<void(QMessageBox *)> m_onBox;
+    QTimer m_poll;
+    QPointer<QMessageBox> m_last;
+};
+
+} // namespace
+
+class TestRealPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void closeBoxDuringALevel_data();
+    void closeBoxDuringALevel();
+    void closeBoxUnderAMessageBox();
+    void noAudioDevice();
+    void layoutInTwips_data();
+    void layoutInTwips();
+
+private:
+    ThemeWindow *launch(const QString &theme);
+    std::unique_ptr<QtPlatform> m_qt;
+};
+
+void TestRealPlatform::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_qt = std::make_unique<QtPlatform>(QStringList{QStringLiteral("splashSound"), QStringLiteral("launchSound")});
+    setPlatform(m_qt.get());
+    Windows::registerAll();
+}
+
+void TestRealPlatform::cleanup()
+{
+    Windows::destroyAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+ThemeWindow *TestRealPlatform::launch(const QString &theme)
+{
+    auto *menu = static_cast<MainMenu *>(Windows::open(QStringLiteral("Hauptmenü")));
+    menu->launchTheme(theme);
+    return Windows::find<ThemeWindow>(theme);
+}
+
+void TestRealPlatform::closeBoxDuringALevel_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("klicken");
+    QTest::newRow("Dschungel Klicken") << QStringLiteral("Dschungel") << true;
+    QTest::newRow("Fisch Fangen") << QStringLiteral("Fisch") << false;
+}
+
+void TestRealPlatform::closeBoxDuringALevel()
+{
+    QFETCH(QString, theme);
+    QFETCH(bool, klicken);
+    BoxWatch boxes;
+    QPointer<ThemeWindow> w = launch(theme);
+    QVERIFY(w);
+    const ThemeSpec &spec = w->spec();
+    leftClick(w->findChild<QWidget *>(klicken ? spec.klickenLabel : QStringLiteral("Label4")));
+    w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
+    leftClick(w->findChild<QWidget *>(klicken ? QStringLiteral("Command1") : QStringLiteral("Command3")));
+    QWidget *target = w->findChild<QWidget *>(klicken ? QStringLiteral("Picture1") : QStringLiteral("Picture2"));
+    QTRY_VERIFY(target->isVisible()); // the level runs
+
+    QVERIFY(pressCloseBox(w));
+    QCOMPARE(Windows::existing(), QStringList{QStringLiteral("Hauptmenü")});
+    QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
+    QTRY_VERIFY(w.isNull());
+    // Long enough for the loss of either mode: a timer left behind would
+    // tick into a destroyed window or bring up the loss message.
+    QTest::qWait(1500);
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(Windows::existing(), QStringList{QStringLiteral("Hauptmenü")});
+}
+
+void TestRealPlatform::closeBoxUnderAMessageBox()
+{
+    QPointer<ThemeWindow> w = launch(QStringLiteral("Computer"));
+    bool refused = false;
+    bool stillThere = false;
+    BoxWatch boxes([&](QMessageBox *) {
+        refused = !pressCloseBox(w);
+        stillThere = !w.isNull() && w->isVisible() && Windows::find(QStringLiteral("Computer")) == w;
+    });
+    leftClick(w->findChild<QWidget *>(QStringLiteral("Label4")));
+    w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
+    leftClick(w->findChild<QWidget *>(QStringLiteral("Command3")));
+    // At 5 ms a tick the target reaches the loss line in about half a second.
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts.first(), w->spec().lossMessage);
+    // While the box was open the close box was refused and the game went on
+    // to its end: the target is hidden once the box is closed.
+    QVERIFY(refused);
+    QVERIFY(stillThere);
+    QTRY_VERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture2"))->isVisible());
+    // Afterwards the close box works as ever.
+    QVERIFY(pressCloseBox(w));
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+void TestRealPlatform::noAudioDevice()
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        QSKIP("this machine has an audio device; CTest runs this test without one");
+    // The splash plays its sound four times on its 400 ms clock; the clock
+    // keeps its pace and the window its build-up, silently.
+    Windows::open(QStringLiteral("Start"));
+    auto *counter = Windows::find(QStringLiteral("Start"))->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QStringLiteral("10"), 10000);
+    QVERIFY(Windows::find(QStringLiteral("Start"))->findChild<QWidget *>(QStringLiteral("Image5"))->isVisible());
+    // A theme launch plays the menu sound; many sounds in a row hold up
+    // nothing.
+    QVERIFY(launch(QStringLiteral("Horror")));
+    for (int i = 0; i < 50; ++i)
+        platform().playSound(i % 2 ? QStringLiteral("splashSound") : QStringLiteral("launchSound"));
+    bool eventLoopRuns = false;
+    QTimer::singleShot(0, this, [&] { eventLoopRuns = true; });
+    QTRY_VERIFY(eventLoopRuns);
+}
+
+void TestRealPlatform::layoutInTwips_data()
+{
+    QTest::addColumn<QString>("window");
+    QStringList windows{QStringLiteral("Start"), QStringLiteral("Hauptmenü"), QStringLiteral("Regel"),
+                        QStringLiteral("info"), QStringLiteral("Ende1")};
+    for (const ThemeSpec &s : themeCatalogue())
+        windows << s.name;
+    for (const QString &w : windows)
+        QTest::newRow(qPrintable(w)) << w;
+}
+
+void TestRealPlatform::layoutInTwips()
+{
+    QFETCH(QString, window);
+    // What the environment promises: a scale factor and the font that
+    // "Arial" falls back to.
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    const QString font = qEnvironmentVariableIsSet("WUPPDIX_EXPECT_FONT") ? qEnvironmentVariable("WUPPDIX_EXPECT_FONT")
+                                                                          : QStringLiteral("Liberation Sans");
+    FormWindow *w = Windows::open(window);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->devicePixelRatio(), scale);
+    QCOMPARE(QFontInfo(arial(14.25)).family(), font);
+    QCOMPARE(QFontInfo(arial(14.25)).pixelSize(), 19);
+
+    // Every control stands at its place in twips, whatever the scale and the
+    // font: one logical pixel per 15 twips.
+    QCOMPARE(w->client()->size(), QSize(px(w->clientTwips().width()), px(w->clientTwips().height())));
+    int placed = 0;
+    for (QWidget *c : w->client()->findChildren<QWidget *>()) {
+        if (!c->property("twipsLeft").isValid())
+            continue;
+        ++placed;
+        const QRect expected(px(left(c)), px(top(c)), px(width(c)), px(height(c)));
+        QVERIFY2(c->geometry() == expected, qPrintable(c->objectName()));
+    }
+    QVERIFY(placed > 0);
+    // Drawn at the screen's own resolution.
+    const QPixmap shot = w->grab();
+    QCOMPARE(shot.devicePixelRatio(), scale);
+    QCOMPARE(shot.size(), w->size() * scale);
+}
+
+QTEST_MAIN(TestRealPlatform)
+#include "tst_realplatform.moc"

@@ -1,0 +1,149 @@
+// Soak: a thousand visits to the five themes in one run of the program, each
+// with a little of a game, left by the back button or the close box. After
+// every visit the live QObjects and top-level widgets are exactly as many as
+// before the first, and the resident memory stays flat.
+#include "game/themespec.h"
+#include "game/themewindow.h"
+#include "gamefixture.h"
+#include "shell/mainmenu.h"
+
+#include <QtCore/private/qhooks_p.h>
+
+#include <QApplication>
+#include <QFile>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<qint64> liveObjects{0};
+
+void objectAdded(QObject *)
+{
+    ++liveObjects;
+}
+
+void objectRemoved(QObject *)
+{
+    --liveObjects;
+}
+
+// Resident memory of the process in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void thousandVisits();
+
+private:
+    quintptr m_previousAdd = 0;
+    quintptr m_previousRemove = 0;
+};
+
+void TestSoak::initTestCase()
+{
+    m_previousAdd = qtHookData[QHooks::AddQObject];
+    m_previousRemove = qtHookData[QHooks::RemoveQObject];
+    qtHookData[QHooks::AddQObject] = reinterpret_cast<quintptr>(&objectAdded);
+    qtHookData[QHooks::RemoveQObject] = reinterpret_cast<quintptr>(&objectRemoved);
+}
+
+void TestSoak::cleanupTestCase()
+{
+    qtHookData[QHooks::AddQObject] = m_previousAdd;
+    qtHookData[QHooks::RemoveQObject] = m_previousRemove;
+}
+
+void TestSoak::thousandVisits()
+{
+    GameFixture g;
+    auto *menu = static_cast<MainMenu *>(Windows::open(QStringLiteral("Hauptmenü")));
+    const QList<ThemeSpec> &themes = themeCatalogue();
+
+    // One visit: a mode, Start, a few seconds of play with some hits, now and
+    // then the speed panel, a difficulty or a dialog, and away again.
+    auto visit = [&](int i) {
+        const ThemeSpec &spec = themes[i % themes.size()];
+        const QString name = spec.name;
+        menu->launchTheme(name);
+        const bool klicken = (i / 5) % 2 == 0;
+        QVERIFY(g.click(name, klicken ? spec.klickenLabel : QStringLiteral("Label4")));
+        if (i % 7 == 0)
+            QVERIFY(g.choose(name, QStringLiteral("Unmöglich")));
+        if (i % 3 == 0) {
+            QVERIFY(g.choose(name, QStringLiteral("Konfiguration")));
+            QVERIFY(g.click(name, QStringLiteral("Command%1").arg(4 + i % 5)));
+            QVERIFY(g.click(name, QStringLiteral("Command9")));
+        }
+        QVERIFY(g.click(name, klicken ? QStringLiteral("Command1") : QStringLiteral("Command3")));
+        for (int step = 0; step < 30; ++step) {
+            g.advance(100);
+            for (const char *target : {"Picture1", "Picture2"})
+                if (g.shown(name, QString::fromLatin1(target)) && step % 2 == 0)
+                    g.click(name, QString::fromLatin1(target));
+        }
+        if (i % 11 == 0)
+            QVERIFY(g.choose(name, QStringLiteral("Regeln")));
+        if (i % 13 == 0)
+            QVERIFY(g.choose(name, spec.infosItem));
+        if (i % 2 == 0)
+            QVERIFY(g.click(name, QStringLiteral("Command2")));
+        else
+            Windows::find(name)->close();
+        g.vp.settle();
+        for (const char *dialog : {"Regel", "info"})
+            if (Windows::find(QString::fromLatin1(dialog)))
+                Windows::find(QString::fromLatin1(dialog))->close();
+        g.vp.settle();
+        QVERIFY(!Windows::find(name));
+        QVERIFY(menu->isVisible());
+    };
+
+    // The first visits fill Qt's caches (fonts, styles, pixmaps); from then
+    // on nothing may pile up.
+    const int warmUp = 10;
+    for (int i = 0; i < warmUp; ++i) {
+        visit(i);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const qint64 objects = liveObjects;
+    const qsizetype topLevels = QApplication::topLevelWidgets().size();
+    const qint64 resident = residentBytes();
+    QVERIFY(objects > 0);
+    for (int i = warmUp; i < 1000; ++i) {
+        visit(i);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(liveObjects.load(), objects);
+        QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
+    }
+    QVERIFY(!g.vp.ended());
+    const qint64 growth = residentBytes() - resident;
+    qInfo("resident memory after %d visits: %+lld bytes since visit %d", 1000, static_cast<long long>(growth),
+          warmUp);
+#ifdef WUPPDIX_SANITIZE
+    // AddressSanitizer keeps freed memory in quarantine; the object count
+    // above is the measure there.
+    Q_UNUSED(growth);
+#else
+    QVERIFY2(growth < 1024 * 1024, qPrintable(QString::number(growth)));
+#endif
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
