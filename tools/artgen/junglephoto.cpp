@@ -405,9 +405,28 @@ QImage renderJungle()
             p.drawEllipse(c, 50, 50);
         }
         p.restore();
-        // Ear and the glowing eye.
-        p.setBrush(QColor(30, 30, 36));
-        p.drawPath(smoothClosed({{50, 26}, {57, 18}, {62, 28}}));
+        // The head: ear, muzzle, nose, mouth and cheek caught by the light.
+        const QPainterPath ear = smoothClosed({{46, 28}, {52, 10}, {60, 8}, {66, 24}});
+        p.setBrush(QColor(95, 115, 145));
+        p.drawPath(ear);
+        p.setBrush(QColor(16, 16, 22));
+        p.drawPath(ear.translated(-1.5, 2));
+        QRadialGradient muzzle(QPointF(16, 66), 18);
+        muzzle.setColorAt(0, QColor(60, 66, 80, 140));
+        muzzle.setColorAt(1, QColor(60, 66, 80, 0));
+        p.setBrush(muzzle);
+        p.drawEllipse(QPointF(16, 66), 18, 14);
+        p.setBrush(QColor(2, 2, 4));
+        p.drawEllipse(QPointF(4, 66), 4.5, 3.5);
+        p.setBrush(QColor(120, 130, 150, 150));
+        p.drawEllipse(QPointF(3, 64.5), 1.4, 0.9);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(2, 2, 4), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(smoothOpen({{6, 74}, {16, 79}, {30, 79}}));
+        p.setPen(QPen(QColor(70, 82, 104, 160), 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(smoothOpen({{14, 50}, {24, 42}, {36, 38}}));
+        p.drawPath(smoothOpen({{34, 80}, {52, 72}, {64, 56}}));
+        p.setPen(Qt::NoPen);
         QRadialGradient glow(QPointF(30, 50), 14);
         glow.setColorAt(0, QColor(255, 255, 150, 255));
         glow.setColorAt(0.25, QColor(220, 230, 40, 220));
@@ -443,6 +462,14 @@ QImage renderJungle()
         prepare(p);
         bigLeaf(p, {20, 700}, -18, 360, 130, QColor(40, 100, 40));
         frog(p, {200, 590}, 1.0);
+    }
+    // The frog and its leaf only in the moonlight: darker and bluer.
+    for (int y = 0; y < frogLayer.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(frogLayer.scanLine(y));
+        for (int x = 0; x < frogLayer.width(); ++x) {
+            const QRgb c = line[x];
+            line[x] = qRgba(int(qRed(c) * 0.62), int(qGreen(c) * 0.66), int(qBlue(c) * 0.8), qAlpha(c));
+        }
     }
     blur(frogLayer, 1);
     over(image, near);
