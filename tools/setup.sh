@@ -11,6 +11,10 @@ packages=(
     xvfb xauth
     xdotool imagemagick pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-pyatspi
     appstream desktop-file-utils dpkg-dev
+    # Tests only: Qt's private headers (the object hooks of the soak test,
+    # the window-system events of the real-platform test) and the fallback
+    # font of the test without the Liberation fonts.
+    qt6-base-private-dev fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
