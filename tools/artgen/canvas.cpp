@@ -218,16 +218,7 @@ QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box,
     return t.map(path);
 }
 
-QColor mix(const QColor &a, const QColor &b, double t)
-{
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
 
-} // namespace artgen
-
-namespace artgen {
 
 void inked(QPainter &p, const QPainterPath &path, const QBrush &fill, const QColor &ink, double width)
 {

@@ -69,16 +69,9 @@ private:
     std::uint64_t seed;
 };
 
-// The outline of a text in a font, with its top-left at the origin and its
-// bounds scaled to fill `box` (keeping or not keeping the aspect ratio).
+// The outline of a text in a font, scaled and moved to fill `box`: keeping
+// the letters' proportions, or stretching them to the box.
 QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box, bool keepAspect);
-
-// Colour helpers.
-QColor mix(const QColor &a, const QColor &b, double t);
-
-} // namespace artgen
-
-namespace artgen {
 
 // Fills and outlines a path in one go, as cartoons are drawn.
 void inked(QPainter &p, const QPainterPath &path, const QBrush &fill, const QColor &ink, double width);

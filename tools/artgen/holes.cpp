@@ -10,7 +10,7 @@ namespace artgen {
 QImage bulletHole(int size, int variant)
 {
     const double s = size / 32.0;
-    QImage hole = supersampled({size, size + (size == 32 ? 0 : 0)}, Qt::transparent, 8, [s](QPainter &p) {
+    QImage hole = supersampled({size, size}, Qt::transparent, 8, [s](QPainter &p) {
         p.scale(s, s);
         const QPointF c(16, 16);
         Rng rng(7);
