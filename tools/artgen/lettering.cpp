@@ -39,7 +39,7 @@ QImage titleLogo()
 {
     return supersampled({254, 153}, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters =
-            textPath("Wuppdix", font("DejaVu Sans Condensed", true), QRectF(10, 14, 226, 118), false);
+            textPath("Wuppdix", font("DejaVu Sans", true), QRectF(10, 14, 226, 118), false);
         // The grey shadow, cast down and to the right.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(150, 150, 150));

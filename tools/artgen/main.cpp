@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -226,6 +227,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: artgen <output folder> [name ...] | --sheet <folder> <prefix>\n");
         return 2;
     }
+    // The lettering is drawn in these families (Debian: fonts-dejavu-core,
+    // fonts-liberation2); without them fontconfig substitutes others.
+    for (const char *family : {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Liberation Mono"})
+        if (!QFontDatabase::hasFamily(family))
+            std::fprintf(stderr, "artgen: font family %s is missing; the lettering will look different\n", family);
     const QString outDir = args.takeFirst();
     return generate(outDir, args) ? 0 : 1;
 }
