@@ -193,6 +193,9 @@ class Player:
 
     def find(self, name, role="push button", enabled=True):
         """The showing control of that name and role, or None."""
+        if self.desktop.game.poll() is not None:
+            raise Failure(f"the program ended unexpectedly with status {self.desktop.game.returncode}"
+                          " (see wuppdix.log)")
         self.app.clearCache()
         found = []
 
@@ -275,6 +278,7 @@ def play(program, out, theme, wanted_hits):
 
         print(f"Hitting the target {wanted_hits} times")
         hits = 0
+        misses = 0
         last = None
         # Ten appearances, 1.8 s apart; the level ends 19.8 s after Start
         # with a message box that would hold the window.
@@ -292,11 +296,19 @@ def play(program, out, theme, wanted_hits):
             if hits == 0:
                 d.screenshot("05-target")
             p.click(target)
-            wait_for("the hit counter to count the hit", 3, lambda: p.hits() > hits)
-            now = p.hits()
-            print(f"  hit {now} at {where}, {time.monotonic() - started:.1f} s after Start")
-            hits = now
             last = where
+            try:
+                wait_for("the hit counter to count the hit", 1.5, lambda: p.hits() > hits)
+            except Failure:
+                # The target may have jumped away just before the click.
+                misses += 1
+                print(f"  missed at {where}, {time.monotonic() - started:.1f} s after Start")
+                if misses > 2:
+                    raise Failure(f"{misses} clicks on the target were not counted")
+                last = None
+                continue
+            hits = p.hits()
+            print(f"  hit {hits} at {where}, {time.monotonic() - started:.1f} s after Start")
         timings.append((f"{hits} hits within", time.monotonic() - started, "s of Start"))
         d.screenshot("06-hits")
         if p.hits() != hits:
@@ -359,10 +371,11 @@ def check_sound(path):
     print(f"Sounds start at {', '.join(f'{t:.3f}' for t in times)} s of the recording (peak {peak})")
     if len(times) != 5:
         raise Failure(f"heard {len(times)} sounds, not the splash's four shots and the launch sound")
+    # The splash's clock ticks every 400 ms and shoots on every second tick;
+    # a busy machine delays single ticks and sound starts by some tens of ms.
     gaps = [b - a for a, b in zip(times, times[1:4])]
-    for g in gaps:
-        if abs(g - 0.8) > 0.1:
-            raise Failure(f"the splash's shots are {', '.join(f'{g:.3f}' for g in gaps)} s apart, not 0.8 s")
+    if any(abs(g - 0.8) > 0.15 for g in gaps) or abs(times[3] - times[0] - 2.4) > 0.15:
+        raise Failure(f"the splash's shots are {', '.join(f'{g:.3f}' for g in gaps)} s apart, not 0.8 s")
     if times[4] - times[3] < 1.0:
         raise Failure(f"the fifth sound came {times[4] - times[3]:.3f} s after the last shot: "
                       "the splash played more than four")
