@@ -178,6 +178,14 @@ QImage renderStation()
     };
     platform(3, hallHalfWidth);
     platform(-hallHalfWidth, -11.5);
+    // Worn paving stones, each a little different.
+    for (double y = 2; y < 60; y += 2.5)
+        for (double x = 3; x < hallHalfWidth; x += 2.5) {
+            const int tone = int(noise.at(x * 1.7, y * 1.3) * 40) - 20;
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(tone > 0 ? 255 : 0, tone > 0 ? 250 : 0, tone > 0 ? 240 : 0, std::abs(tone)));
+            p.drawPolygon(QPolygonF{P(x, y, 1), P(x + 2.5, y, 1), P(x + 2.5, y + 2.5, 1), P(x, y + 2.5, 1)});
+        }
     // Joints between the paving stones.
     p.setPen(QPen(QColor(110, 105, 98), 1));
     for (double y = 2; y < 120; y += 2.5)
@@ -254,6 +262,14 @@ QImage renderStation()
     {
         QPainter q(&image);
         prepare(q);
+        // A few travellers close by, and the crowd further down.
+        for (const auto &[x, y] : {std::pair{11.5, 14.0}, {13.0, 22.0}, {9.0, 27.0}, {15.5, 31.0}}) {
+            const QPointF feet = P(x, y, 1);
+            const double height = 470 / cam.depth(v(x, y, 1)) * rng.range(1.65, 1.85);
+            q.setPen(Qt::NoPen);
+            q.setBrush(QColor(45, 42, 38));
+            q.drawPath(person(feet, height, rng.uniform() < 0.7, rng));
+        }
         for (int i = 0; i < 40; ++i) {
             const double y = 7 + std::pow(rng.uniform(), 1.4) * 110;
             const double x = 5.5 + rng.range(0.5, std::min(12.0, y * 0.35));
