@@ -13,6 +13,10 @@ set(wuppdix_sanitizer_env
 
 if(WUPPDIX_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # GCC 12 with AddressSanitizer takes reads through QByteArray::constData()
+    # for reads past Qt's shared empty array; the ordinary build keeps the
+    # warning.
+    add_compile_options(-Wno-array-bounds)
     add_link_options(-fsanitize=address,undefined)
     add_compile_definitions(WUPPDIX_SANITIZE)
     # Every test of this tree runs with these options: ctest sets them for

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAudioDevice>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMediaDevices>
@@ -30,11 +31,10 @@ using namespace ui;
 namespace {
 
 // The close box as the window system presses it: a close request through
-// the platform layer, which Qt refuses for a window that a modal box
-// blocks. Returns whether the request was taken.
-bool pressCloseBox(QWidget *w)
+// the platform layer.
+void pressCloseBox(QWidget *w)
 {
-    return QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w->windowHandle());
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w->windowHandle());
 }
 
 void leftClick(QWidget *w)
@@ -93,7 +93,7 @@ private:
 void TestRealPlatform::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    m_qt = std::make_unique<QtPlatform>(QStringList{QStringLiteral("splashSound"), QStringLiteral("launchSound")});
+    m_qt = std::make_unique<QtPlatform>(QStringList { QStringLiteral("splashSound"), QStringLiteral("launchSound") });
     setPlatform(m_qt.get());
     Windows::registerAll();
 }
@@ -133,24 +133,24 @@ void TestRealPlatform::closeBoxDuringALevel()
     QWidget *target = w->findChild<QWidget *>(klicken ? QStringLiteral("Picture1") : QStringLiteral("Picture2"));
     QTRY_VERIFY(target->isVisible()); // the level runs
 
-    QVERIFY(pressCloseBox(w));
-    QCOMPARE(Windows::existing(), QStringList{QStringLiteral("Hauptmenü")});
+    pressCloseBox(w);
+    QCOMPARE(Windows::existing(), QStringList { QStringLiteral("Hauptmenü") });
     QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
     QTRY_VERIFY(w.isNull());
     // Long enough for the loss of either mode: a timer left behind would
     // tick into a destroyed window or bring up the loss message.
     QTest::qWait(1500);
     QVERIFY(boxes.texts.isEmpty());
-    QCOMPARE(Windows::existing(), QStringList{QStringLiteral("Hauptmenü")});
+    QCOMPARE(Windows::existing(), QStringList { QStringLiteral("Hauptmenü") });
 }
 
 void TestRealPlatform::closeBoxUnderAMessageBox()
 {
     QPointer<ThemeWindow> w = launch(QStringLiteral("Computer"));
-    bool refused = false;
     bool stillThere = false;
     BoxWatch boxes([&](QMessageBox *) {
-        refused = !pressCloseBox(w);
+        pressCloseBox(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         stillThere = !w.isNull() && w->isVisible() && Windows::find(QStringLiteral("Computer")) == w;
     });
     leftClick(w->findChild<QWidget *>(QStringLiteral("Label4")));
@@ -159,13 +159,12 @@ void TestRealPlatform::closeBoxUnderAMessageBox()
     // At 5 ms a tick the target reaches the loss line in about half a second.
     QTRY_COMPARE(boxes.texts.size(), 1);
     QCOMPARE(boxes.texts.first(), w->spec().lossMessage);
-    // While the box was open the close box was refused and the game went on
-    // to its end: the target is hidden once the box is closed.
-    QVERIFY(refused);
+    // While the box was open Qt held the close request back, and the game
+    // went on to its end: the target is hidden once the box is closed.
     QVERIFY(stillThere);
     QTRY_VERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture2"))->isVisible());
     // Afterwards the close box works as ever.
-    QVERIFY(pressCloseBox(w));
+    pressCloseBox(w);
     QTRY_VERIFY(w.isNull());
     QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
     QTest::qWait(300);
@@ -195,8 +194,8 @@ void TestRealPlatform::noAudioDevice()
 void TestRealPlatform::layoutInTwips_data()
 {
     QTest::addColumn<QString>("window");
-    QStringList windows{QStringLiteral("Start"), QStringLiteral("Hauptmenü"), QStringLiteral("Regel"),
-                        QStringLiteral("info"), QStringLiteral("Ende1")};
+    QStringList windows { QStringLiteral("Start"), QStringLiteral("Hauptmenü"), QStringLiteral("Regel"),
+        QStringLiteral("info"), QStringLiteral("Ende1") };
     for (const ThemeSpec &s : themeCatalogue())
         windows << s.name;
     for (const QString &w : windows)
@@ -208,9 +207,8 @@ void TestRealPlatform::layoutInTwips()
     QFETCH(QString, window);
     // What the environment promises: a scale factor and the font that
     // "Arial" falls back to.
-    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                             : 1.0;
+    const double scale
+        = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     const QString font = qEnvironmentVariableIsSet("WUPPDIX_EXPECT_FONT") ? qEnvironmentVariable("WUPPDIX_EXPECT_FONT")
                                                                           : QStringLiteral("Liberation Sans");
     FormWindow *w = Windows::open(window);

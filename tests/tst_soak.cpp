@@ -17,7 +17,7 @@
 
 namespace {
 
-std::atomic<qint64> liveObjects{0};
+std::atomic<qint64> liveObjects { 0 };
 
 void objectAdded(QObject *)
 {
@@ -92,7 +92,7 @@ void TestSoak::thousandVisits()
         QVERIFY(g.click(name, klicken ? QStringLiteral("Command1") : QStringLiteral("Command3")));
         for (int step = 0; step < 30; ++step) {
             g.advance(100);
-            for (const char *target : {"Picture1", "Picture2"})
+            for (const char *target : { "Picture1", "Picture2" })
                 if (g.shown(name, QString::fromLatin1(target)) && step % 2 == 0)
                     g.click(name, QString::fromLatin1(target));
         }
@@ -105,12 +105,19 @@ void TestSoak::thousandVisits()
         else
             Windows::find(name)->close();
         g.vp.settle();
-        for (const char *dialog : {"Regel", "info"})
+        for (const char *dialog : { "Regel", "info" })
             if (Windows::find(QString::fromLatin1(dialog)))
                 Windows::find(QString::fromLatin1(dialog))->close();
         g.vp.settle();
         QVERIFY(!Windows::find(name));
         QVERIFY(menu->isVisible());
+        // What the program's event loop does between the player's actions:
+        // deliver what the window system and Qt queued (exposures, repaints,
+        // layout); the virtual clock runs no loop of its own. And its
+        // records of messages and sounds are no memory of the game's.
+        QCoreApplication::processEvents();
+        g.vp.messages.clear();
+        g.vp.sounds.clear();
     };
 
     // The first visits fill Qt's caches (fonts, styles, pixmaps); from then
@@ -134,8 +141,7 @@ void TestSoak::thousandVisits()
     }
     QVERIFY(!g.vp.ended());
     const qint64 growth = residentBytes() - resident;
-    qInfo("resident memory after %d visits: %+lld bytes since visit %d", 1000, static_cast<long long>(growth),
-          warmUp);
+    qInfo("resident memory after %d visits: %+lld bytes since visit %d", 1000, static_cast<long long>(growth), warmUp);
 #ifdef WUPPDIX_SANITIZE
     // AddressSanitizer keeps freed memory in quarantine; the object count
     // above is the measure there.

@@ -8,12 +8,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +61,7 @@ class FuzzPlatform : public VirtualPlatform
 public:
     explicit FuzzPlatform(std::uint64_t seed)
         : m_draws(seed)
-    {
-    }
+    { }
 
     std::function<void(QObject *owner, const QString &window, const QString &timer)> onTick;
     std::function<void()> onEnd;
@@ -143,8 +142,7 @@ class Frame2Watch : public QObject
 public:
     explicit Frame2Watch(ThemeRecord *r)
         : m_record(r)
-    {
-    }
+    { }
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
@@ -187,6 +185,9 @@ public:
         Windows::destroyAll();
         vp.settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The virtual clock runs no event loop: drain what the window system
+        // queued for the windows of this sequence.
+        QCoreApplication::processEvents();
         setPlatform(nullptr);
     }
 
@@ -196,10 +197,7 @@ public:
     QStringList violations;
     qint64 creditsOpenedAt = -1;
 
-    void violate(const QString &rule, const QString &detail)
-    {
-        violations << rule + QStringLiteral(": ") + detail;
-    }
+    void violate(const QString &rule, const QString &detail) { violations << rule + QStringLiteral(": ") + detail; }
 
     ThemeWindow *themeWindow() const
     {
@@ -290,7 +288,8 @@ public:
         if (!r)
             return;
         if (r->timer5->isRunning())
-            violate(QStringLiteral("the slide is stopped while a message box is open"), r->name + QStringLiteral(": ") + m.text);
+            violate(QStringLiteral("the slide is stopped while a message box is open"),
+                r->name + QStringLiteral(": ") + m.text);
         if (m.text == r->spec->lossMessage) {
             ++stats.losses;
             if (!r->gameActive)
@@ -317,7 +316,7 @@ public:
             ++stats.lastWindow;
         else
             violate(QStringLiteral("the process ends only by the credits or with its last window"),
-                    QStringLiteral("ended at %1 ms with %2 open").arg(vp.now()).arg(Windows::existing().join(", ")));
+                QStringLiteral("ended at %1 ms with %2 open").arg(vp.now()).arg(Windows::existing().join(", ")));
     }
 
     // Starts remembering a theme window the moment it is first seen.
@@ -343,18 +342,18 @@ public:
         r->hitMarker = w->findChild<QWidget *>(w->spec().hitMarker);
         r->timer5 = w->findChild<Timer *>(QStringLiteral("Timer5"));
         r->text2 = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
-        for (const char *c : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+        for (const char *c : { "Text1", "Text2", "Text3", "Text4", "Text5" })
             r->counters << w->findChild<QLineEdit *>(QString::fromLatin1(c));
         r->label2 = w->findChild<QLabel *>(QStringLiteral("Label2"));
         r->klicken = w->findChild<QAction *>(QStringLiteral("Klicken"));
         r->fangen = w->findChild<QAction *>(QStringLiteral("Fangen"));
-        for (const char *d : {"Leicht", "Mittel", "Schwer", "Unmöglich"})
+        for (const char *d : { "Leicht", "Mittel", "Schwer", "Unmöglich" })
             r->difficulties << w->findChild<QAction *>(QString::fromUtf8(d));
         r->lastText2 = r->text2->text();
         r->frame2Hidden = r->frame2->isHidden();
         ThemeRecord *raw = r.get();
-        r->connections << QObject::connect(r->text2, &QLineEdit::textChanged,
-                                           [raw](const QString &t) { raw->text2Changes << t; });
+        r->connections << QObject::connect(
+            r->text2, &QLineEdit::textChanged, [raw](const QString &t) { raw->text2Changes << t; });
         r->frame2Watch = std::make_unique<Frame2Watch>(raw);
         r->frame2->installEventFilter(r->frame2Watch.get());
         records.push_back(std::move(r));
@@ -496,8 +495,7 @@ public:
                 continue;
             QString previous = r->lastText2;
             for (const QString &t : std::as_const(r->text2Changes)) {
-                const bool ok = newGame ? t == QLatin1String("0")
-                                        : t == QString::number(previous.toLongLong() + 1);
+                const bool ok = newGame ? t == QLatin1String("0") : t == QString::number(previous.toLongLong() + 1);
                 if (!ok)
                     return QStringLiteral("Text2 rises by one per counted hit and falls only by Neu: %1 -> %2")
                         .arg(previous, t);
@@ -529,7 +527,7 @@ public:
                     return problem;
                 continue;
             }
-            for (const char *counter : {"Text1", "Text2"}) {
+            for (const char *counter : { "Text1", "Text2" }) {
                 auto *c = w->findChild<QLineEdit *>(QString::fromLatin1(counter));
                 if (c && !isDecimal(c->text()))
                     return QStringLiteral("every counter a decimal whole number: %1/%2 reads \"%3\"")
@@ -571,7 +569,7 @@ public:
                     .arg(r.name, c->objectName(), c->text());
         // The targets move only over the playfield, or partly past its lower
         // and right edges.
-        for (QWidget *target : {r.picture1, r.picture2}) {
+        for (QWidget *target : { r.picture1, r.picture2 }) {
             const QRect playfield(120, 1560, 6615, 5400);
             if (!target->isHidden() && !playfield.contains(ui::left(target), ui::top(target)))
                 return QStringLiteral("a target stands on the playfield: %1/%2 at %3, %4")
@@ -579,9 +577,8 @@ public:
                     .arg(ui::left(target))
                     .arg(ui::top(target));
         }
-        static const QStringList captions{QStringLiteral("Level 1"), QStringLiteral("Level 2"),
-                                          QStringLiteral("Level 3"), QStringLiteral("Level 4"),
-                                          QStringLiteral("Winner")};
+        static const QStringList captions { QStringLiteral("Level 1"), QStringLiteral("Level 2"),
+            QStringLiteral("Level 3"), QStringLiteral("Level 4"), QStringLiteral("Winner") };
         if (r.label2->text() != r.spec->objectiveCaption && !captions.contains(r.label2->text()))
             return QStringLiteral("Label2 shows the objective, a level or the win: \"%1\"").arg(r.label2->text());
         return std::nullopt;
@@ -654,8 +651,7 @@ QString Stats::summary() const
 
 Session::Session(std::uint64_t drawSeed)
     : m_world(std::make_unique<World>(drawSeed))
-{
-}
+{ }
 
 Session::~Session() = default;
 
@@ -693,7 +689,7 @@ World &Session::world()
 Generator::Generator(std::uint64_t seed)
     : m_rng(seed)
 {
-    const double levels[] = {0.0, 0.5, 0.9, 0.98};
+    const double levels[] = { 0.0, 0.5, 0.9, 0.98 };
     m_diligence = levels[m_rng() % 4];
 }
 
@@ -741,7 +737,7 @@ Action Generator::next(Session &s)
     };
     std::vector<Candidate> c;
     auto add = [&c](double weight, Kind kind, const QString &window = {}, const QString &control = {}, int ms = 0) {
-        c.push_back({weight, Action{kind, window, control, ms}});
+        c.push_back({ weight, Action { kind, window, control, ms } });
     };
     auto visible = [&w](const QString &window, const QString &control) {
         QWidget *x = w.widget(window, control);
@@ -751,9 +747,9 @@ Action Generator::next(Session &s)
     // The keen player: hits what shows, otherwise waits a little for it.
     if (ThemeWindow *t = w.themeWindow()) {
         const QString name = t->objectName();
-        for (const char *target : {"Picture1", "Picture2"})
+        for (const char *target : { "Picture1", "Picture2" })
             if (visible(name, QString::fromLatin1(target)) && chance(m_diligence))
-                return Action{Kind::Click, theme, QString::fromLatin1(target), 0};
+                return Action { Kind::Click, theme, QString::fromLatin1(target), 0 };
         // Waiting at most one tick of the fastest game timer sees every
         // appearance of the target.
         int tick = 0;
@@ -761,7 +757,7 @@ Action Generator::next(Session &s)
             if (timer->isRunning() && timer->objectName() != QLatin1String("Timer6"))
                 tick = tick ? std::min(tick, timer->interval()) : timer->interval();
         if (tick && chance(m_diligence * 0.8))
-            return Action{Kind::Advance, {}, {}, pick(1, tick)};
+            return Action { Kind::Advance, {}, {}, pick(1, tick) };
     }
 
     add(10, Kind::Advance, {}, {}, advanceSpan());
@@ -793,23 +789,23 @@ Action Generator::next(Session &s)
             add(chooser ? 6 : 0.2, Kind::Click, theme, QStringLiteral("klickenLabel"));
             add(chooser ? 6 : 0.2, Kind::Click, theme, QStringLiteral("Label4"));
             add(0.2, Kind::Click, theme, QStringLiteral("Label5"));
-            for (const char *b : {"Command1", "Command3"})
+            for (const char *b : { "Command1", "Command3" })
                 add(visible(name, QString::fromLatin1(b)) ? 3 : 0.2, Kind::Click, theme, QString::fromLatin1(b));
             add(0.4, Kind::Click, theme, QStringLiteral("Command2"));
-            for (const char *target : {"Picture1", "Picture2"}) {
+            for (const char *target : { "Picture1", "Picture2" }) {
                 const bool shows = visible(name, QString::fromLatin1(target));
                 add(shows ? 4 : 0.2, Kind::Click, theme, QString::fromLatin1(target));
                 if (shows)
                     add(1.5, Kind::PressRelease, theme, QString::fromLatin1(target), pick(1, 1000));
             }
             add(0.5, Kind::HiddenHit, theme);
-            for (const char *x : {"hitMarker", "Image1", "Label2", "Label3", "Frame1", "Text2"})
+            for (const char *x : { "hitMarker", "Image1", "Label2", "Label3", "Frame1", "Text2" })
                 add(0.15, Kind::Click, theme, QString::fromLatin1(x));
             for (int i = 4; i <= 8; ++i)
                 add(panel ? 1 : 0.05, Kind::Click, theme, QStringLiteral("Command%1").arg(i));
             add(panel ? 2 : 0.05, Kind::Click, theme, QStringLiteral("Command9"));
             add(1, Kind::Choose, theme, QStringLiteral("Neu"));
-            for (const char *d : {"Leicht", "Mittel", "Schwer", "Unmöglich"})
+            for (const char *d : { "Leicht", "Mittel", "Schwer", "Unmöglich" })
                 add(0.5, Kind::Choose, theme, QString::fromUtf8(d));
             add(0.7, Kind::Choose, theme, QStringLiteral("Klicken"));
             add(0.7, Kind::Choose, theme, QStringLiteral("Fangen"));
@@ -852,8 +848,8 @@ std::uint64_t drawSeedFor(std::uint64_t seed, std::uint64_t index)
     return mix(mix(seed) ^ (index * 2 + 1));
 }
 
-std::optional<QString> replay(const std::vector<Action> &actions, std::uint64_t drawSeed,
-                              const std::function<void(Session &)> &prepare)
+std::optional<QString> replay(
+    const std::vector<Action> &actions, std::uint64_t drawSeed, const std::function<void(Session &)> &prepare)
 {
     Session s(drawSeed);
     if (prepare)
@@ -881,7 +877,7 @@ QString ruleOf(const QString &broken)
 } // namespace
 
 std::vector<Action> shrink(std::vector<Action> actions, std::uint64_t drawSeed, const QString &rule,
-                           const std::function<void(Session &)> &prepare)
+    const std::function<void(Session &)> &prepare)
 {
     int budget = 3000;
     auto fails = [&](const std::vector<Action> &candidate) {
@@ -898,8 +894,7 @@ std::vector<Action> shrink(std::vector<Action> actions, std::uint64_t drawSeed, 
         bool reduced = false;
         for (std::size_t start = 0; start < actions.size(); start += chunk) {
             std::vector<Action> candidate(actions.begin(), actions.begin() + start);
-            candidate.insert(candidate.end(), actions.begin() + std::min(actions.size(), start + chunk),
-                             actions.end());
+            candidate.insert(candidate.end(), actions.begin() + std::min(actions.size(), start + chunk), actions.end());
             if (fails(candidate)) {
                 actions = std::move(candidate);
                 parts = std::max<std::size_t>(parts - 1, 2);
@@ -926,8 +921,8 @@ std::vector<Action> shrink(std::vector<Action> actions, std::uint64_t drawSeed, 
     return actions;
 }
 
-std::optional<Failure> runSequence(std::uint64_t seed, std::uint64_t index, int maxSteps, Stats &stats,
-                                   const std::function<void(Session &)> &prepare)
+std::optional<Failure> runSequence(
+    std::uint64_t seed, std::uint64_t index, int maxSteps, Stats &stats, const std::function<void(Session &)> &prepare)
 {
     const std::uint64_t drawSeed = drawSeedFor(seed, index);
     Generator gen(mix(drawSeed ^ 0x5EEDull));
@@ -935,8 +930,8 @@ std::optional<Failure> runSequence(std::uint64_t seed, std::uint64_t index, int 
     std::mt19937_64 lengths(drawSeed);
     const double u = static_cast<double>(lengths() >> 11) * 0x1.0p-53;
     const int length = u < 0.5 ? 1 + static_cast<int>(lengths() % 40)
-                       : u < 0.85 ? 40 + static_cast<int>(lengths() % 110)
-                                  : 150 + static_cast<int>(lengths() % 250);
+        : u < 0.85             ? 40 + static_cast<int>(lengths() % 110)
+                               : 150 + static_cast<int>(lengths() % 250);
     const int steps = std::min(length, maxSteps);
 
     std::vector<Action> actions;
@@ -965,7 +960,7 @@ std::optional<Failure> runSequence(std::uint64_t seed, std::uint64_t index, int 
 }
 
 RunResult run(std::uint64_t seed, std::uint64_t first, std::uint64_t count, int maxSteps,
-              const std::function<void(const Stats &)> &progress)
+    const std::function<void(const Stats &)> &progress)
 {
     RunResult result;
     for (std::uint64_t i = first; i < first + count; ++i) {

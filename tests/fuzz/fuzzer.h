@@ -22,14 +22,14 @@ class ThemeWindow;
 namespace fuzz {
 
 enum class Kind : std::uint8_t {
-    Advance,      // the clock runs for ms
-    SpanNext,     // the next message box stays open for ms
-    SpanDefault,  // message boxes stay open for ms from now on
-    Click,        // a real mouse click on a control; refused if hidden or disabled
-    Choose,       // a menu item as the player picks it; refused if greyed out
-    CloseBox,     // the close box of a visible window's frame
-    Key,          // Enter or Esc pressed in a window (control "Enter" or "Esc")
-    HiddenHit,    // a click delivered to Picture1 while it is hidden
+    Advance, // the clock runs for ms
+    SpanNext, // the next message box stays open for ms
+    SpanDefault, // message boxes stay open for ms from now on
+    Click, // a real mouse click on a control; refused if hidden or disabled
+    Choose, // a menu item as the player picks it; refused if greyed out
+    CloseBox, // the close box of a visible window's frame
+    Key, // Enter or Esc pressed in a window (control "Enter" or "Esc")
+    HiddenHit, // a click delivered to Picture1 while it is hidden
     PressRelease, // press on a visible target, ms pass, then the release
 };
 
@@ -51,16 +51,16 @@ QString describe(const Action &a);
 struct Stats
 {
     std::uint64_t sequences = 0;
-    std::uint64_t steps = 0;     // actions played
+    std::uint64_t steps = 0; // actions played
     std::uint64_t effective = 0; // actions that were not refused
     std::uint64_t ticks = 0;
     std::uint64_t launches = 0;
-    std::uint64_t games = 0;     // Start presses
+    std::uint64_t games = 0; // Start presses
     std::uint64_t hits = 0;
     std::uint64_t levelUps = 0;
     std::uint64_t wins = 0;
     std::uint64_t losses = 0;
-    std::uint64_t credits = 0;   // processes ended by the credits
+    std::uint64_t credits = 0; // processes ended by the credits
     std::uint64_t lastWindow = 0; // processes ended by closing the last window
     qint64 virtualMs = 0;
     void add(const Stats &o);
@@ -116,7 +116,7 @@ private:
 
 struct Failure
 {
-    QString rule;                // "rule: detail"
+    QString rule; // "rule: detail"
     std::vector<Action> actions; // the shortest sequence found
     int originalLength = 0;
 };
@@ -130,19 +130,19 @@ struct RunResult
 
 // Plays sequence `index` of `seed`; on a broken rule shrinks it.
 std::optional<Failure> runSequence(std::uint64_t seed, std::uint64_t index, int maxSteps, Stats &stats,
-                                   const std::function<void(Session &)> &prepare = {});
+    const std::function<void(Session &)> &prepare = {});
 
 // Replays a fixed sequence; the first broken rule, if any.
-std::optional<QString> replay(const std::vector<Action> &actions, std::uint64_t drawSeed,
-                              const std::function<void(Session &)> &prepare = {});
+std::optional<QString> replay(
+    const std::vector<Action> &actions, std::uint64_t drawSeed, const std::function<void(Session &)> &prepare = {});
 
 // Cuts a failing sequence down while it keeps breaking the same rule.
 std::vector<Action> shrink(std::vector<Action> actions, std::uint64_t drawSeed, const QString &rule,
-                           const std::function<void(Session &)> &prepare = {});
+    const std::function<void(Session &)> &prepare = {});
 
 // Plays `count` sequences from `seed` on; stops at the first failure.
 RunResult run(std::uint64_t seed, std::uint64_t first, std::uint64_t count, int maxSteps,
-              const std::function<void(const Stats &)> &progress = {});
+    const std::function<void(const Stats &)> &progress = {});
 
 QString report(std::uint64_t seed, std::uint64_t index, const Failure &f);
 

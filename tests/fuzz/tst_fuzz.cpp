@@ -28,7 +28,7 @@ std::uint64_t ciSequences()
     if (ok)
         return n;
 #ifdef WUPPDIX_SANITIZE
-    return 300;
+    return 1000;
 #else
     return 2000;
 #endif
