@@ -11,8 +11,9 @@ set(CPACK_PACKAGE_NAME wuppdix)
 set(CPACK_PACKAGE_VENDOR "Wuppdix-Team")
 set(CPACK_PACKAGE_CONTACT "Wuppdix-Team <team@wuppdix.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Reaction game: hit the picture with the mouse")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Wuppdix is a small reaction game with a German user interface: a picture shows up in the playfield and you hit it with the mouse. Five themes, two modes, four levels and four difficulties.")
+set(CPACK_PACKAGE_DESCRIPTION "Wuppdix is a small reaction game with a German user interface: a picture
+shows up in the playfield and you hit it with the mouse. Five themes, two
+modes, four levels and four difficulties.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
