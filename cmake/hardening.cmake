@@ -14,5 +14,6 @@ endif()
 add_link_options(-Wl,-z,relro -Wl,-z,now)
 
 if(NOT WUPPDIX_SANITIZE)
-    add_test(NAME hardening COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-hardening.sh $<TARGET_FILE:wuppdix>)
+    add_test(NAME hardening COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-hardening.sh $<TARGET_FILE:wuppdix>
+                                    "$<JOIN:$<TARGET_PROPERTY:wuppdix,COMPILE_OPTIONS>, >")
 endif()
