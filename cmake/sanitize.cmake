@@ -1,7 +1,8 @@
 # WUPPDIX_SANITIZE=ON builds the whole tree with AddressSanitizer and
 # UndefinedBehaviorSanitizer, leak reports on. The ordinary build adds two
-# tests that build such a tree beside it (build-asan) and run every test in
-# it, so the README's test command runs the suite under the sanitizers too.
+# tests that build such a tree beside it (build-asan beside build) and run
+# every test in it, so the README's test command runs the suite under the
+# sanitizers too. -DWUPPDIX_SANITIZER_SUITE=OFF leaves them out.
 option(WUPPDIX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(WUPPDIX_SANITIZER_SUITE "Run the test suite in a sanitizer build as part of the tests" ON)
 
@@ -30,7 +31,8 @@ if(WUPPDIX_SANITIZE)
     endforeach()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 elseif(WUPPDIX_SANITIZER_SUITE)
-    set(asan_dir ${CMAKE_SOURCE_DIR}/build-asan)
+    # Beside this tree: build/ gets build-asan/, build-rel/ build-rel-asan/.
+    set(asan_dir ${CMAKE_BINARY_DIR}-asan)
     # The generator of the pictures runs during the build; its leaks at exit
     # are no test's business.
     add_test(NAME sanitizer_build
