@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -35,13 +36,39 @@ private:
     QTimer m_timer;
 };
 
+// Runs a function once, right after the first paint of any window is over.
+class AfterFirstPaint : public QObject
+{
+public:
+    explicit AfterFirstPaint(std::function<void()> fn)
+        : m_fn(std::move(fn))
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_fn) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            // Queued: the rest of the window is painted and shown first.
+            QMetaObject::invokeMethod(this, std::exchange(m_fn, {}), Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
 } // namespace
 
 QtPlatform::QtPlatform(const QStringList &sounds)
 {
     reseed();
     if (!sounds.isEmpty())
-        QTimer::singleShot(0, [this, sounds] { loadSounds(sounds); });
+        m_afterFirstPaint = std::make_unique<AfterFirstPaint>([this, sounds] { loadSounds(sounds); });
 }
 
 QtPlatform::~QtPlatform()

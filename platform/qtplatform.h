@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <memory>
 #include <random>
 
 class QSoundEffect;
@@ -13,7 +14,9 @@ class QSoundEffect;
 class QtPlatform : public Platform
 {
 public:
-    // Sounds are loaded in the background, after the first event.
+    // The sounds are loaded once the first window has been painted, so the
+    // first window does not wait for the audio system; a sound played
+    // before then is loaded when it is played.
     explicit QtPlatform(const QStringList &sounds = {});
     ~QtPlatform() override;
 
@@ -28,6 +31,7 @@ public:
 private:
     void loadSounds(const QStringList &names);
 
+    std::unique_ptr<QObject> m_afterFirstPaint;
     std::mt19937_64 m_random;
     QHash<QString, QSoundEffect *> m_sounds;
 };
