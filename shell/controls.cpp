@@ -242,7 +242,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_back);
-    p.drawPixmap(0, 0, m_picture);
+    p.drawPixmap(0, 0, res::atRatio(m_picture, devicePixelRatioF()));
 }
 
 ImageControl::ImageControl(QWidget *parent, const QString &name, const QPixmap &picture, bool stretch)
@@ -251,6 +251,21 @@ ImageControl::ImageControl(QWidget *parent, const QString &name, const QPixmap &
     , m_stretch(stretch)
 {
     setObjectName(name);
+}
+
+ImageControl::ImageControl(QWidget *parent, const QString &name, const QString &resource, bool stretch)
+    : QWidget(parent)
+    , m_resource(resource)
+    , m_stretch(stretch)
+{
+    setObjectName(name);
+}
+
+const QPixmap &ImageControl::picture() const
+{
+    if (m_picture.isNull() && !m_resource.isEmpty())
+        m_picture = res::picture(m_resource);
+    return m_picture;
 }
 
 namespace {
@@ -274,11 +289,14 @@ const QPixmap &stretched(const QPixmap &picture, const QSize &size, qreal dpr)
 
 void ImageControl::paintEvent(QPaintEvent *)
 {
+    // On a high-density screen the picture's sharper drawing, also as the
+    // source of a stretch.
     QPainter p(this);
+    const qreal dpr = devicePixelRatioF();
     if (m_stretch)
-        p.drawPixmap(0, 0, stretched(m_picture, size(), devicePixelRatioF()));
+        p.drawPixmap(0, 0, stretched(res::atRatio(picture(), dpr), size(), dpr));
     else
-        p.drawPixmap(0, 0, m_picture);
+        p.drawPixmap(0, 0, res::atRatio(picture(), dpr));
 }
 
 FrameBox::FrameBox(QWidget *parent, const QString &name, const QString &caption, const QColor &back,
@@ -352,7 +370,7 @@ void SoundObject::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setClipRect(rect());
-    p.drawPixmap(0, 0, res::picture(QStringLiteral("loudspeakerPicture")));
+    p.drawPixmap(0, 0, res::picture(QStringLiteral("loudspeakerPicture"), devicePixelRatioF()));
 }
 
 namespace {

@@ -100,14 +100,18 @@ class ImageControl : public QWidget
     Q_OBJECT
 public:
     ImageControl(QWidget *parent, const QString &name, const QPixmap &picture, bool stretch);
+    // The picture of a resource, decoded when it is first needed: a control
+    // that is hidden when its window first shows costs no decoding then.
+    ImageControl(QWidget *parent, const QString &name, const QString &resource, bool stretch);
     bool isStretched() const { return m_stretch; }
-    const QPixmap &picture() const { return m_picture; }
+    const QPixmap &picture() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QPixmap m_picture;
+    QString m_resource;
+    mutable QPixmap m_picture;
     bool m_stretch;
 };
 

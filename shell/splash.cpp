@@ -11,7 +11,8 @@ namespace {
 ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
                     const QString &toolTip = {})
 {
-    auto *w = new ImageControl(parent, name, res::picture(picture), false);
+    // Hidden until the splash clock shows it: decoded when first painted.
+    auto *w = new ImageControl(parent, name, picture, false);
     const QSize size = res::pictureSize(picture);
     setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
     w->setToolTip(toolTip);
