@@ -55,7 +55,11 @@ std::optional<Clock::time_point> FirstPaint::wait(int timeoutMs)
         return m_at;
     QEventLoop loop;
     m_loop = &loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    // A timer of its own, gone with the wait: no stray tick later.
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
     loop.exec();
     m_loop = nullptr;
     return m_at;

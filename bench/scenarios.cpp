@@ -30,6 +30,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -349,6 +350,7 @@ void idleBench(int seconds)
         const auto after = contextSwitches();
 
         const QString key = QStringLiteral("idle.") + s.name;
+        print(key + QStringLiteral(".seconds"), seconds);
         print(key + QStringLiteral(".timer_events"), counter.total);
         for (const auto &[receiver, n] : counter.receivers)
             print(key + QStringLiteral(".timer_receiver"), QStringLiteral("%1 x%2").arg(receiver).arg(n));
@@ -436,28 +438,40 @@ void slideBench(int seconds)
         const QRect playfield(w->client()->mapTo(w, QPoint(ui::px(120), ui::px(1560))),
                               QSize(ui::px(6615), ui::px(5400)));
 
-        struct Tick
+        // A frame is one repaint of the window; it may follow more than one
+        // tick when ticks come closer than the repaints. What it may repaint
+        // is the target's old and new rectangles of the ticks it follows.
+        struct Frame
         {
-            QRect before, after;
-            QRegion painted;
+            QRegion expected, painted;
             long long paintedSum = 0;
+            int ticks = 0;
         };
-        std::vector<Tick> ticks;
+        std::vector<Frame> frames;
+        Frame pending;
+        int ticks = 0;
         bool measuring = false;
         PaintCounter paints(w);
         QRect last;
         // Runs after the game's own tick handler: keeps the target short of
         // the loss line, so the slide runs on, and books the tick.
         QObject::connect(timer5, &Timer::tick, w, [&] {
+            // Where the game's step put the target: on the tick that sends it
+            // back it has been there too, and its place there is repainted.
+            const QRect stepped(target->mapTo(w, QPoint()), target->size());
             if (ui::left(target) >= 6000)
                 ui::setLeft(target, 120);
             const QRect now(target->mapTo(w, QPoint()), target->size());
             if (measuring) {
-                if (!ticks.empty()) {
-                    ticks.back().painted = paints.region;
-                    ticks.back().paintedSum = paints.painted;
+                if (paints.painted > 0 && pending.ticks > 0) {
+                    pending.painted = paints.region;
+                    pending.paintedSum = paints.painted;
+                    frames.push_back(pending);
+                    pending = Frame();
                 }
-                ticks.push_back({last, now, {}, 0});
+                pending.expected |= QRegion(last) | QRegion(stepped) | QRegion(now);
+                ++pending.ticks;
+                ++ticks;
             }
             paints.reset();
             last = now;
@@ -475,54 +489,61 @@ void slideBench(int seconds)
         const double cpu = cpuMs() - cpu0;
         const double x = cpuMsOf(xserver) - x0;
         timer5->setEnabled(false);
-        if (!ticks.empty())
-            ticks.pop_back(); // its paint was not booked
 
-        std::vector<double> unionArea, sumArea, expectedArea;
+        long long repainted = 0, painted = 0, bookedTicks = 0;
+        double largest = 0;
         int outside = 0;
-        for (const Tick &t : ticks) {
-            const QRegion expected = QRegion(t.before) | QRegion(t.after);
-            unionArea.push_back(double(PaintCounter::area(t.painted)));
-            sumArea.push_back(double(t.paintedSum));
-            expectedArea.push_back(double(PaintCounter::area(expected)));
-            if (!(t.painted - expected).isEmpty())
+        for (const Frame &f : frames) {
+            repainted += PaintCounter::area(f.painted);
+            painted += f.paintedSum;
+            bookedTicks += f.ticks;
+            largest = std::max(largest, double(PaintCounter::area(f.painted)) / f.ticks);
+            if (!(f.painted - f.expected).isEmpty())
                 ++outside;
         }
         const QString key = QStringLiteral("slide.") + s.name;
-        print(key + QStringLiteral(".ticks_per_s"), 1000.0 * double(ticks.size() + 1) / wall);
+        print(key + QStringLiteral(".ticks_per_s"), 1000.0 * ticks / wall);
+        print(key + QStringLiteral(".frames_per_s"), 1000.0 * double(frames.size()) / wall);
         print(key + QStringLiteral(".cpu_pct"), 100.0 * cpu / wall);
         print(key + QStringLiteral(".xserver_cpu_pct"), 100.0 * x / wall);
-        print(key + QStringLiteral(".repaint_px_mean"), mean(unionArea));
-        print(key + QStringLiteral(".repaint_px_max"),
-              unionArea.empty() ? std::nan("") : *std::max_element(unionArea.begin(), unionArea.end()));
-        print(key + QStringLiteral(".painted_px_mean"), mean(sumArea));
-        print(key + QStringLiteral(".target_old_new_px_mean"), mean(expectedArea));
+        print(key + QStringLiteral(".repaint_px_per_tick"), double(repainted) / double(bookedTicks));
+        print(key + QStringLiteral(".repaint_px_per_tick_max"), largest);
+        print(key + QStringLiteral(".painted_px_per_tick"), double(painted) / double(bookedTicks));
+        print(key + QStringLiteral(".target_px"), double(target->width()) * target->height());
         print(key + QStringLiteral(".playfield_px"), double(playfield.width()) * playfield.height());
-        print(key + QStringLiteral(".ticks_painting_outside"), outside);
+        print(key + QStringLiteral(".frames_painting_outside"), outside);
         cpuAll.push_back(100.0 * cpu / wall);
         leave(w);
     }
     print(QStringLiteral("slide.worst_cpu_pct"), *std::max_element(cpuAll.begin(), cpuAll.end()));
 }
 
-// Peak resident memory of the process so far, in KiB.
-double peakRssKb()
+// A figure of /proc/self/status in KiB: "VmHWM" (the peak resident memory
+// so far) or "VmRSS".
+double statusKb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return std::nan("");
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
     return std::nan("");
 }
 
 void tour()
 {
+    const auto rss = [](const QString &stage) {
+        for (const char *field : {"RssAnon", "RssFile", "RssShmem"})
+            print(QStringLiteral("tour.%1.%2_kb").arg(stage, QLatin1String(field)), statusKb(field));
+    };
+    rss(QStringLiteral("splash"));
     MainMenu *menu = enterMenu();
+    rss(QStringLiteral("menu"));
     for (const ThemeSpec &s : themeCatalogue()) {
         ThemeWindow *w = launch(menu, s.name);
         settle(200);
+        rss(s.name);
         leave(w);
         settle(100);
     }
@@ -531,7 +552,7 @@ void tour()
     for (const auto &e : res::catalogue::entries)
         if (e.kind != res::catalogue::Kind::Sound)
             artwork += 4.0 * e.width * e.height;
-    print(QStringLiteral("tour.vmhwm_kb"), peakRssKb());
+    print(QStringLiteral("tour.vmhwm_kb"), statusKb("VmHWM"));
     print(QStringLiteral("tour.artwork_kb"), artwork / 1024.0);
     print(QStringLiteral("tour.decodes"), double(decodedPictures().size()));
     print(QStringLiteral("tour.scalings"), double(scaledPictures().size()));
@@ -558,11 +579,22 @@ void runScenario()
     QCoreApplication::exit(0);
 }
 
+// Runs the scenario once the program's own event loop runs. Showing the
+// splash (a splash-screen window) before that already processes events
+// once; the scenario must not run inside that show.
+void runScenarioInEventLoop()
+{
+    if (QThread::currentThread()->loopLevel() == 0)
+        QTimer::singleShot(0, runScenarioInEventLoop);
+    else
+        runScenario();
+}
+
 void scheduleScenario()
 {
     const QString mode = QCoreApplication::arguments().value(1);
     if (!mode.isEmpty() && mode != QLatin1String("startup"))
-        QTimer::singleShot(0, runScenario);
+        QTimer::singleShot(0, runScenarioInEventLoop);
 }
 
 } // namespace

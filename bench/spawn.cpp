@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
                 std::istringstream words(line);
                 std::string key;
                 double value;
-                if (words >> key >> value && key.find("_ms") != std::string::npos) {
+                if (words >> key >> value && (key.find("_ms") != std::string::npos || key.find("_kb") != std::string::npos)) {
                     if (run >= 0)
                         p.figures[key].push_back(value);
                 } else if (run >= 0) {

@@ -26,14 +26,16 @@ bench::Clock::time_point t0()
     return bench::Clock::time_point(std::chrono::nanoseconds(ns));
 }
 
-// Whether a Qt Multimedia backend has been loaded into the process: that
-// happens with the first sound effect, not with the program's own libraries.
-bool multimediaBackendLoaded()
+// A figure of /proc/self/status in KiB, such as "RssFile".
+double statusKb(const QByteArray &field)
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains("plugins/multimedia/");
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
+    return 0;
 }
 
 void probeStartup()
@@ -44,18 +46,29 @@ void probeStartup()
     const auto start = t0();
     const auto app = bench::Clock::now();
     auto loop = std::make_shared<bench::Clock::time_point>();
-    QTimer::singleShot(0, [loop] { *loop = bench::Clock::now(); });
-    new bench::FirstPaint({}, [start, app, loop](bench::Clock::time_point paint) {
+    auto *probe = new bench::FirstPaint({}, [start, app, loop](bench::Clock::time_point paint) {
         std::printf("qapp_ms %.3f\n", bench::ms(start, app));
         std::printf("loop_ms %.3f\n", bench::ms(start, *loop));
         std::printf("paint_ms %.3f\n", bench::ms(start, paint));
-        std::printf("sound_backend_loaded %d\n", multimediaBackendLoaded() ? 1 : 0);
+        // The memory at that moment: the program's own (heap and stacks) and
+        // the pages of its libraries and other files it has touched.
+        std::printf("rss_anon_kb %.0f\n", statusKb("RssAnon"));
+        std::printf("rss_file_kb %.0f\n", statusKb("RssFile"));
+        std::printf("rss_peak_kb %.0f\n", statusKb("VmHWM"));
 #ifdef WUPPDIX_BENCH_GAME
+        std::printf("sound_effects_made %d\n", bench::soundEffectsMade());
         for (const QString &line : bench::decodedPictures())
             std::printf("decoded %s\n", qPrintable(line));
 #endif
         std::fflush(stdout);
         std::_Exit(0);
+    });
+    QTimer::singleShot(0, [loop, probe] {
+        *loop = bench::Clock::now();
+        // First in line again, ahead of any filter the program has added
+        // since, so that nothing the program does after its first paint is
+        // counted in it.
+        QCoreApplication::instance()->installEventFilter(probe);
     });
 }
 

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Runs every benchmark of Wuppdix under an X server of its own (Xvfb) and
+# writes the figures: all of them, one "key value" a line, to
+# <build>/bench/results.txt, and the table of goals into bench/README.md
+# between the result markers.
+#
+#   bench/run.sh [BUILD_DIR]        (default build-bench, a Release build)
+#
+# WUPPDIX_BENCH_QUICK=1 runs every part briefly, to try the script out; its
+# figures are not the ones to publish. The script needs xvfb, hyperfine,
+# linux-perf and time (see bench/README.md).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+
+quick=${WUPPDIX_BENCH_QUICK:-0}
+if [ "$quick" = 1 ]; then
+    startupRuns=5 launchRuns=3 timerSeconds=5 idleSeconds=1 slideSeconds=2
+else
+    startupRuns=40 launchRuns=50 timerSeconds=90 idleSeconds=10 slideSeconds=10
+fi
+
+for tool in Xvfb hyperfine perf /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (see bench/README.md)" >&2; exit 1; }
+done
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target wuppdix_bench bench_bare bench_floor bench_spawn >/dev/null
+bin=$build/bench
+out=$bin/results.txt
+log=$bin/run.log
+: >"$out"
+: >"$log"
+
+# On a shared machine the benchmark and its X server take the CPU first
+# (the highest nice priority, when the script may set it): the figures
+# should be those of an idle machine.
+prio=()
+if nice -n -20 true 2>/dev/null; then
+    prio=(nice -n -20)
+fi
+
+# An X server of our own, on the first free display.
+runtime=$(mktemp -d)
+fifo=$runtime/display
+mkfifo "$fifo"
+"${prio[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>>"$log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$runtime"' EXIT
+read -r display <"$fifo"
+export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime WUPPDIX_BENCH_XVFB_PID=$xvfb
+unset SESSION_MANAGER
+
+note() { echo "$1 $2" >>"$out"; }
+run() { "${prio[@]}" "$@" 2>>"$log"; }
+value() { awk -v k="$1" '$1 == k { print $2; exit }' "$out"; }
+
+note machine.date "$(date -u +%Y-%m-%dT%H:%MZ)"
+note machine.cpu "$(lscpu | sed -n 's/^Model name: *//p' | tr ' ' '_')"
+note machine.cpus "$(nproc)"
+note machine.kernel "$(uname -r)"
+note machine.qt "$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo unknown)"
+note machine.load_before "$(cut -d' ' -f1 /proc/loadavg)"
+note machine.priority "$([ ${#prio[@]} -gt 0 ] && echo nice_-20 || echo normal)"
+
+echo "start-up ..." >&2
+run "$bin/bench_spawn" "$startupRuns" 3 "bare=$bin/bench_bare" "game=$bin/wuppdix_bench" "floor=$bin/bench_floor" >>"$out"
+# Whole processes, from their start to the end of the splash's first paint,
+# where the probe ends them: hyperfine for the time, perf stat for the
+# processor time, GNU time for the peak memory.
+run hyperfine -N --warmup 3 --runs "$startupRuns" --export-json "$bin/hyperfine.json" \
+    "$bin/bench_bare startup" "$bin/wuppdix_bench startup" >>"$log"
+awk '/"command":/ { n = split($0, a, "\""); split(a[4], c, " "); k = split(c[1], p, "/"); name = p[k] }
+     /"median":/ { gsub(/[ ,]/, ""); split($0, m, ":"); printf "hyperfine.%s.median_ms %.3f\n", name, m[2] * 1000 }' \
+    "$bin/hyperfine.json" >>"$out"
+for p in bench_bare wuppdix_bench; do
+    cpu=$("${prio[@]}" perf stat -x, -e task-clock -r "$startupRuns" "$bin/$p" startup 2>&1 >/dev/null | awk -F, '/task-clock/ { print $1 }')
+    note "perf.$p.task_clock_ms" "$cpu"
+done
+
+echo "theme launch ..." >&2
+run "$bin/wuppdix_bench" launch "$launchRuns" >>"$out"
+
+echo "timers ..." >&2
+run "$bin/wuppdix_bench" timers "$timerSeconds" >>"$out"
+
+echo "memory ..." >&2
+# GNU time's peak resident memory of a whole process, in KiB.
+peak() {
+    run /usr/bin/time -o "$runtime/time" -f '%M' "$@" >"$runtime/output"
+    cat "$runtime/time"
+}
+for i in 1 2 3; do
+    note memory.bare.maxrss_kb "$(peak "$bin/bench_bare" startup)"
+    note memory.floor.maxrss_kb "$(peak "$bin/bench_floor" startup)"
+done
+note memory.tour.maxrss_kb "$(peak "$bin/wuppdix_bench" tour)"
+cat "$runtime/output" >>"$out"
+
+echo "idle and slide ..." >&2
+run "$bin/wuppdix_bench" idle "$idleSeconds" >>"$out"
+run perf stat -x, -e task-clock,context-switches -o "$bin/slide-perf.txt" "$bin/wuppdix_bench" slide "$slideSeconds" >>"$out"
+awk -F, '/task-clock|context-switches/ { print "perf.slide." $3 " " $1 }' "$bin/slide-perf.txt" >>"$out"
+
+note machine.load_after "$(cut -d' ' -f1 /proc/loadavg)"
+sed -i '/^$/d; /^[^ ]*$/d' "$out"
+
+bench/report.sh "$out"
+echo "figures: $out; table: bench/README.md" >&2
