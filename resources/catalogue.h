@@ -39,4 +39,15 @@ constexpr const char *extension(Kind kind)
     return "";
 }
 
+// Bitmaps and icons come a second time, drawn at twice their size for
+// screens of device pixel ratio 2, as a PNG with alpha where the icon has
+// it: "art/pandaFace@2x.png". Photographs are only ever shown scaled down
+// and have no such copy.
+constexpr bool hasDoubleSize(Kind kind)
+{
+    return kind == Kind::Icon || kind == Kind::Bitmap24 || kind == Kind::Bitmap32;
+}
+
+inline constexpr const char *doubleSizeSuffix = "@2x.png";
+
 } // namespace res::catalogue

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QResource>
 
+#include <cmath>
+
 namespace res {
 
 namespace {
@@ -32,47 +34,131 @@ QString resourcePath(const Entry &entry)
            catalogue::extension(entry.kind);
 }
 
+// The picture at twice its size, drawn for high-density screens; a null
+// image for photographs and sounds.
+QImage decodeDoubleSize(const Entry &entry)
+{
+    if (!catalogue::hasDoubleSize(entry.kind))
+        return {};
+    const QResource resource(QStringLiteral(":/") + catalogue::folder(entry.kind) + QLatin1String(entry.name) +
+                             QLatin1String(catalogue::doubleSizeSuffix));
+    if (!resource.isValid())
+        return {};
+    QByteArray bytes = resource.uncompressedData();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImage image = QImageReader(&buffer, "png").read();
+    if (image.isNull())
+        return {};
+    const QImage::Format wanted =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return std::move(image).convertToFormat(wanted);
+}
+
 // Every image of a picture resource, decoded: one for bitmaps and
 // photographs, each image of an icon in file order.
-const QList<QImage> &images(const QString &name)
+QList<QImage> decode(const Entry &entry)
 {
-    static QHash<QString, QList<QImage>> cache;
-    auto it = cache.find(name);
-    if (it != cache.end())
-        return *it;
-
     QList<QImage> decoded;
-    const Entry *entry = find(name);
-    if (entry && entry->kind != Kind::Sound) {
-        QByteArray bytes = rawData(name);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        const char *format = entry->kind == Kind::Icon ? "ico" : entry->kind == Kind::Photo ? "jpeg" : "bmp";
-        QImageReader reader(&buffer, format);
-        do {
-            const QImage image = reader.read();
-            if (image.isNull())
-                break;
-            // The BMP decoder leaves the fourth byte of 32-bit bitmaps out;
-            // icons come with alpha from their mask.
-            decoded.append(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                                   : image.convertToFormat(QImage::Format_RGB32));
-        } while (reader.jumpToNextImage());
-    }
-    return *cache.insert(name, decoded);
+    if (entry.kind == Kind::Sound)
+        return decoded;
+    QByteArray bytes = rawData(QString::fromLatin1(entry.name));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const char *format = entry.kind == Kind::Icon ? "ico" : entry.kind == Kind::Photo ? "jpeg" : "bmp";
+    QImageReader reader(&buffer, format);
+    do {
+        QImage image = reader.read();
+        if (image.isNull())
+            break;
+        // The BMP decoder leaves the fourth byte of 32-bit bitmaps out;
+        // icons come with alpha from their mask.
+        const QImage::Format wanted =
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        decoded.append(std::move(image).convertToFormat(wanted));
+    } while (reader.jumpToNextImage());
+    return decoded;
+}
+
+// The images of an icon, decoded once and kept: an icon serves as a picture
+// and as a window icon, and all of them together are a few kilobytes.
+const QList<QImage> &iconImages(const Entry &entry)
+{
+    static QHash<const Entry *, QList<QImage>> cache;
+    auto it = cache.find(&entry);
+    if (it == cache.end())
+        it = cache.insert(&entry, decode(entry));
+    return *it;
+}
+
+// Which picture a pixmap handed out by picture(name) shows, by its cache key.
+QHash<qint64, QString> &namesByKey()
+{
+    static QHash<qint64, QString> names;
+    return names;
 }
 
 } // namespace
 
 const QPixmap &picture(const QString &name)
 {
+    // Bitmaps and photographs are held only here, as pixmaps made from the
+    // decoded image without a second copy of its pixels.
     static QHash<QString, QPixmap> cache;
     auto it = cache.find(name);
     if (it == cache.end()) {
-        const QList<QImage> &all = images(name);
-        it = cache.insert(name, all.isEmpty() ? QPixmap() : QPixmap::fromImage(all.first()));
+        QPixmap pixmap;
+        if (const Entry *entry = find(name)) {
+            if (entry->kind == Kind::Icon) {
+                const QList<QImage> &all = iconImages(*entry);
+                if (!all.isEmpty())
+                    pixmap = QPixmap::fromImage(all.first());
+            } else if (QList<QImage> all = decode(*entry); !all.isEmpty()) {
+                pixmap = QPixmap::fromImage(std::move(all.first()));
+            }
+        }
+        it = cache.insert(name, pixmap);
+        if (!pixmap.isNull())
+            namesByKey().insert(pixmap.cacheKey(), name);
     }
     return *it;
+}
+
+const QPixmap &picture(const QString &name, qreal devicePixelRatio)
+{
+    const Entry *entry = find(name);
+    if (devicePixelRatio <= 1.0 || !entry || !catalogue::hasDoubleSize(entry->kind))
+        return picture(name);
+    static QHash<std::pair<QString, qreal>, QPixmap> cache;
+    const std::pair key{name, devicePixelRatio};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QImage twice = decodeDoubleSize(*entry);
+        QPixmap pixmap;
+        if (twice.isNull()) {
+            pixmap = picture(name);
+        } else if (devicePixelRatio == 2.0) {
+            pixmap = QPixmap::fromImage(std::move(twice));
+            pixmap.setDevicePixelRatio(2.0);
+        } else {
+            // Any other ratio: the 2x drawing scaled to it, so that every
+            // device pixel the picture covers has a pixel of its own.
+            const QSize pixels(int(std::ceil(entry->width * devicePixelRatio)),
+                               int(std::ceil(entry->height * devicePixelRatio)));
+            pixmap = QPixmap::fromImage(twice.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            pixmap.setDevicePixelRatio(devicePixelRatio);
+        }
+        it = cache.insert(key, pixmap);
+    }
+    return *it;
+}
+
+const QPixmap &atRatio(const QPixmap &picture, qreal devicePixelRatio)
+{
+    if (devicePixelRatio <= 1.0)
+        return picture;
+    const auto name = namesByKey().constFind(picture.cacheKey());
+    return name == namesByKey().cend() ? picture : res::picture(*name, devicePixelRatio);
 }
 
 QSize pictureSize(const QString &name)
@@ -86,12 +172,26 @@ QIcon icon(const QString &name)
     // One pixmap per size: where an icon holds several images of the same
     // size (infoIcon), the first is the one the program shows.
     QIcon result;
+    const Entry *entry = find(name);
+    if (!entry || entry->kind == Kind::Sound)
+        return result;
+    if (entry->kind != Kind::Icon) {
+        result.addPixmap(picture(name));
+        return result;
+    }
     QList<QSize> seen;
-    for (const QImage &image : images(name)) {
+    for (const QImage &image : iconImages(*entry)) {
         if (seen.contains(image.size()))
             continue;
         seen.append(image.size());
         result.addPixmap(QPixmap::fromImage(image));
+    }
+    // The first image drawn at twice the size, for title bars and task bars
+    // on high-density screens.
+    QPixmap twice = picture(name, 2.0);
+    if (twice.devicePixelRatio() == 2.0) {
+        twice.setDevicePixelRatio(1.0);
+        result.addPixmap(twice);
     }
     return result;
 }

@@ -19,10 +19,23 @@ namespace res {
 // their transparency (alpha from the AND mask).
 const QPixmap &picture(const QString &name);
 
+// The picture to draw on a device of the given pixel ratio. Above 1 a
+// bitmap or icon comes from its drawing at twice the size (scaled to the
+// ratio where that is not 2) and carries the ratio, so that it covers the
+// same logical pixels as the 1x picture, only sharper. At 1, and for the
+// photographs, it is picture(name). Made once per ratio and shared.
+const QPixmap &picture(const QString &name, qreal devicePixelRatio);
+
+// The same for a pixmap that picture(name) gave out, or a copy of it: a
+// control holding its picture finds the sharper one for its screen here.
+// Any other pixmap comes back as it is.
+const QPixmap &atRatio(const QPixmap &picture, qreal devicePixelRatio);
+
 // The pixel size of a picture without decoding it.
 QSize pictureSize(const QString &name);
 
-// A window icon built from every image of an icon resource.
+// A window icon built from every image of an icon resource, and from its
+// drawing at twice the size.
 QIcon icon(const QString &name);
 
 // A mouse cursor from one of the crosshair icons, hot spot at its centre.

@@ -1,8 +1,9 @@
 // The embedded pictures and sounds against the game's catalogue: names,
 // formats and sizes read from the files' own headers, the sounds' samples,
 // and what the game gets from them (shared pictures, transparent icons,
-// crosshair cursors).
+// crosshair cursors, the sharper drawings for high-density screens).
 
+#include "resources/catalogue.h"
 #include "resources/resources.h"
 
 #include <QFile>
@@ -64,6 +65,53 @@ int zeroCrossings(const QList<qint16> &samples, qsizetype from, qsizetype count)
 
 QImage pictureImage(const QString &name) { return res::picture(name).toImage().convertToFormat(QImage::Format_ARGB32); }
 
+// A pixmap's own pixels, whatever its device pixel ratio.
+QImage pixels(const QPixmap &pixmap)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// How far apart two pictures of one size look: drawn over black and over
+// white (so that transparency counts too), the larger mean absolute
+// difference of their colour channels, in levels of 255.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double worst = 0;
+    for (const QColor ground : {QColor(Qt::black), QColor(Qt::white)}) {
+        auto over = [&](const QImage &image) {
+            QImage out(image.size(), QImage::Format_RGB32);
+            out.fill(ground);
+            QPainter(&out).drawImage(0, 0, image);
+            return out;
+        };
+        const QImage x = over(a), y = over(b);
+        double sum = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            }
+        worst = std::max(worst, sum / (3.0 * x.width() * x.height()));
+    }
+    return worst;
+}
+
+// The share of 2 x 2 pixel blocks that are not one colour: none in a
+// picture merely blown up from its 1x pixels.
+double finerBlocks(const QImage &image)
+{
+    int finer = 0, blocks = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            finer += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p;
+            ++blocks;
+        }
+    return double(finer) / blocks;
+}
+
 } // namespace
 
 class TestResources : public QObject {
@@ -86,6 +134,10 @@ private slots:
     void iconHoldsEachSize();
     void cursorHotSpotAtCrosshairCentre_data();
     void cursorHotSpotAtCrosshairCentre();
+    void sharperDrawing_data();
+    void sharperDrawing();
+    void onlyBitmapsAndIconsAreRedrawn();
+    void controlsFindTheSharperDrawing();
 };
 
 void TestResources::everyNameOnce()
@@ -378,6 +430,12 @@ void TestResources::iconHoldsEachSize()
     const QColor disc = info.pixelColor(6, 16);
     QVERIFY2(disc.red() > 200 && disc.blue() > 200 && disc.green() < 60, qPrintable(disc.name()));
     QVERIFY(!res::icon("bulletHoleIcon").isNull());
+    // The title and task bars of a high-density screen get the 2x drawing.
+    const QIcon hole = res::icon("bulletHoleIcon");
+    QVERIFY(hole.availableSizes().contains(QSize(64, 64)));
+    const QPixmap big = hole.pixmap(QSize(32, 32), 2.0);
+    QCOMPARE(big.size(), QSize(64, 64));
+    QCOMPARE(pixels(big), pixels(res::picture("bulletHoleIcon", 2.0)));
 }
 
 // The hot spot is the crosshair's centre: the drawing is symmetric about it.
@@ -414,6 +472,82 @@ void TestResources::cursorHotSpotAtCrosshairCentre()
         }
     QVERIFY(drawn > 60);
     QVERIFY(!opaque(0, 0)); // the ground is transparent
+}
+
+// Every bitmap and icon is drawn a second time at twice its size: for a
+// screen of device pixel ratio 2 as it is, for other ratios above 1 scaled
+// from it. Either covers the logical pixels of the 1x picture and, brought
+// down to 1x, looks like it; and it has detail of its own (but for the two
+// crosshair cursors, pixel art whose 2x drawing is each pixel doubled).
+void TestResources::sharperDrawing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("ratio");
+    // How far the drawing, brought down to 1x, may look from the 1x
+    // picture (meanDifference). At 2 it is the 1x drawing but for the
+    // rounding of antialiased edges: at most a quarter of a level was
+    // measured. The icons' 1x images are cut down to 16 colours and a
+    // 1-bit mask, which alone puts them up to 9 levels apart. At 1.5 the
+    // picture is resampled twice at uneven ratios (2x to 1.5x, and here
+    // to 1x), which softens sharp lines: up to 7 levels, 11.5 for icons.
+    // For comparison, the drawing moved by one 1x pixel is 8 to 30 levels
+    // off at 2, and a drawing at the wrong scale 25 or more at either.
+    QTest::addColumn<double>("allowed");
+    for (const auto &entry : res::catalogue::entries) {
+        if (!res::catalogue::hasDoubleSize(entry.kind))
+            continue;
+        const bool icon = entry.kind == res::catalogue::Kind::Icon;
+        QTest::addRow("%s@2", entry.name) << QString(entry.name) << 2.0 << (icon ? 12.0 : 1.0);
+        QTest::addRow("%s@1.5", entry.name) << QString(entry.name) << 1.5 << (icon ? 14.0 : 9.0);
+    }
+}
+
+void TestResources::sharperDrawing()
+{
+    QFETCH(QString, name);
+    QFETCH(qreal, ratio);
+    QFETCH(double, allowed);
+    const QPixmap &one = res::picture(name);
+    const QPixmap &sharp = res::picture(name, ratio);
+    QCOMPARE(&res::picture(name, ratio), &sharp); // made once
+    QCOMPARE(sharp.devicePixelRatio(), ratio);
+    QCOMPARE(sharp.size(), QSize(int(std::ceil(one.width() * ratio)), int(std::ceil(one.height() * ratio))));
+
+    const QImage down = pixels(sharp).scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference = meanDifference(down, pixels(one));
+    QVERIFY2(difference < allowed, qPrintable(QString("%1 levels apart").arg(difference)));
+
+    if (ratio == 2.0 && !name.endsWith("CrosshairCursor")) {
+        const double finer = finerBlocks(pixels(sharp));
+        QVERIFY2(finer > 0.02, qPrintable(QString("%1 of the blocks finer than 1x").arg(finer)));
+    }
+}
+
+void TestResources::onlyBitmapsAndIconsAreRedrawn()
+{
+    // The photographs are only ever shown scaled down; sounds have no
+    // pictures; at a ratio of 1 every picture is the 1x one.
+    for (const QString name : {"circuitBoardBackground", "jungleBackground", "stationBackground", "splashSound",
+                               "noSuchPicture"})
+        QCOMPARE(&res::picture(name, 2.0), &res::picture(name));
+    QCOMPARE(&res::picture("skull", 1.0), &res::picture("skull"));
+    QVERIFY(res::picture("splashSound", 2.0).isNull());
+}
+
+// A control holds a copy of its picture; at paint time it asks for the
+// drawing for its screen with that copy.
+void TestResources::controlsFindTheSharperDrawing()
+{
+    const QPixmap copy = res::picture("skull");
+    QCOMPARE(&res::atRatio(copy, 2.0), &res::picture("skull", 2.0));
+    QCOMPARE(&res::atRatio(copy, 1.5), &res::picture("skull", 1.5));
+    QCOMPARE(&res::atRatio(copy, 1.0), &copy);
+    // Pixmaps that are not the catalogue's pictures come back as they are.
+    QPixmap changed = copy;
+    changed.fill(Qt::red);
+    QCOMPARE(&res::atRatio(changed, 2.0), &changed);
+    const QPixmap photo = res::picture("libraryBackground");
+    QCOMPARE(&res::atRatio(photo, 2.0), &res::picture("libraryBackground"));
 }
 
 QTEST_MAIN(TestResources)

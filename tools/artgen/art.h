@@ -20,7 +20,11 @@ struct Art {
     std::vector<std::int16_t> samples;
 };
 
-using Registry = std::map<QString, std::function<Art()>>;
+// A maker draws its pictures `ratio` times their catalogued size, for
+// screens of that device pixel ratio, from the same drawing: 1 for the
+// files the catalogue lists, 2 for the sharper copies of the bitmaps and
+// icons. Photographs and sounds ignore it.
+using Registry = std::map<QString, std::function<Art(int ratio)>>;
 
 inline Art picture(const QImage &image) { return Art{{IconImage{image, 0}}, {}}; }
 
@@ -38,9 +42,10 @@ void addSounds(Registry &registry);
 // Pieces used by more than one picture.
 
 // The bullet hole of the game: black, with a torn, glinting rim; drawn on
-// transparent ground into a square of `size` pixels. `variant` moves a few
-// rim pixels (the Fisch hit marker is a second copy that differs there).
-QImage bulletHole(int size, int variant = 0);
+// transparent ground into a square of `size` pixels (times `ratio`).
+// `variant` moves a few rim pixels (the Fisch hit marker is a second copy
+// that differs there).
+QImage bulletHole(int size, int ratio, int variant = 0);
 
 // The photographs, rendered once and shared with the lettering that is
 // filled with them.

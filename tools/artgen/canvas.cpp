@@ -21,18 +21,29 @@ void prepare(QPainter &p)
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
-QImage supersampled(QSize size, const QColor &ground, int factor, const std::function<void(QPainter &)> &draw)
+QImage supersampled(QSize size, int ratio, const QColor &ground, int factor,
+                    const std::function<void(QPainter &)> &draw)
 {
-    QImage big(size * factor, QImage::Format_ARGB32_Premultiplied);
+    QImage big(size * ratio * factor, QImage::Format_ARGB32_Premultiplied);
     big.fill(ground);
     {
         QPainter p(&big);
         prepare(p);
-        p.scale(factor, factor);
+        p.scale(ratio * factor, ratio * factor);
         draw(p);
     }
-    QImage small = big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return small.convertToFormat(ground.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    QImage small = big.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    small = small.convertToFormat(ground.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    small.setDevicePixelRatio(ratio);
+    return small;
+}
+
+void setPixelBlock(QImage &image, int x, int y, const QColor &colour)
+{
+    const int ratio = int(image.devicePixelRatio());
+    for (int dy = 0; dy < ratio; ++dy)
+        for (int dx = 0; dx < ratio; ++dx)
+            image.setPixelColor(x * ratio + dx, y * ratio + dy, colour);
 }
 
 namespace {

@@ -36,9 +36,17 @@ private:
 
 // Paints `draw` in the coordinates of `size` on a canvas `factor` times
 // larger and scales the result down with area averaging: smooth edges for
-// small pictures. A transparent ground gives an image with alpha.
-QImage supersampled(QSize size, const QColor &ground, int factor,
+// small pictures. A transparent ground gives an image with alpha. With a
+// `ratio` above 1 the picture comes out that many times larger, for
+// high-density screens, with its device pixel ratio set: a painter opened
+// on it draws in the same coordinates as on the 1x picture.
+QImage supersampled(QSize size, int ratio, const QColor &ground, int factor,
                     const std::function<void(QPainter &)> &draw);
+
+// Sets one pixel of a picture's own coordinates: a ratio x ratio block of
+// an image drawn at a device pixel ratio. Pixel-snapped details (the pixel
+// fonts, the crosshairs) stay crisp at every ratio this way.
+void setPixelBlock(QImage &image, int x, int y, const QColor &colour);
 
 // A painter with antialiasing on, for drawing straight into an image.
 void prepare(QPainter &p);

@@ -15,9 +15,9 @@ const QColor orange(0xFF, 0x80, 0x00);
 const QColor chooserGrey(0xC0, 0xC0, 0xC0);
 const QColor ink(20, 20, 20);
 
-QImage wormDocument()
+QImage wormDocument(int ratio)
 {
-    return supersampled({32, 33}, orange, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, orange, 8, [](QPainter &p) {
         // The page, its top-right corner folded down.
         QPainterPath page;
         page.moveTo(3.5, 2.5);
@@ -68,9 +68,9 @@ QImage wormDocument()
     });
 }
 
-QImage grinningComputer()
+QImage grinningComputer(int ratio)
 {
-    return supersampled({32, 33}, orange, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, orange, 8, [](QPainter &p) {
         // Keyboard and foot.
         QPainterPath keyboard;
         keyboard.moveTo(5, 27);
@@ -124,9 +124,9 @@ QImage grinningComputer()
     });
 }
 
-QImage colourMonitor()
+QImage colourMonitor(int ratio)
 {
-    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
         QPainterPath foot;
         foot.moveTo(9, 30.5);
         foot.lineTo(23, 30.5);
@@ -152,9 +152,9 @@ QImage colourMonitor()
     });
 }
 
-QImage computerMouse()
+QImage computerMouse(int ratio)
 {
-    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
         // The cable, curling up from the mouse's nose.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(40, 40, 45), 1.3, Qt::SolidLine, Qt::RoundCap));
@@ -213,9 +213,9 @@ void handLettering(QPainter &p, const QString &text, QRectF box, const QColor &c
     }
 }
 
-QImage duckSmashesComputer()
+QImage duckSmashesComputer(int ratio)
 {
-    return supersampled({314, 247}, Qt::white, 3, [](QPainter &p) {
+    return supersampled({314, 247}, ratio, Qt::white, 3, [](QPainter &p) {
         const QColor outline(25, 25, 30);
         handLettering(p, "DU HAST GEWONNEN", QRectF(12, 8, 290, 30), QColor(220, 30, 30), 5);
 
@@ -369,11 +369,11 @@ QImage duckSmashesComputer()
 
 void addComputerArt(Registry &r)
 {
-    r["wormDocument"] = [] { return picture(wormDocument()); };
-    r["grinningComputer"] = [] { return picture(grinningComputer()); };
-    r["colourMonitor"] = [] { return picture(colourMonitor()); };
-    r["computerMouse"] = [] { return picture(computerMouse()); };
-    r["duckSmashesComputer"] = [] { return picture(duckSmashesComputer()); };
+    r["wormDocument"] = [](int ratio) { return picture(wormDocument(ratio)); };
+    r["grinningComputer"] = [](int ratio) { return picture(grinningComputer(ratio)); };
+    r["colourMonitor"] = [](int ratio) { return picture(colourMonitor(ratio)); };
+    r["computerMouse"] = [](int ratio) { return picture(computerMouse(ratio)); };
+    r["duckSmashesComputer"] = [](int ratio) { return picture(duckSmashesComputer(ratio)); };
 }
 
 } // namespace artgen

@@ -262,6 +262,20 @@ QByteArray encodeJpeg(const QImage &image, int quality)
     return out;
 }
 
+QByteArray encodePng(const QImage &image)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage plain =
+        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(0); // for PNG: the strongest compression, still lossless
+    if (!writer.write(plain))
+        return {};
+    return out;
+}
+
 QByteArray encodeWav(const std::vector<std::int16_t> &samples, int sampleRate)
 {
     const quint32 dataBytes = quint32(samples.size() * 2);

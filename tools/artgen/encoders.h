@@ -1,7 +1,7 @@
 // Writers for the file formats the game embeds. Qt's own writers cover JPEG
-// only: the game's bitmaps need an exact BMP layout (24 bits, or 32 bits with
-// the fourth byte 0), its icons 4-bit and 1-bit palettes with an AND mask,
-// and its sounds plain PCM wave files.
+// and PNG only: the game's bitmaps need an exact BMP layout (24 bits, or 32
+// bits with the fourth byte 0), its icons 4-bit and 1-bit palettes with an
+// AND mask, and its sounds plain PCM wave files.
 #pragma once
 
 #include <QByteArray>
@@ -28,6 +28,9 @@ QByteArray encodeIco(const QList<IconImage> &images);
 
 // A baseline JPEG.
 QByteArray encodeJpeg(const QImage &image, int quality);
+
+// A PNG: RGB, or RGBA where the image has an alpha channel.
+QByteArray encodePng(const QImage &image);
 
 // RIFF WAVE, PCM, one channel, 16 bits.
 QByteArray encodeWav(const std::vector<std::int16_t> &samples, int sampleRate);

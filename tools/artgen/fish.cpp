@@ -51,9 +51,9 @@ void yellowFish(QPainter &p)
     p.drawPath(smoothOpen({{3, 19}, {4.8, 20}, {6.5, 19.5}}));
 }
 
-QImage fish(bool facingRight)
+QImage fish(bool facingRight, int ratio)
 {
-    return supersampled({32, 33}, QColor(0, 0, 255), 8, [facingRight](QPainter &p) {
+    return supersampled({32, 33}, ratio, QColor(0, 0, 255), 8, [facingRight](QPainter &p) {
         // Bubbles rising from the mouth.
         p.save();
         if (facingRight) {
@@ -69,9 +69,9 @@ QImage fish(bool facingRight)
     });
 }
 
-QImage coolShark()
+QImage coolShark(int ratio)
 {
-    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
         const QColor grey(110, 125, 140), belly(235, 235, 240);
         // Legs and feet.
         inked(p, smoothClosed({{10.5, 25}, {14.5, 25}, {14, 31}, {8.5, 31.5}, {9, 29.5}}), grey, ink, 0.8);
@@ -114,9 +114,9 @@ QImage coolShark()
     });
 }
 
-QImage aquarium()
+QImage aquarium(int ratio)
 {
-    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
         const QRectF tank(2.5, 7.5, 27, 21);
         // Water with light from the top.
         QLinearGradient water(0, tank.top(), 0, tank.bottom());
@@ -187,9 +187,9 @@ void waterSplash(QPainter &p, QPointF c, double r, std::uint64_t seed)
     }
 }
 
-QImage hookedFish()
+QImage hookedFish(int ratio)
 {
-    QImage image = supersampled({180, 172}, Qt::black, 4, [](QPainter &p) {
+    QImage image = supersampled({180, 172}, ratio, Qt::black, 4, [](QPainter &p) {
         waterSplash(p, {92, 96}, 58, 31);
         // The grey fish hanging from the hook, head up, tail flapping.
         p.save();
@@ -232,13 +232,13 @@ QImage hookedFish()
     });
     QPainter p(&image);
     prepare(p);
-    p.drawImage(QPointF(94 - 16, 108 - 16), bulletHole(32));
+    p.drawImage(QPointF(94 - 16, 108 - 16), bulletHole(32, ratio));
     return image;
 }
 
-QImage spottedFishShot()
+QImage spottedFishShot(int ratio)
 {
-    QImage image = supersampled({157, 140}, Qt::white, 4, [](QPainter &p) {
+    QImage image = supersampled({157, 140}, ratio, Qt::white, 4, [](QPainter &p) {
         const QColor outline(50, 35, 20);
         Rng rng(44);
         // Tail.
@@ -287,8 +287,8 @@ QImage spottedFishShot()
     });
     QPainter p(&image);
     prepare(p);
-    p.drawImage(QPointF(70 - 16, 58 - 16), bulletHole(32));
-    p.drawImage(QPointF(104 - 16, 86 - 16), bulletHole(32));
+    p.drawImage(QPointF(70 - 16, 58 - 16), bulletHole(32, ratio));
+    p.drawImage(QPointF(104 - 16, 86 - 16), bulletHole(32, ratio));
     return image;
 }
 
@@ -296,12 +296,12 @@ QImage spottedFishShot()
 
 void addFishArt(Registry &r)
 {
-    r["fishLeft"] = [] { return picture(fish(false)); };
-    r["fishRight"] = [] { return picture(fish(true)); };
-    r["coolShark"] = [] { return picture(coolShark()); };
-    r["aquarium"] = [] { return picture(aquarium()); };
-    r["hookedFish"] = [] { return picture(hookedFish()); };
-    r["spottedFishShot"] = [] { return picture(spottedFishShot()); };
+    r["fishLeft"] = [](int ratio) { return picture(fish(false, ratio)); };
+    r["fishRight"] = [](int ratio) { return picture(fish(true, ratio)); };
+    r["coolShark"] = [](int ratio) { return picture(coolShark(ratio)); };
+    r["aquarium"] = [](int ratio) { return picture(aquarium(ratio)); };
+    r["hookedFish"] = [](int ratio) { return picture(hookedFish(ratio)); };
+    r["spottedFishShot"] = [](int ratio) { return picture(spottedFishShot(ratio)); };
 }
 
 } // namespace artgen

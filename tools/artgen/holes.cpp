@@ -7,10 +7,12 @@
 
 namespace artgen {
 
-QImage bulletHole(int size, int variant)
+namespace {
+
+QImage plainHole(int size, int ratio)
 {
     const double s = size / 32.0;
-    QImage hole = supersampled({size, size}, Qt::transparent, 8, [s](QPainter &p) {
+    return supersampled({size, size}, ratio, Qt::transparent, 8, [s](QPainter &p) {
         p.scale(s, s);
         const QPointF c(16, 16);
         Rng rng(7);
@@ -69,31 +71,51 @@ QImage bulletHole(int size, int variant)
         p.drawEllipse(QPointF(c.x() - 5.5, c.y() - 6.5), 1.1, 1.1);
         p.drawEllipse(QPointF(c.x() + 7.5, c.y() + 3), 0.8, 0.8);
     });
-    if (variant != 0) {
-        // The second copy: a few rim pixels catch the light differently.
-        Rng rng(1000 + std::uint64_t(variant));
-        int changed = 0;
-        for (int tries = 0; changed < 6 && tries < 5000; ++tries) {
-            const int x = rng.below(size), y = rng.below(size);
-            const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
-            const QColor px = hole.pixelColor(x, y);
-            if (d > 7.5 * size / 32 && d < 10 * size / 32 && px.alpha() == 255 && px.value() > 40) {
-                hole.setPixelColor(x, y, px.value() > 120 ? QColor(60, 60, 60) : QColor(220, 220, 220));
-                ++changed;
-            }
+}
+
+// The rim pixels a variant changes, in the order it changes them, chosen
+// on the 1x hole so that every ratio changes the same places.
+QList<std::pair<QPoint, QColor>> variantPixels(int size, int variant)
+{
+    QImage hole = plainHole(size, 1);
+    QList<std::pair<QPoint, QColor>> changes;
+    Rng rng(1000 + std::uint64_t(variant));
+    int changed = 0;
+    for (int tries = 0; changed < 6 && tries < 5000; ++tries) {
+        const int x = rng.below(size), y = rng.below(size);
+        const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+        const QColor px = hole.pixelColor(x, y);
+        if (d > 7.5 * size / 32 && d < 10 * size / 32 && px.alpha() == 255 && px.value() > 40) {
+            const QColor colour = px.value() > 120 ? QColor(60, 60, 60) : QColor(220, 220, 220);
+            hole.setPixelColor(x, y, colour);
+            changes.append({QPoint(x, y), colour});
+            ++changed;
         }
     }
+    return changes;
+}
+
+} // namespace
+
+QImage bulletHole(int size, int ratio, int variant)
+{
+    QImage hole = plainHole(size, ratio);
+    // The second copy: a few rim pixels catch the light differently.
+    if (variant != 0)
+        for (const auto &[at, colour] : variantPixels(size, variant))
+            setPixelBlock(hole, at.x(), at.y(), colour);
     return hole;
 }
 
 namespace {
 
-QImage holeOn(const QColor &ground, int variant = 0)
+QImage holeOn(const QColor &ground, int ratio, int variant = 0)
 {
-    QImage image(32, 33, QImage::Format_RGB32);
+    QImage image(QSize(32, 33) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(ground);
     QPainter p(&image);
-    p.drawImage(0, 0, bulletHole(32, variant));
+    p.drawImage(0, 0, bulletHole(32, ratio, variant));
     return image;
 }
 
@@ -101,13 +123,13 @@ QImage holeOn(const QColor &ground, int variant = 0)
 
 void addHoles(Registry &r)
 {
-    r["holeOnWhite"] = [] { return picture(holeOn(QColor(QRgb(0xFFFFFF)))); };
-    r["holeOnGreen"] = [] { return picture(holeOn(QColor(QRgb(0x00FF00)))); };
-    r["holeOnBlue"] = [] { return picture(holeOn(QColor(QRgb(0x0000FF)))); };
-    r["holeOnBlueMarker"] = [] { return picture(holeOn(QColor(QRgb(0x0000FF)), 1)); };
-    r["holeOnDarkGreen"] = [] { return picture(holeOn(QColor(QRgb(0x008000)))); };
-    r["holeOnBlack"] = [] { return picture(holeOn(QColor(QRgb(0x000000)))); };
-    r["holeOnOrange"] = [] { return picture(holeOn(QColor(QRgb(0xFF8000)))); };
+    r["holeOnWhite"] = [](int ratio) { return picture(holeOn(QColor(QRgb(0xFFFFFF)), ratio)); };
+    r["holeOnGreen"] = [](int ratio) { return picture(holeOn(QColor(QRgb(0x00FF00)), ratio)); };
+    r["holeOnBlue"] = [](int ratio) { return picture(holeOn(QColor(QRgb(0x0000FF)), ratio)); };
+    r["holeOnBlueMarker"] = [](int ratio) { return picture(holeOn(QColor(QRgb(0x0000FF)), ratio, 1)); };
+    r["holeOnDarkGreen"] = [](int ratio) { return picture(holeOn(QColor(QRgb(0x008000)), ratio)); };
+    r["holeOnBlack"] = [](int ratio) { return picture(holeOn(QColor(QRgb(0x000000)), ratio)); };
+    r["holeOnOrange"] = [](int ratio) { return picture(holeOn(QColor(QRgb(0xFF8000)), ratio)); };
 }
 
 } // namespace artgen

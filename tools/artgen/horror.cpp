@@ -45,16 +45,16 @@ void skullShape(QPainter &p, const QColor &bone, const QColor &shadow, const QCo
     }
 }
 
-QImage skull()
+QImage skull(int ratio)
 {
-    return supersampled({32, 33}, Qt::black, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, Qt::black, 8, [](QPainter &p) {
         skullShape(p, QColor(245, 242, 230), QColor(160, 155, 140), QColor(10, 10, 10), 0.8);
     });
 }
 
-QImage ghost()
+QImage ghost(int ratio)
 {
-    return supersampled({32, 33}, Qt::black, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, Qt::black, 8, [](QPainter &p) {
         QPainterPath sheet;
         sheet.moveTo(5, 30);
         sheet.cubicTo(4, 20, 4, 4, 16, 3);
@@ -87,9 +87,9 @@ QImage ghost()
     });
 }
 
-QImage lightningBolt()
+QImage lightningBolt(int ratio)
 {
-    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
         const QList<QPointF> main = {{19, 0}, {14, 9}, {18, 12}, {11, 21}, {15, 23}, {9, 33}};
         const QList<QList<QPointF>> branches = {{{14, 9}, {7, 13}, {5, 18}}, {{18, 12}, {25, 17}, {24, 22}, {29, 27}},
                                                 {{11, 21}, {5, 25}}, {{15, 23}, {20, 28}}};
@@ -120,14 +120,14 @@ void pixelWord(QImage &image, int x, int y, const char *word, QColor colour)
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < w; ++col)
                 if (g[size_t(row)][col] == '#')
-                    image.setPixelColor(x + col, y + row, colour);
+                    setPixelBlock(image, x + col, y + row, colour);
         x += w + 1;
     }
 }
 
-QImage gravestoneHand()
+QImage gravestoneHand(int ratio)
 {
-    QImage image = supersampled({32, 33}, QColor(0, 0, 96), 8, [](QPainter &p) {
+    QImage image = supersampled({32, 33}, ratio, QColor(0, 0, 96), 8, [](QPainter &p) {
         // A moon and the grave mound.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(250, 250, 200));
@@ -178,10 +178,10 @@ QImage gravestoneHand()
 }
 
 // Rows of small yellow skulls on red, every other row shifted by half.
-QImage skullPattern()
+QImage skullPattern(int ratio)
 {
     const QSize size(254, 197);
-    return supersampled(size, QColor(200, 0, 0), 4, [size](QPainter &p) {
+    return supersampled(size, ratio, QColor(200, 0, 0), 4, [size](QPainter &p) {
         const double cell = 28;
         for (int row = 0; row * cell < size.height() + cell; ++row) {
             for (int col = -1; col * cell < size.width() + cell; ++col) {
@@ -199,11 +199,11 @@ QImage skullPattern()
 
 void addHorrorArt(Registry &r)
 {
-    r["skull"] = [] { return picture(skull()); };
-    r["ghost"] = [] { return picture(ghost()); };
-    r["lightningBolt"] = [] { return picture(lightningBolt()); };
-    r["gravestoneHand"] = [] { return picture(gravestoneHand()); };
-    r["skullPattern"] = [] { return picture(skullPattern()); };
+    r["skull"] = [](int ratio) { return picture(skull(ratio)); };
+    r["ghost"] = [](int ratio) { return picture(ghost(ratio)); };
+    r["lightningBolt"] = [](int ratio) { return picture(lightningBolt(ratio)); };
+    r["gravestoneHand"] = [](int ratio) { return picture(gravestoneHand(ratio)); };
+    r["skullPattern"] = [](int ratio) { return picture(skullPattern(ratio)); };
 }
 
 } // namespace artgen

@@ -16,9 +16,10 @@ namespace {
 
 // Crisp, unsmoothed shapes on a transparent 32 x 32 canvas, for cursors
 // whose lines must stay one solid colour.
-QImage blankIcon(int size = 32)
+QImage blankIcon(int ratio)
 {
-    QImage image(size, size, QImage::Format_ARGB32);
+    QImage image(QSize(32, 32) * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
 }
@@ -27,7 +28,7 @@ void fill(QImage &image, int x0, int y0, int x1, int y1, QColor colour)
 {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            image.setPixelColor(x, y, colour);
+            setPixelBlock(image, x, y, colour);
 }
 
 // A square frame from centre - r to centre + r, `thickness` pixels thick
@@ -44,10 +45,10 @@ void frame(QImage &image, int centre, int r, int thickness, QColor colour)
 // Both crosshairs centre on pixel (16, 16): the cursor's hot spot.
 constexpr int centre = 16;
 
-QImage redCrosshair()
+QImage redCrosshair(int ratio)
 {
     const QColor red(255, 0, 0);
-    QImage image = blankIcon();
+    QImage image = blankIcon(ratio);
     frame(image, centre, 14, 2, red);
     frame(image, centre, 5, 2, red);
     // The cross joining the frames.
@@ -58,10 +59,10 @@ QImage redCrosshair()
     return image;
 }
 
-QImage magentaCrosshair()
+QImage magentaCrosshair(int ratio)
 {
     const QColor magenta(255, 0, 255);
-    QImage image = blankIcon();
+    QImage image = blankIcon(ratio);
     frame(image, centre, 9, 2, magenta);
     frame(image, centre, 3, 1, magenta);
     // Four short ticks pointing outwards from the middle of each side.
@@ -87,14 +88,14 @@ void pixelText(QImage &image, int x, int y, const QString &text, QColor colour)
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < w; ++col)
                 if (g[size_t(row)][col] == '#')
-                    image.setPixelColor(x + col, y + row, colour);
+                    setPixelBlock(image, x + col, y + row, colour);
         x += w + 1;
     }
 }
 
-QImage testPattern()
+QImage testPattern(int ratio)
 {
-    QImage image = supersampled({32, 32}, Qt::black, 8, [](QPainter &p) {
+    QImage image = supersampled({32, 32}, ratio, Qt::black, 8, [](QPainter &p) {
         p.setPen(Qt::NoPen);
         p.setCompositionMode(QPainter::CompositionMode_Plus);
         p.setBrush(QColor(0, 60, 255));
@@ -109,9 +110,9 @@ QImage testPattern()
     return image;
 }
 
-QImage smiley()
+QImage smiley(int ratio)
 {
-    return supersampled({32, 32}, Qt::transparent, 8, [](QPainter &p) {
+    return supersampled({32, 32}, ratio, Qt::transparent, 8, [](QPainter &p) {
         QRadialGradient face(QPointF(12, 11), 18);
         face.setColorAt(0, QColor(255, 255, 140));
         face.setColorAt(0.6, QColor(255, 230, 0));
@@ -133,9 +134,9 @@ QImage smiley()
     });
 }
 
-QImage arrow(int size)
+QImage arrow(int size, int ratio)
 {
-    return supersampled({size, size}, Qt::transparent, 8, [size](QPainter &p) {
+    return supersampled({size, size}, ratio, Qt::transparent, 8, [size](QPainter &p) {
         p.scale(size / 32.0, size / 32.0);
         QPainterPath shape;
         shape.moveTo(16, 1.5);
@@ -156,7 +157,7 @@ QImage arrow(int size)
     });
 }
 
-QImage infoSign(QColor disc, QColor letter, QColor rim, bool smooth)
+QImage infoSign(QColor disc, QColor letter, QColor rim, bool smooth, int ratio)
 {
     auto draw = [=](QPainter &p) {
         p.setPen(QPen(rim, 1.5));
@@ -179,11 +180,11 @@ QImage infoSign(QColor disc, QColor letter, QColor rim, bool smooth)
         stem.closeSubpath();
         p.drawPath(stem);
     };
-    QImage image = supersampled({32, 32}, Qt::transparent, smooth ? 8 : 1, draw);
+    QImage image = supersampled({32, 32}, ratio, Qt::transparent, smooth ? 8 : 1, draw);
     if (!smooth) {
         // Two colours only: every pixel pure black or white, or clear.
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 image.setPixelColor(x, y, c.alpha() < 128 ? QColor(Qt::transparent)
                                                           : c.lightness() < 128 ? QColor(Qt::black) : QColor(Qt::white));
@@ -196,16 +197,16 @@ QImage infoSign(QColor disc, QColor letter, QColor rim, bool smooth)
 
 void addIcons(Registry &r)
 {
-    r["bulletHoleIcon"] = [] { return Art{{{bulletHole(32), 16}}, {}}; };
-    r["redCrosshairCursor"] = [] { return Art{{{redCrosshair(), 16}}, {}}; };
-    r["magentaCrosshairCursor"] = [] { return Art{{{magentaCrosshair(), 16}}, {}}; };
-    r["testPatternIcon"] = [] { return Art{{{testPattern(), 16}}, {}}; };
-    r["smileyIcon"] = [] { return Art{{{smiley(), 16}}, {}}; };
-    r["arrowIcon"] = [] { return Art{{{arrow(32), 16}, {arrow(16), 16}}, {}}; };
-    r["infoIcon"] = [] {
-        return Art{{{infoSign(QColor(255, 0, 255), QColor(0, 255, 0), QColor(110, 0, 110), true), 16},
-                    {infoSign(Qt::white, Qt::black, Qt::black, false), 2},
-                    {infoSign(QColor(0, 0, 255), Qt::white, QColor(0, 0, 110), true), 16}},
+    r["bulletHoleIcon"] = [](int ratio) { return Art{{{bulletHole(32, ratio), 16}}, {}}; };
+    r["redCrosshairCursor"] = [](int ratio) { return Art{{{redCrosshair(ratio), 16}}, {}}; };
+    r["magentaCrosshairCursor"] = [](int ratio) { return Art{{{magentaCrosshair(ratio), 16}}, {}}; };
+    r["testPatternIcon"] = [](int ratio) { return Art{{{testPattern(ratio), 16}}, {}}; };
+    r["smileyIcon"] = [](int ratio) { return Art{{{smiley(ratio), 16}}, {}}; };
+    r["arrowIcon"] = [](int ratio) { return Art{{{arrow(32, ratio), 16}, {arrow(16, ratio), 16}}, {}}; };
+    r["infoIcon"] = [](int ratio) {
+        return Art{{{infoSign(QColor(255, 0, 255), QColor(0, 255, 0), QColor(110, 0, 110), true, ratio), 16},
+                    {infoSign(Qt::white, Qt::black, Qt::black, false, ratio), 2},
+                    {infoSign(QColor(0, 0, 255), Qt::white, QColor(0, 0, 110), true, ratio), 16}},
                    {}};
     };
 }

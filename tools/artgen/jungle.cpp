@@ -73,9 +73,9 @@ void pandaHead(QPainter &p, QPointF c, double s)
     p.restore();
 }
 
-QImage pandaFace()
+QImage pandaFace(int ratio)
 {
-    return supersampled({32, 33}, QColor(112, 128, 160), 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, QColor(112, 128, 160), 8, [](QPainter &p) {
         leafSpray(p,
                   {{{-1, 33}, {9, 22}}, {{-1, 33}, {2, 18}}, {{33, 33}, {23, 21}}, {{33, 33}, {31, 17}},
                    {{33, 0}, {24, 3}}, {{-1, 0}, {6, 6}}, {{14, 34}, {10, 26}}, {{18, 34}, {23, 27}}},
@@ -85,9 +85,9 @@ QImage pandaFace()
     });
 }
 
-QImage snarlingBear()
+QImage snarlingBear(int ratio)
 {
-    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
         const QColor brown(130, 75, 35), dark(70, 35, 15), tan(215, 165, 110);
         for (double side : {-1.0, 1.0}) {
             inked(p, ellipse({16 + side * 10.5, 6.5}, 4.6, 4.6), brown, ink, 0.9);
@@ -128,9 +128,9 @@ QImage snarlingBear()
     });
 }
 
-QImage lemurFace()
+QImage lemurFace(int ratio)
 {
-    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
         const QColor grey(105, 105, 110), dark(35, 35, 40);
         // Ears, tufted white inside.
         for (double side : {-1.0, 1.0}) {
@@ -191,9 +191,9 @@ void splash(QPainter &p, QPointF c, double r, std::uint64_t seed)
     }
 }
 
-QImage shotPanda()
+QImage shotPanda(int ratio)
 {
-    QImage image = supersampled({133, 140}, Qt::white, 4, [](QPainter &p) {
+    QImage image = supersampled({133, 140}, ratio, Qt::white, 4, [](QPainter &p) {
         const QColor black(22, 22, 22);
         // Legs and feet.
         inked(p, ellipse({38, 124}, 18, 13), black, ink, 1.2);
@@ -238,8 +238,8 @@ QImage shotPanda()
     prepare(p);
     splash(p, {50, 40}, 7, 11);
     splash(p, {62, 104}, 8, 12);
-    p.drawImage(QPointF(50 - 14, 40 - 14), bulletHole(28));
-    p.drawImage(QPointF(62 - 14, 104 - 14), bulletHole(28));
+    p.drawImage(QPointF(50 - 14, 40 - 14), bulletHole(28, ratio));
+    p.drawImage(QPointF(62 - 14, 104 - 14), bulletHole(28, ratio));
     return image;
 }
 
@@ -247,10 +247,10 @@ QImage shotPanda()
 
 void addJungleArt(Registry &r)
 {
-    r["pandaFace"] = [] { return picture(pandaFace()); };
-    r["snarlingBear"] = [] { return picture(snarlingBear()); };
-    r["lemurFace"] = [] { return picture(lemurFace()); };
-    r["shotPanda"] = [] { return picture(shotPanda()); };
+    r["pandaFace"] = [](int ratio) { return picture(pandaFace(ratio)); };
+    r["snarlingBear"] = [](int ratio) { return picture(snarlingBear(ratio)); };
+    r["lemurFace"] = [](int ratio) { return picture(lemurFace(ratio)); };
+    r["shotPanda"] = [](int ratio) { return picture(shotPanda(ratio)); };
 }
 
 } // namespace artgen

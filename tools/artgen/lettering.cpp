@@ -35,9 +35,9 @@ void extruded(QPainter &p, const QPainterPath &letters, const QBrush &face, cons
     inked(p, letters, face, ink, 1.0);
 }
 
-QImage titleLogo()
+QImage titleLogo(int ratio)
 {
-    return supersampled({254, 153}, Qt::white, 4, [](QPainter &p) {
+    return supersampled({254, 153}, ratio, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters =
             textPath("Wuppdix", font("DejaVu Sans", true), QRectF(10, 14, 226, 118), false);
         // The grey shadow, cast down and to the right.
@@ -52,19 +52,19 @@ QImage titleLogo()
     });
 }
 
-QImage titleLogoShot()
+QImage titleLogoShot(int ratio)
 {
-    QImage image = titleLogo();
+    QImage image = titleLogo(ratio);
     QPainter p(&image);
     prepare(p);
     for (const QPointF &c : {QPointF(44, 48), QPointF(128, 100), QPointF(214, 60)})
-        p.drawImage(c - QPointF(16, 16), bulletHole(32));
+        p.drawImage(c - QPointF(16, 16), bulletHole(32, ratio));
     return image;
 }
 
-QImage monogramArt()
+QImage monogramArt(int ratio)
 {
-    return supersampled({100, 90}, Qt::white, 4, [](QPainter &p) {
+    return supersampled({100, 90}, ratio, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters =
             textPath("WX", font("DejaVu Sans", true), QRectF(4, 8, 84, 70), false);
         QLinearGradient face(0, 8, 90, 78);
@@ -77,9 +77,9 @@ QImage monogramArt()
     });
 }
 
-QImage startWordArt()
+QImage startWordArt(int ratio)
 {
-    return supersampled({134, 78}, Qt::white, 4, [](QPainter &p) {
+    return supersampled({134, 78}, ratio, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters =
             textPath("Start", font("DejaVu Sans", true), QRectF(4, 6, 118, 60), false);
         QLinearGradient face(0, 6, 0, 66);
@@ -90,10 +90,10 @@ QImage startWordArt()
     });
 }
 
-QImage photoLettering(QSize size, const QString &text, const QString &family, const QImage &photo, QRectF crop,
+QImage photoLettering(QSize size, int ratio, const QString &text, const QString &family, const QImage &photo, QRectF crop,
                       const QColor &ink, const QColor &shadow)
 {
-    return supersampled(size, Qt::white, 4, [&](QPainter &p) {
+    return supersampled(size, ratio, Qt::white, 4, [&](QPainter &p) {
         const QPainterPath letters =
             textPath(text, font(family, true), QRectF(3, 3, size.width() - 9, size.height() - 9), false);
         p.setPen(Qt::NoPen);
@@ -109,9 +109,9 @@ QImage photoLettering(QSize size, const QString &text, const QString &family, co
     });
 }
 
-QImage dschungelWordArt()
+QImage dschungelWordArt(int ratio)
 {
-    return supersampled({211, 76}, Qt::white, 4, [](QPainter &p) {
+    return supersampled({211, 76}, ratio, Qt::white, 4, [](QPainter &p) {
         const QFont f = font("DejaVu Sans", true, 40);
         const QString word = "Dschungel";
         // Lay the letters out along a wave, each turned with the slope.
@@ -150,9 +150,9 @@ QImage dschungelWordArt()
     });
 }
 
-QImage horrorWordArt()
+QImage horrorWordArt(int ratio)
 {
-    return supersampled({129, 82}, Qt::white, 4, [](QPainter &p) {
+    return supersampled({129, 82}, ratio, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters =
             textPath("Horror", font("Liberation Serif", true), QRectF(3, 3, 122, 68), false);
         p.setPen(Qt::NoPen);
@@ -173,9 +173,9 @@ QImage horrorWordArt()
     });
 }
 
-QImage smileyWordArt()
+QImage smileyWordArt(int ratio)
 {
-    return supersampled({182, 119}, Qt::white, 4, [](QPainter &p) {
+    return supersampled({182, 119}, ratio, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters =
             textPath("Smiley", font("DejaVu Sans", true), QRectF(5, 10, 170, 96), false);
         p.setPen(Qt::NoPen);
@@ -197,9 +197,9 @@ QImage smileyWordArt()
     });
 }
 
-QImage loudspeaker()
+QImage loudspeaker(int ratio)
 {
-    return supersampled({32, 32}, Qt::white, 8, [](QPainter &p) {
+    return supersampled({32, 32}, ratio, Qt::white, 8, [](QPainter &p) {
         const QColor ink(70, 50, 0);
         // The magnet at the back and the cone opening to the right.
         QPainterPath magnet;
@@ -227,26 +227,26 @@ QImage loudspeaker()
 
 } // namespace
 
-QImage titleLogoImage() { return titleLogo(); }
+QImage titleLogoImage() { return titleLogo(1); }
 
 void addLettering(Registry &r)
 {
-    r["titleLogo"] = [] { return picture(titleLogo()); };
-    r["titleLogoShot"] = [] { return picture(titleLogoShot()); };
-    r["monogramArt"] = [] { return picture(monogramArt()); };
-    r["startWordArt"] = [] { return picture(startWordArt()); };
-    r["fischWordArt"] = [] {
-        return picture(photoLettering({115, 80}, "Fisch", "DejaVu Sans", coralReefPhoto(), QRectF(300, 250, 420, 290),
+    r["titleLogo"] = [](int ratio) { return picture(titleLogo(ratio)); };
+    r["titleLogoShot"] = [](int ratio) { return picture(titleLogoShot(ratio)); };
+    r["monogramArt"] = [](int ratio) { return picture(monogramArt(ratio)); };
+    r["startWordArt"] = [](int ratio) { return picture(startWordArt(ratio)); };
+    r["fischWordArt"] = [](int ratio) {
+        return picture(photoLettering({115, 80}, ratio, "Fisch", "DejaVu Sans", coralReefPhoto(), QRectF(300, 250, 420, 290),
                                       QColor(0, 30, 90), QColor(0, 40, 120, 120)));
     };
-    r["dschungelWordArt"] = [] { return picture(dschungelWordArt()); };
-    r["computerWordArt"] = [] {
-        return picture(photoLettering({262, 69}, "Computer", "DejaVu Sans", circuitBoardPhoto(),
+    r["dschungelWordArt"] = [](int ratio) { return picture(dschungelWordArt(ratio)); };
+    r["computerWordArt"] = [](int ratio) {
+        return picture(photoLettering({262, 69}, ratio, "Computer", "DejaVu Sans", circuitBoardPhoto(),
                                       QRectF(80, 250, 640, 170), QColor(20, 30, 10), QColor(60, 60, 60, 120)));
     };
-    r["horrorWordArt"] = [] { return picture(horrorWordArt()); };
-    r["smileyWordArt"] = [] { return picture(smileyWordArt()); };
-    r["loudspeakerPicture"] = [] { return picture(loudspeaker()); };
+    r["horrorWordArt"] = [](int ratio) { return picture(horrorWordArt(ratio)); };
+    r["smileyWordArt"] = [](int ratio) { return picture(smileyWordArt(ratio)); };
+    r["loudspeakerPicture"] = [](int ratio) { return picture(loudspeaker(ratio)); };
 }
 
 } // namespace artgen

@@ -42,7 +42,30 @@ QByteArray encode(const res::catalogue::Entry &entry, const Art &art)
     return {};
 }
 
-// Draws one entry and writes its file; reports what went wrong.
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool hasSize(const res::catalogue::Entry &entry, const Art &art, int ratio)
+{
+    const QSize size = art.images.value(0).image.size(), expected = QSize(entry.width, entry.height) * ratio;
+    if (size != expected) {
+        std::fprintf(stderr, "artgen: %s at %dx is %dx%d, not %dx%d\n", entry.name, ratio, size.width(),
+                     size.height(), expected.width(), expected.height());
+        return false;
+    }
+    return true;
+}
+
+// Draws one entry and writes its file, and for bitmaps and icons the copy
+// at twice the size; reports what went wrong.
 bool make(const res::catalogue::Entry &entry, const Registry &registry, const QString &outDir)
 {
     const QString name = QString::fromLatin1(entry.name);
@@ -51,25 +74,17 @@ bool make(const res::catalogue::Entry &entry, const Registry &registry, const QS
         std::fprintf(stderr, "artgen: nothing draws %s\n", entry.name);
         return false;
     }
-    const Art art = maker->second();
-    if (entry.kind != Kind::Sound) {
-        const QSize size = art.images.value(0).image.size();
-        if (size != QSize(entry.width, entry.height)) {
-            std::fprintf(stderr, "artgen: %s is %dx%d, not %dx%d\n", entry.name, size.width(), size.height(),
-                         entry.width, entry.height);
-            return false;
-        }
-    }
-    const QString path =
-        outDir + '/' + res::catalogue::folder(entry.kind) + name + res::catalogue::extension(entry.kind);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    const QByteArray bytes = encode(entry, art);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+    const Art art = maker->second(1);
+    if (entry.kind != Kind::Sound && !hasSize(entry, art, 1))
         return false;
-    }
-    return true;
+    const QString stem = outDir + '/' + res::catalogue::folder(entry.kind) + name;
+    if (!writeFile(stem + res::catalogue::extension(entry.kind), encode(entry, art)))
+        return false;
+    if (!res::catalogue::hasDoubleSize(entry.kind))
+        return true;
+    const Art twice = maker->second(2);
+    return hasSize(entry, twice, 2) &&
+           writeFile(stem + res::catalogue::doubleSizeSuffix, encodePng(twice.images.value(0).image));
 }
 
 bool generate(const QString &outDir, const QStringList &only)
@@ -113,6 +128,8 @@ struct Cell {
     QList<QImage> images;
 };
 
+// Each image of a cell at its own size and, for a `scale` above 1, once
+// more enlarged that many times.
 QImage sheet(const QList<Cell> &cells, int scale, int columns)
 {
     QFont font("Liberation Sans");
@@ -122,7 +139,7 @@ QImage sheet(const QList<Cell> &cells, int scale, int columns)
     for (const Cell &c : cells) {
         int w = 0, h = 0;
         for (const QImage &i : c.images) {
-            w += i.width() + i.width() * scale + 3 * pad;
+            w += i.width() + (scale > 1 ? i.width() * scale + 2 * pad : 0) + pad;
             h = std::max(h, i.height() * scale);
         }
         sizes.append(QSize(std::max(w, 120), h + labelHeight));
@@ -164,6 +181,8 @@ QImage sheet(const QList<Cell> &cells, int scale, int columns)
             checks(one);
             p.drawImage(one.topLeft(), img);
             cx += img.width() + pad;
+            if (scale == 1)
+                continue;
             const QRect big(cx, r.top() + labelHeight, img.width() * scale, img.height() * scale);
             checks(big);
             p.drawImage(big.topLeft(), img.scaled(big.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
@@ -173,24 +192,44 @@ QImage sheet(const QList<Cell> &cells, int scale, int columns)
     return out;
 }
 
+// Every image of a generated file, in file order; none if it cannot be read.
+QList<QImage> readImages(const QString &path)
+{
+    QImageReader reader(path);
+    QList<QImage> images;
+    do {
+        QImage image = reader.read();
+        if (image.isNull()) {
+            std::fprintf(stderr, "artgen: cannot read %s\n", qPrintable(path));
+            return {};
+        }
+        // Pixels only: Qt reads a ratio into a name ending in "@2x".
+        image.setDevicePixelRatio(1);
+        images.append(image);
+    } while (reader.jumpToNextImage());
+    return images;
+}
+
 bool contactSheets(const QString &outDir, const QString &prefix)
 {
-    QList<Cell> small, large, photos;
+    QList<Cell> small, large, photos, small2x, large2x;
     for (const auto &entry : res::catalogue::entries) {
         if (entry.kind == Kind::Sound)
             continue;
-        const QString path = outDir + '/' + res::catalogue::folder(entry.kind) + entry.name +
-                             res::catalogue::extension(entry.kind);
-        QImageReader reader(path);
-        Cell cell{QString::fromLatin1(entry.name), {}};
-        do {
-            QImage image = reader.read();
-            if (image.isNull()) {
-                std::fprintf(stderr, "artgen: cannot read %s\n", qPrintable(path));
+        const QString stem = outDir + '/' + res::catalogue::folder(entry.kind) + entry.name;
+        Cell cell{QString::fromLatin1(entry.name), readImages(stem + res::catalogue::extension(entry.kind))};
+        if (cell.images.isEmpty())
+            return false;
+        if (res::catalogue::hasDoubleSize(entry.kind)) {
+            // The 1x picture blown up pixel for pixel, as a screen of ratio
+            // 2 would show it without the copy, beside the 2x drawing.
+            const QList<QImage> twice = readImages(stem + res::catalogue::doubleSizeSuffix);
+            if (twice.isEmpty())
                 return false;
-            }
-            cell.images.append(image);
-        } while (reader.jumpToNextImage());
+            const QImage &one = cell.images.first();
+            Cell pair{cell.label, {one.scaled(one.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), twice.first()}};
+            (entry.width <= 33 ? small2x : large2x).append(pair);
+        }
         if (entry.kind == Kind::Photo) {
             // As the playfield shows it: stretched to 441 x 360.
             cell.images = {cell.images[0].scaled(441, 360, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
@@ -208,6 +247,14 @@ bool contactSheets(const QString &outDir, const QString &prefix)
     for (int page = 0; page * 3 < large.size(); ++page) {
         const QString file = QString("%1-large%2.png").arg(prefix).arg(page + 1);
         ok = ok && sheet(large.mid(page * 3, 3), 4, 1).save(file);
+        written.append(file);
+    }
+    // The 2x drawings, each beside its 1x picture at the same size.
+    ok = ok && sheet(small2x, 2, 4).save(prefix + "-2x-small.png");
+    written.append(prefix + "-2x-small.png");
+    for (int page = 0; page * 4 < large2x.size(); ++page) {
+        const QString file = QString("%1-2x-large%2.png").arg(prefix).arg(page + 1);
+        ok = ok && sheet(large2x.mid(page * 4, 4), 1, 1).save(file);
         written.append(file);
     }
     if (ok)

@@ -59,11 +59,11 @@ const QImage &coralReefPhoto()
 
 void addPhotos(Registry &r)
 {
-    r["circuitBoardBackground"] = [] { return picture(circuitBoardPhoto()); };
-    r["jungleBackground"] = [] { return picture(renderJungle()); };
-    r["coralReefBackground"] = [] { return picture(coralReefPhoto()); };
-    r["libraryBackground"] = [] { return picture(renderLibrary()); };
-    r["stationBackground"] = [] { return picture(renderStation()); };
+    r["circuitBoardBackground"] = [](int) { return picture(circuitBoardPhoto()); };
+    r["jungleBackground"] = [](int) { return picture(renderJungle()); };
+    r["coralReefBackground"] = [](int) { return picture(coralReefPhoto()); };
+    r["libraryBackground"] = [](int) { return picture(renderLibrary()); };
+    r["stationBackground"] = [](int) { return picture(renderStation()); };
 }
 
 } // namespace artgen

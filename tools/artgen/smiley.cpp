@@ -35,9 +35,9 @@ void smileyFace(QPainter &p, const QColor &light, const QColor &mid, const QColo
     }
 }
 
-QImage smileyOnBlack()
+QImage smileyOnBlack(int ratio)
 {
-    return supersampled({32, 33}, Qt::black, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, Qt::black, 8, [](QPainter &p) {
         smileyFace(p, QColor(255, 240, 120), QColor(255, 190, 20), QColor(235, 120, 0), true);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(40, 20, 0));
@@ -71,14 +71,14 @@ void laughingFace(QPainter &p)
     p.restore();
 }
 
-QImage laughingSmiley()
+QImage laughingSmiley(int ratio)
 {
-    return supersampled({32, 33}, chooserGrey, 8, laughingFace);
+    return supersampled({32, 33}, ratio, chooserGrey, 8, laughingFace);
 }
 
-QImage sketchedFace()
+QImage sketchedFace(int ratio)
 {
-    return supersampled({32, 33}, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
         // A sheet of white with a laughing face in pencil lines.
         p.fillRect(QRectF(2, 2, 28, 29), Qt::white);
         Rng rng(3);
@@ -109,10 +109,10 @@ QImage sketchedFace()
     });
 }
 
-QImage smileyPattern()
+QImage smileyPattern(int ratio)
 {
     const QSize size(253, 198);
-    return supersampled(size, QColor(200, 0, 0), 4, [size](QPainter &p) {
+    return supersampled(size, ratio, QColor(200, 0, 0), 4, [size](QPainter &p) {
         const double cell = 28;
         for (int row = 0; row * cell < size.height() + cell; ++row) {
             for (int col = -1; col * cell < size.width() + cell; ++col) {
@@ -137,10 +137,10 @@ QImage smileyPattern()
 
 void addSmileyArt(Registry &r)
 {
-    r["smileyOnBlack"] = [] { return picture(smileyOnBlack()); };
-    r["laughingSmiley"] = [] { return picture(laughingSmiley()); };
-    r["sketchedFace"] = [] { return picture(sketchedFace()); };
-    r["smileyPattern"] = [] { return picture(smileyPattern()); };
+    r["smileyOnBlack"] = [](int ratio) { return picture(smileyOnBlack(ratio)); };
+    r["laughingSmiley"] = [](int ratio) { return picture(laughingSmiley(ratio)); };
+    r["sketchedFace"] = [](int ratio) { return picture(sketchedFace(ratio)); };
+    r["smileyPattern"] = [](int ratio) { return picture(smileyPattern(ratio)); };
 }
 
 } // namespace artgen

@@ -71,8 +71,8 @@ std::vector<std::int16_t> shot()
 
 void addSounds(Registry &r)
 {
-    r["splashSound"] = [] { return Art{{}, shot()}; };
-    r["launchSound"] = [] {
+    r["splashSound"] = [](int) { return Art{{}, shot()}; };
+    r["launchSound"] = [](int) {
         std::vector<std::int16_t> s = shot();
         s.resize(launchSamples);
         return Art{{}, s};
