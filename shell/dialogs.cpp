@@ -44,11 +44,12 @@ RulesDialog::RulesDialog()
     auto *image3 = image(c, QStringLiteral("Image3"), hole, 360, 2280);
     auto *image2 = image(c, QStringLiteral("Image2"), hole, 2520, 3360);
     auto *image1 = image(c, QStringLiteral("Image1"), hole, 4320, 720);
-    // Three lines high rather than two: in our dialog font the sentence
-    // needs a third line, which lies clear of Image2 and Command1.
+    // Three full lines high (585 twips) rather than 495: in our dialog font
+    // the sentence breaks into three lines, and the third, with its
+    // descenders, lies clear of Image2 and Command1.
     auto *label7 = text(c, QStringLiteral("Label7"),
         QStringLiteral("Zu Beginn des Spiels starten sie immer im mittleren Schwierigkeitsgrad."), defaultFont(), 960,
-        2880, 2775, 540);
+        2880, 2775, 585);
     auto *label6
         = text(c, QStringLiteral("Label6"), QStringLiteral("Vorein- stellung"), arial(9, true), 120, 2880, 855, 495);
     auto *label5 = text(c, QStringLiteral("Label5"), QStringLiteral("Regeln"), keyword, 120, 1800, 735, 375);

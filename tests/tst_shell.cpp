@@ -76,23 +76,37 @@ int topLevelsNamed(const QString &name)
     return n;
 }
 
-// The lines a label breaks its text into at a given width, as it paints them.
-QStringList wrapLines(const QLabel *label, int width, qreal *widest)
+// How a label lays out its text as it paints it: the lines it breaks the
+// text into at its width, the widest of them, and the pixel row below the
+// lowest ink (the descenders of the last line).
+struct Wrapped
+{
+    QStringList lines;
+    qreal widest = 0;
+    int inkBottom = 0;
+};
+
+Wrapped wrap(const QLabel *label)
 {
     QTextLayout layout(label->text(), label->font());
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
-    QStringList lines;
-    *widest = 0;
+    Wrapped w;
+    qreal y = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
-        *widest = qMax(*widest, line.naturalTextWidth());
+        line.setLineWidth(label->width());
+        line.setPosition(QPointF(0, y));
+        const QString text = label->text().mid(line.textStart(), line.textLength()).trimmed();
+        w.lines << text;
+        w.widest = qMax(w.widest, line.naturalTextWidth());
+        w.inkBottom
+            = qRound(line.y() + line.ascent()) + QFontMetrics(label->font()).tightBoundingRect(text).bottom() + 1;
+        y += line.height();
     }
     layout.endLayout();
-    return lines;
+    return w;
 }
 
 } // namespace
@@ -459,16 +473,16 @@ void TestShell::labelsShowTheirWholeText()
 
     // The part of the label the window shows.
     const QRect visible = label->geometry().intersected(label->parentWidget()->rect());
-    qreal widest = 0;
-    const QStringList wrapped = wrapLines(label, visible.width(), &widest);
+    const Wrapped wrapped = wrap(label);
     if (!lines.isEmpty())
-        QCOMPARE(wrapped, lines);
-    const QFontMetrics fm(label->font());
-    QVERIFY2(widest <= visible.width(), qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(visible.width())));
-    const int needed = (wrapped.size() - 1) * fm.lineSpacing() + fm.height();
-    QVERIFY2(needed <= visible.height(),
-        qPrintable(
-            QStringLiteral("%1 lines need %2 px, %3 shown").arg(wrapped.size()).arg(needed).arg(visible.height())));
+        QCOMPARE(wrapped.lines, lines);
+    QVERIFY2(wrapped.widest <= visible.width(),
+        qPrintable(QStringLiteral("%1 px wide, %2 shown").arg(wrapped.widest).arg(visible.width())));
+    QVERIFY2(wrapped.inkBottom <= visible.height(),
+        qPrintable(QStringLiteral("%1 lines reach %2 px, %3 shown")
+                       .arg(wrapped.lines.size())
+                       .arg(wrapped.inkBottom)
+                       .arg(visible.height())));
 }
 
 // The frames: "Regel" sizable with only a close box, in the task bar; "info"
