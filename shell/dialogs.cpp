@@ -18,6 +18,15 @@ ImageControl *image(QWidget *parent, const QString &name, const QString &picture
     return w;
 }
 
+// Asks for the keyboard for a dialog that has just been shown. Window
+// managers give it to a new normal window anyway, but many leave a new
+// utility window (our "info", kept out of the task bar) inactive, and the
+// keys would go on to the window behind it.
+void takeKeyboard(QWidget *dialog)
+{
+    dialog->activateWindow();
+}
+
 // A transparent label in black whose text wraps at word boundaries.
 QLabel *text(QWidget *parent, const QString &name, const QString &text, const QFont &font, int left, int top, int width,
     int height)
@@ -75,6 +84,12 @@ void RulesDialog::command1Click()
     Windows::close(objectName());
 }
 
+void RulesDialog::showEvent(QShowEvent *event)
+{
+    FormWindow::showEvent(event);
+    takeKeyboard(this);
+}
+
 InfoDialog::InfoDialog()
     : FormWindow(QStringLiteral("info"), QStringLiteral("Info"), FrameKind::FixedDialog, false, 3945, 2145, Qt::white)
 {
@@ -109,6 +124,12 @@ InfoDialog::InfoDialog()
 void InfoDialog::cmdOKClick()
 {
     Windows::close(objectName());
+}
+
+void InfoDialog::showEvent(QShowEvent *event)
+{
+    FormWindow::showEvent(event);
+    takeKeyboard(this);
 }
 
 void InfoDialog::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 // The rules dialog "Regel" and the info dialog "info". Both are modeless,
 // hold no state and only close themselves: "Regel" by its "&OK", "info" by
 // "cmdOK", which is its default and its cancel button (Enter and Esc).
+// Each takes the keyboard when it opens, its OK button holding the focus.
 #pragma once
 
 #include "shell/controls.h"
@@ -12,6 +13,9 @@ public:
     RulesDialog();
 
     void command1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 class InfoDialog : public ui::FormWindow
@@ -23,6 +27,7 @@ public:
     void cmdOKClick();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     // Enter presses the default button and Esc the cancel button, wherever
     // the focus is; both are cmdOK.
     void keyPressEvent(QKeyEvent *event) override;
