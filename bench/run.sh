@@ -20,6 +20,13 @@ else
     startupRuns=40 launchRuns=50 timerSeconds=90 idleSeconds=10 slideSeconds=10
 fi
 
+# The figures are those of an idle machine: with WUPPDIX_BENCH_WAIT_IDLE=N
+# the script waits up to N seconds for the load average to fall below 0.5.
+deadline=$((SECONDS + ${WUPPDIX_BENCH_WAIT_IDLE:-0}))
+while awk '{ exit !($1 >= 0.5) }' /proc/loadavg && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 10
+done
+
 for tool in Xvfb hyperfine perf /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (see bench/README.md)" >&2; exit 1; }
 done
