@@ -338,10 +338,10 @@ def play(program, out, theme, wanted_hits):
         time.sleep(0.3)  # the last samples reach the recorder
     finally:
         d.stop()
-    timings += check_sound(d.recording)
     print("Timings:")
     for what, value, unit in timings:
         print(f"  {what} {value:.3f} {unit}")
+    check_sound(d.recording)
 
 
 def onsets(samples, window=0.005):
@@ -374,16 +374,16 @@ def check_sound(path):
     print(f"Sounds start at {', '.join(f'{t:.3f}' for t in times)} s of the recording (peak {peak})")
     if len(times) != 5:
         raise Failure(f"heard {len(times)} sounds, not the splash's four shots and the launch sound")
-    # The splash's clock ticks every 400 ms and shoots on every second tick;
-    # a busy machine delays a single tick or sound start by up to a tenth of
-    # a second or so, while the clock keeps its pace over the four shots.
+    # The splash's clock ticks every 400 ms and shoots on every second tick.
+    # A busy machine delays a single tick or sound start by up to a quarter
+    # of a second; shots on the wrong ticks are 0.4 s or 1.2 s apart.
     gaps = [b - a for a, b in zip(times, times[1:4])]
-    if any(abs(g - 0.8) > 0.2 for g in gaps) or abs(times[3] - times[0] - 2.4) > 0.15:
+    print("Gaps between the shots: " + ", ".join(f"{g:.3f}" for g in gaps) + " s")
+    if any(abs(g - 0.8) > 0.3 for g in gaps) or abs(times[3] - times[0] - 2.4) > 0.3:
         raise Failure(f"the splash's shots are {', '.join(f'{g:.3f}' for g in gaps)} s apart, not 0.8 s")
     if times[4] - times[3] < 1.0:
         raise Failure(f"the fifth sound came {times[4] - times[3]:.3f} s after the last shot: "
                       "the splash played more than four")
-    return [("shot gap", g, "s (nominal 0.8 s)") for g in gaps]
 
 
 def main():
