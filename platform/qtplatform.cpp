@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QTimer>
 
@@ -85,8 +86,12 @@ Timer *QtPlatform::createTimer(QObject *owner, const QString &name)
 
 void QtPlatform::message(QWidget *owner, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), text, QMessageBox::Ok, owner);
-    box.exec();
+    // On the heap and watched: should its window go while it is open, the box
+    // goes with it and must not be destroyed a second time here.
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), text, QMessageBox::Ok, owner);
+    box->exec();
+    delete box.data();
 }
 
 void QtPlatform::reseed()
