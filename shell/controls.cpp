@@ -213,7 +213,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setToolTip(toolTip);
-    b->setAutoDefault(false);
+    b->setAutoDefault(true); // a focused button takes Enter, as the player expects
     return b;
 }
 
@@ -436,6 +436,9 @@ void FormWindow::showWindow()
             move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
     }
     show();
+    // A window opened again while it is open comes to the front.
+    raise();
+    activateWindow();
 }
 
 Timer *FormWindow::addTimer(const QString &name, int interval)
