@@ -78,7 +78,7 @@ QPixmap __wrap__ZNK7QPixmap6scaledERK5QSizeN2Qt15AspectRatioModeENS3_18Transform
     const QPixmap *pixmap, const QSize &size, Qt::AspectRatioMode aspect, Qt::TransformationMode mode)
 {
     scaled() << sizeText(pixmap->size()) + QStringLiteral(" -> ") + sizeText(size);
-    return __real__ZNK7QPixmap6scaledERK5QSizeN2Qt15AspectRatioModeENS3_18TransformationModeE(pixmap, size, aspect,
-                                                                                             mode);
+    return __real__ZNK7QPixmap6scaledERK5QSizeN2Qt15AspectRatioModeENS3_18TransformationModeE(
+        pixmap, size, aspect, mode);
 }
 }

@@ -225,7 +225,7 @@ void timersBench(int seconds)
     ThemeWindow *w = launch(menu, QStringLiteral("Fisch"));
     settle(500);
 
-    const int intervals[] = {5, 10, 15, 50, 100, 400, 900};
+    const int intervals[] = { 5, 10, 15, 50, 100, 400, 900 };
     QObject owner;
     std::map<int, std::vector<Clock::time_point>> ticks;
     std::vector<Timer *> timers;
@@ -253,7 +253,8 @@ void timersBench(int seconds)
         print(key + QStringLiteral(".mean_ms"), mean(periods));
         print(key + QStringLiteral(".mean_error_pct"), 100.0 * (mean(periods) - interval) / interval);
         print(key + QStringLiteral(".p99_dev_ms"), percentile(deviations, 0.99));
-        print(key + QStringLiteral(".max_dev_ms"), deviations.empty() ? std::nan("") : *std::max_element(deviations.begin(), deviations.end()));
+        print(key + QStringLiteral(".max_dev_ms"),
+            deviations.empty() ? std::nan("") : *std::max_element(deviations.begin(), deviations.end()));
     }
     leave(w);
 }
@@ -283,7 +284,7 @@ std::map<QString, long> contextSwitches()
 // Processor time of the process (all threads), in milliseconds.
 double cpuMs()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
@@ -321,7 +322,7 @@ protected:
         if ((event->type() == QEvent::Timer || event->type() == QEvent::ZeroTimerEvent) && watched != m_ignore) {
             ++total;
             ++receivers[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/')
-                        + watched->objectName()];
+                + watched->objectName()];
         }
         return false;
     }
@@ -435,8 +436,8 @@ void slideBench(int seconds)
 
         auto *target = w->findChild<ui::PictureBox *>(QStringLiteral("Picture2"));
         Timer *timer5 = w->findChild<Timer *>(QStringLiteral("Timer5"));
-        const QRect playfield(w->client()->mapTo(w, QPoint(ui::px(120), ui::px(1560))),
-                              QSize(ui::px(6615), ui::px(5400)));
+        const QRect playfield(
+            w->client()->mapTo(w, QPoint(ui::px(120), ui::px(1560))), QSize(ui::px(6615), ui::px(5400)));
 
         // A frame is one repaint of the window; it may follow more than one
         // tick when ticks come closer than the repaints. What it may repaint
@@ -534,7 +535,7 @@ double statusKb(const QByteArray &field)
 void tour()
 {
     const auto rss = [](const QString &stage) {
-        for (const char *field : {"RssAnon", "RssFile", "RssShmem"})
+        for (const char *field : { "RssAnon", "RssFile", "RssShmem" })
             print(QStringLiteral("tour.%1.%2_kb").arg(stage, QLatin1String(field)), statusKb(field));
     };
     rss(QStringLiteral("splash"));

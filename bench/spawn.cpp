@@ -37,9 +37,9 @@ std::string runOnce(const std::string &path)
     int out[2];
     if (pipe(out) != 0)
         std::exit(1);
-    const long long t0 = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count();
+    const long long t0
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         const size_t eq = arg.find('=');
-        programs.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}});
+        programs.push_back({ arg.substr(0, eq), arg.substr(eq + 1), {}, {} });
     }
     for (int run = -warmup; run < runs; ++run) {
         // Alternate the order, so that neither program always follows the other.
@@ -94,7 +94,8 @@ int main(int argc, char *argv[])
                 std::istringstream words(line);
                 std::string key;
                 double value;
-                if (words >> key >> value && (key.find("_ms") != std::string::npos || key.find("_kb") != std::string::npos)) {
+                if (words >> key >> value
+                    && (key.find("_ms") != std::string::npos || key.find("_kb") != std::string::npos)) {
                     if (run >= 0)
                         p.figures[key].push_back(value);
                 } else if (run >= 0) {
@@ -109,7 +110,7 @@ int main(int argc, char *argv[])
             std::printf("%s.median %.3f\n", name.c_str(), median(values));
             std::printf("%s.min %.3f\n", name.c_str(), *std::min_element(values.begin(), values.end()));
             std::printf("%s.mean %.3f\n", name.c_str(),
-                        std::accumulate(values.begin(), values.end(), 0.0) / double(values.size()));
+                std::accumulate(values.begin(), values.end(), 0.0) / double(values.size()));
         }
         for (const std::string &note : p.notes)
             std::printf("startup.%s.note %s\n", p.label.c_str(), note.c_str());
