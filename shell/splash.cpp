@@ -25,7 +25,6 @@ SplashWindow::SplashWindow()
     : FormWindow(QStringLiteral("Start"), QString(), FrameKind::FixedDialogNoTitle, false, 4470, 4065, Qt::white)
 {
     QWidget *c = client();
-    setCursor(res::cursor(QStringLiteral("magentaCrosshairCursor")));
 
     m_text1 = textField(c, QStringLiteral("Text1"), QStringLiteral("0"));
     setBounds(m_text1, 120, 3120, 375, 375);
@@ -53,6 +52,18 @@ SplashWindow::SplashWindow()
     m_timer1->setEnabled(true);
     for (ImageControl *w : std::as_const(m_images))
         w->hide();
+}
+
+// The crosshair is the window's cursor from right after its first paint
+// on: the splash reaches the screen without waiting for the icon decoder.
+void SplashWindow::paintEvent(QPaintEvent *event)
+{
+    FormWindow::paintEvent(event);
+    if (m_cursorSet)
+        return;
+    m_cursorSet = true;
+    QMetaObject::invokeMethod(
+        this, [this] { setCursor(res::cursor(QStringLiteral("magentaCrosshairCursor"))); }, Qt::QueuedConnection);
 }
 
 // One step of the build-up: the logo, three shots, and the Start picture

@@ -15,7 +15,11 @@ public:
     void timer1Tick();
     void image5Click();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    bool m_cursorSet = false;
     QLineEdit *m_text1;
     Timer *m_timer1;
     ui::SoundObject *m_sound;
