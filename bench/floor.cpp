@@ -1,9 +1,10 @@
 // A second reference for the start-up and memory figures: what Qt itself
 // needs to put the splash's first picture on the screen, without any of the
 // game. One window of the splash's size, white, with the credit line in the
-// game's font, the loudspeaker bitmap and the crosshair cursor decoded from
-// the game's own files, in a program linked to Qt Multimedia as the game is
-// (which it needs for its sounds) but making no sound.
+// game's font and the loudspeaker bitmap decoded from the game's own file,
+// in a program linked to Qt Multimedia as the game is (which it needs for its
+// sounds) but making no sound. Like the splash, it takes its crosshair
+// cursor from the game's icon file right after its first paint.
 #include <QApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -28,8 +29,6 @@ public:
     {
         setAutoFillBackground(true);
         setPalette(QPalette(Qt::white));
-        const QImage cursor = read("magentaCrosshairCursor.ico");
-        setCursor(QCursor(QPixmap::fromImage(cursor), 16, 16));
         m_speaker = QPixmap::fromImage(read("loudspeakerPicture.bmp"));
         auto *credit = new QLabel(QStringLiteral("© Wuppdix-Team"), this);
         QFont font(QStringLiteral("Arial"));
@@ -39,10 +38,21 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(251, 219, m_speaker); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).drawPixmap(251, 219, m_speaker);
+        if (m_cursorSet)
+            return;
+        m_cursorSet = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] { setCursor(QCursor(QPixmap::fromImage(read("magentaCrosshairCursor.ico")), 16, 16)); },
+            Qt::QueuedConnection);
+    }
 
 private:
     QPixmap m_speaker;
+    bool m_cursorSet = false;
 };
 
 } // namespace

@@ -40,10 +40,11 @@ table() {
     echo "| whole process to first paint and exit, hyperfine median: game / bare | $(v hyperfine.wuppdix_bench.median_ms) / $(v hyperfine.bench_bare.median_ms) ms = $(calc %.2f "$(v hyperfine.wuppdix_bench.median_ms) / $(v hyperfine.bench_bare.median_ms)")× | | |"
     echo "| processor time to first paint and exit, perf stat: game / bare | $(v perf.wuppdix_bench.task_clock_ms) / $(v perf.bench_bare.task_clock_ms) ms = $(calc %.2f "$(v perf.wuppdix_bench.task_clock_ms) / $(v perf.bench_bare.task_clock_ms)")× | | |"
     echo "| of the game's time: libraries loaded and QApplication made (game / bare) | $(v startup.game.qapp_ms.median) / $(v startup.bare.qapp_ms.median) ms | | |"
-    echo "| pictures decoded before the first paint | $(awk '$1 == "startup.game.note" && $2 == "decoded" { printf "%s%s %s", sep, $3, $4; sep = ", " }' "$results") | only what the splash shows: cursor (ico 32×32), loudspeaker (bmp 32×32) | $(verdict "$(awk '$1 == "startup.game.note" && $2 == "decoded"' "$results" | wc -l) <= 2") |"
+    echo "| pictures decoded before the first paint | $(awk '$1 == "startup.game.note" && $2 == "decoded" { printf "%s%s %s", sep, $3, $4; sep = ", " }' "$results") | only what the first paint shows: the loudspeaker (bmp 32×32) | $(verdict "$(awk '$1 == "startup.game.note" && $2 == "decoded"' "$results" | wc -l) <= 1") |"
     local sounds
     sounds=$(awk '$1 == "startup.game.note" && $2 == "sound_effects_made" { print $3 }' "$results")
     echo "| sound effects made before the first paint | $sounds | none: sounds load afterwards | $(verdict "$sounds == 0") |"
+    echo "| the splash's crosshair cursor, decoded and set right after the first paint | $( [ "$(v tour.splash_cursor_set)" = 1.000 ] && echo set || echo "not set") | set | $(verdict "$(v tour.splash_cursor_set) == 1") |"
     echo
     echo "### 2. Theme launch: \`launchTheme\` to the end of the theme window's first paint"
     echo

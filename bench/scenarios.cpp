@@ -87,11 +87,16 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Whether the splash shows its crosshair once its first paint is over.
+bool splashCursorSet = false;
+
 // The way every player takes: the splash's Start picture opens the menu.
 MainMenu *enterMenu()
 {
     FirstPaint splash(QStringLiteral("Start"));
     splash.wait();
+    settle(50);
+    splashCursorSet = Windows::find(QStringLiteral("Start"))->cursor().shape() == Qt::BitmapCursor;
     FirstPaint menu(QStringLiteral("Hauptmenü"));
     Windows::find<SplashWindow>(QStringLiteral("Start"))->image5Click();
     menu.wait();
@@ -554,6 +559,7 @@ void tour()
         if (e.kind != res::catalogue::Kind::Sound)
             artwork += 4.0 * e.width * e.height;
     print(QStringLiteral("tour.vmhwm_kb"), statusKb("VmHWM"));
+    print(QStringLiteral("tour.splash_cursor_set"), splashCursorSet ? 1 : 0);
     print(QStringLiteral("tour.artwork_kb"), artwork / 1024.0);
     print(QStringLiteral("tour.decodes"), double(decodedPictures().size()));
     print(QStringLiteral("tour.scalings"), double(scaledPictures().size()));
