@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Wuppdix"));
+    app.setDesktopFileName(QStringLiteral("io.github.wuppdix.Wuppdix"));
     app.setQuitOnLastWindowClosed(false); // the window rules end the process
     ui::applyLook();
 
