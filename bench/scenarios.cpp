@@ -128,9 +128,9 @@ void leave(ThemeWindow *w)
 
 // The theme without its pictures and cursor: the same window, controls and
 // menus, with nothing to decode, scale or draw from the artwork.
-ThemeSpec withoutPictures(const ThemeSpec &spec)
+ThemeSpec withoutPictures(const ThemeSpec &themeSpec)
 {
-    ThemeSpec s = spec;
+    ThemeSpec s = themeSpec;
     s.clickTargetPicture.clear();
     s.catchTargetPicture.clear();
     s.hitMarkerPicture.clear();

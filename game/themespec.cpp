@@ -276,8 +276,8 @@ const QList<ThemeSpec> &themeCatalogue()
 
 const ThemeSpec *findTheme(const QString &name)
 {
-    for (const ThemeSpec &spec : themeCatalogue())
-        if (spec.name == name)
-            return &spec;
+    for (const ThemeSpec &themeSpec : themeCatalogue())
+        if (themeSpec.name == name)
+            return &themeSpec;
     return nullptr;
 }

@@ -40,10 +40,10 @@ QMenu *submenu(QWidget *parent, const QString &name, const QString &caption)
 
 } // namespace
 
-ThemeWindow::ThemeWindow(const ThemeSpec &spec)
-    : FormWindow(spec.name, QStringLiteral("Wuppdix"), FrameKind::Sizable, true, clientWidth,
-                 spec.clientHeight, spec.backColor)
-    , m_spec(spec)
+ThemeWindow::ThemeWindow(const ThemeSpec &themeSpec)
+    : FormWindow(themeSpec.name, QStringLiteral("Wuppdix"), FrameKind::Sizable, true, clientWidth,
+                 themeSpec.clientHeight, themeSpec.backColor)
+    , m_spec(themeSpec)
 {
     setWindowIcon(res::icon(QStringLiteral("bulletHoleIcon")));
     buildMenus();

@@ -20,9 +20,9 @@ class ThemeWindow : public ui::FormWindow
 public:
     enum class Difficulty { Leicht, Mittel, Schwer, Unmoeglich };
 
-    explicit ThemeWindow(const ThemeSpec &spec);
+    explicit ThemeWindow(const ThemeSpec &themeSpec);
 
-    const ThemeSpec &spec() const { return m_spec; }
+    const ThemeSpec &themeSpec() const { return m_spec; }
 
     // The window's event handlers, named after their control and event. The
     // controls call them; tests and the fuzzer may call them directly, for

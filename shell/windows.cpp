@@ -53,8 +53,8 @@ void Windows::registerAll()
     registerWindow(QStringLiteral("Ende1"), [] { return new CreditsWindow; });
     registerWindow(QStringLiteral("Regel"), [] { return new RulesDialog; });
     registerWindow(QStringLiteral("info"), [] { return new InfoDialog; });
-    for (const ThemeSpec &spec : themeCatalogue())
-        registerWindow(spec.name, [&spec] { return new ThemeWindow(spec); });
+    for (const ThemeSpec &themeSpec : themeCatalogue())
+        registerWindow(themeSpec.name, [&themeSpec] { return new ThemeWindow(themeSpec); });
 }
 
 ui::FormWindow *Windows::open(const QString &name)

@@ -10,13 +10,13 @@ class ThemeGame : public GameFixture
 public:
     explicit ThemeGame(const QString &theme)
         : name(theme)
-        , spec(*findTheme(theme))
+        , themeSpec(*findTheme(theme))
         , window(static_cast<ThemeWindow *>(Windows::open(theme)))
     {
     }
 
     const QString name;
-    const ThemeSpec &spec;
+    const ThemeSpec &themeSpec;
     ThemeWindow *window;
 
     QWidget *control(const QString &n) const { return GameFixture::control(name, n); }
@@ -35,7 +35,7 @@ public:
     // Picks the mode in the mode chooser and presses its Start button.
     void start(bool klicken)
     {
-        QVERIFY(click(klicken ? spec.klickenLabel : "Label4"));
+        QVERIFY(click(klicken ? themeSpec.klickenLabel : "Label4"));
         QVERIFY(click(klicken ? "Command1" : "Command3"));
     }
 

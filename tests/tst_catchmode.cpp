@@ -39,7 +39,7 @@ void TestCatchMode::slideToTheLossLine()
     };
     g.vp.keepNextMessageOpen(1000);
     g.advance(15); // the 104th tick
-    QCOMPARE(g.messageTexts(), QStringList{g.spec.lossMessage});
+    QCOMPARE(g.messageTexts(), QStringList{g.themeSpec.lossMessage});
     QCOMPARE(g.vp.messages[0].at, 104 * 15);
     QCOMPARE(leftDuringBox, 6360);
     QVERIFY(!slidingDuringBox);
@@ -77,8 +77,8 @@ void TestCatchMode::jumpPositions()
         QCOMPARE(g.text("Text2"), QString("1"));
         QCOMPARE(QPoint(left(target), top(target)), QPoint(expectedLeft, tops[draw - 1]));
         QVERIFY(g.shown("Picture2"));
-        QWidget *marker = g.control(g.spec.hitMarker);
-        QVERIFY(g.shown(g.spec.hitMarker));
+        QWidget *marker = g.control(g.themeSpec.hitMarker);
+        QVERIFY(g.shown(g.themeSpec.hitMarker));
         QCOMPARE(QPoint(left(marker), top(marker)), clicked);
         // The slide goes on from the jump position.
         g.advance(15);
@@ -97,7 +97,7 @@ void TestCatchMode::targetStandsStillDuringLevelUp()
     bool markerShown = true, targetShown = false, sliding = true;
     QPoint during;
     g.vp.onMessage = [&](const VirtualPlatform::Message &) {
-        markerShown = g.shown(g.spec.hitMarker);
+        markerShown = g.shown(g.themeSpec.hitMarker);
         targetShown = g.shown("Picture2");
         sliding = g.timer(5)->isEnabled();
     };
@@ -108,7 +108,7 @@ void TestCatchMode::targetStandsStillDuringLevelUp()
     QVERIFY(targetShown);
     QVERIFY(!sliding);
     QCOMPARE(g.text("Label2"), QString("Level 2"));
-    QWidget *marker = g.control(g.spec.hitMarker);
+    QWidget *marker = g.control(g.themeSpec.hitMarker);
     QCOMPARE(QPoint(left(marker), top(marker)), clicked);
     QCOMPARE(QPoint(left(target), top(target)), QPoint(120, 3960));
     QVERIFY(g.timer(5)->isEnabled());
@@ -139,14 +139,14 @@ void TestCatchMode::slideAfterTheWin()
     QWidget *target = g.control("Picture2");
     QCOMPARE(left(target), 180);
     QVERIFY(g.shown("Picture2"));
-    QCOMPARE(g.timer(5)->isEnabled(), !g.spec.slideStopsAtForty);
+    QCOMPARE(g.timer(5)->isEnabled(), !g.themeSpec.slideStopsAtForty);
     g.advance(103 * 15);
-    if (g.spec.slideStopsAtForty) {
+    if (g.themeSpec.slideStopsAtForty) {
         QCOMPARE(left(target), 180);
         QCOMPARE(g.vp.messages.size(), 4);
     } else {
         QCOMPARE(g.vp.messages.size(), 5);
-        QCOMPARE(g.vp.messages.last().text, g.spec.lossMessage);
+        QCOMPARE(g.vp.messages.last().text, g.themeSpec.lossMessage);
     }
 }
 

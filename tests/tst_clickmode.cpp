@@ -48,7 +48,7 @@ void TestClickMode::levelOneWithoutHits()
         lastPlace = place;
     }
     QCOMPARE(appearances, 10);
-    QCOMPARE(g.messageTexts(), QStringList{g.spec.lossMessage});
+    QCOMPARE(g.messageTexts(), QStringList{g.themeSpec.lossMessage});
     QCOMPARE(g.vp.messages[0].at, 19800);
     QVERIFY(!g.timer(1)->isEnabled());
     g.advance(60000);
@@ -96,7 +96,7 @@ void TestClickMode::tenHitsPassTheLevel()
     QCOMPARE(g.text("Label2"), QString("Level 2"));
     QVERIFY(g.timer(2)->isEnabled());
     // Every hit left the marker where the target was, then hid the target.
-    QVERIFY(g.shown(g.spec.hitMarker));
+    QVERIFY(g.shown(g.themeSpec.hitMarker));
     QVERIFY(!g.shown("Picture1"));
     // Level 1's clock runs on to its count 22 and stops without a message.
     g.advance(1800);
@@ -117,7 +117,7 @@ void TestClickMode::nineHitsLose()
     g.start(true);
     g.hitEverything(9);
     g.advance(20000);
-    QCOMPARE(g.messageTexts(), QStringList{g.spec.lossMessage});
+    QCOMPARE(g.messageTexts(), QStringList{g.themeSpec.lossMessage});
     QCOMPARE(g.text("Label2"), QString("Level 1"));
     QCOMPARE(g.text("Text2"), QString("9"));
 }
@@ -146,7 +146,7 @@ void TestClickMode::finishedLevelTicksNestedInsideLevelUp()
     QVERIFY(g.timer(2)->isEnabled());
     g.advance(4 * 700);
     QVERIFY(g.shown("Picture1"));
-    QVERIFY(g.shown(g.spec.hitMarker));
+    QVERIFY(g.shown(g.themeSpec.hitMarker));
 }
 
 void TestClickMode::clickOnHiddenTargetCountsNothing()
@@ -162,8 +162,8 @@ void TestClickMode::clickOnHiddenTargetCountsNothing()
     // marker still moves to the target's place and shows.
     g.window->picture1Click();
     QCOMPARE(g.text("Text2"), QString("1"));
-    QWidget *marker = g.control(g.spec.hitMarker);
-    QVERIFY(g.shown(g.spec.hitMarker));
+    QWidget *marker = g.control(g.themeSpec.hitMarker);
+    QVERIFY(g.shown(g.themeSpec.hitMarker));
     QCOMPARE(QPoint(left(marker), top(marker)), QPoint(left(target), top(target)));
 }
 
@@ -174,7 +174,7 @@ void TestClickMode::missesChangeNothing()
     g.advance(1800);
     QVERIFY(g.click("Picture1"));
     g.advance(1800);
-    for (const QString &miss : {QString("Image1"), g.spec.hitMarker, QString("Frame1"), QString("Label2")})
+    for (const QString &miss : {QString("Image1"), g.themeSpec.hitMarker, QString("Frame1"), QString("Label2")})
         QVERIFY(g.click(miss));
     QCOMPARE(g.text("Text2"), QString("1"));
     QVERIFY(g.shown("Picture1"));
@@ -202,13 +202,13 @@ void TestClickMode::wholeGameToTheWin()
                                             "Super du hast die 3. Level geschafft nun zur letzten Level",
                                             "Du bist der Champ du hast alle Level Geschafft"}));
     auto winDisplay = [&] {
-        for (const PlacedPicture &p : g.spec.winPictures)
+        for (const PlacedPicture &p : g.themeSpec.winPictures)
             QVERIFY2(g.shown(p.control), qPrintable(p.control));
-        if (g.spec.winCaption) {
+        if (g.themeSpec.winCaption) {
             QVERIFY(g.shown("Label1"));
-            QCOMPARE(g.text("Label1"), *g.spec.winCaption);
+            QCOMPARE(g.text("Label1"), *g.themeSpec.winCaption);
         }
-        for (const QString &hidden : {QString("Image1"), g.spec.hitMarker, QString("Picture1"), QString("Picture2")})
+        for (const QString &hidden : {QString("Image1"), g.themeSpec.hitMarker, QString("Picture1"), QString("Picture2")})
             QVERIFY2(!g.shown(hidden), qPrintable(hidden));
         QCOMPARE(g.text("Label2"), QString("Winner"));
         QVERIFY(!g.timer(5)->isEnabled());

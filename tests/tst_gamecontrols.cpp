@@ -148,7 +148,7 @@ void TestGameControls::neuAfterLossInLevelThree()
     g.start(true);
     g.hitEverything(20);
     g.advance(30000);
-    QCOMPARE(g.vp.messages.last().text, g.spec.lossMessage);
+    QCOMPARE(g.vp.messages.last().text, g.themeSpec.lossMessage);
     QCOMPARE(g.text("Label2"), QString("Level 3"));
     QVERIFY(g.choose("Neu"));
     QVERIFY(g.click("Command1"));
@@ -189,7 +189,7 @@ void TestGameControls::panelOpensOverThePlayfield()
     QFETCH(QString, theme);
     ThemeGame g(theme);
     QVERIFY(!g.choose("Konfiguration"));
-    QVERIFY(g.click(g.spec.klickenLabel));
+    QVERIFY(g.click(g.themeSpec.klickenLabel));
     QVERIFY(g.choose("Konfiguration"));
     QWidget *panel = g.control("Frame3");
     QVERIFY(g.shown("Frame3"));
@@ -197,21 +197,21 @@ void TestGameControls::panelOpensOverThePlayfield()
     QVERIFY(!g.control("Command1")->isEnabled());
     QVERIFY(!g.control("Command3")->isEnabled());
     QVERIFY(g.control("Command2")->isEnabled());
-    QVERIFY(g.shown(g.spec.previewImage));
-    QCOMPARE(g.text(g.spec.panelHeading), QString("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"));
-    QVERIFY(g.text(g.spec.panelExplanation).startsWith("Da es sein kann dass das Bild zu schnell"));
+    QVERIFY(g.shown(g.themeSpec.previewImage));
+    QCOMPARE(g.text(g.themeSpec.panelHeading), QString("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"));
+    QVERIFY(g.text(g.themeSpec.panelExplanation).startsWith("Da es sein kann dass das Bild zu schnell"));
     QCOMPARE(g.text("Label9"), QString("Geschwindigkeit:"));
-    QCOMPARE(g.control<QLabel>("Label9")->autoFillBackground(), g.spec.panelSpeedLabelOpaque);
+    QCOMPARE(g.control<QLabel>("Label9")->autoFillBackground(), g.themeSpec.panelSpeedLabelOpaque);
     QCOMPARE(g.text("Label8"), QString("4"));
     // The panel covers everything but the buttons at the bottom.
     QVERIFY(panel->geometry().contains(g.control("Image1")->geometry()));
     // (In Fisch, whose buttons stand higher, it covers their top pixel row.)
-    QVERIFY(top(panel) + height(panel) <= g.spec.buttonsTop + 15);
-    QWidget *preview = g.control(g.spec.previewImage);
+    QVERIFY(top(panel) + height(panel) <= g.themeSpec.buttonsTop + 15);
+    QWidget *preview = g.control(g.themeSpec.previewImage);
     g.advance(1000);
     QCOMPARE(left(preview), 120); // still until a speed button is pressed
     QVERIFY(g.click("Command9"));
-    QVERIFY(!g.shown("Frame3") && !g.shown(g.spec.previewImage));
+    QVERIFY(!g.shown("Frame3") && !g.shown(g.themeSpec.previewImage));
     QCOMPARE(top(panel), 120);
     QVERIFY(g.control("Command1")->isEnabled() && g.control("Command3")->isEnabled());
 }

@@ -126,8 +126,8 @@ void TestRealPlatform::closeBoxDuringALevel()
     BoxWatch boxes;
     QPointer<ThemeWindow> w = launch(theme);
     QVERIFY(w);
-    const ThemeSpec &spec = w->spec();
-    leftClick(w->findChild<QWidget *>(klicken ? spec.klickenLabel : QStringLiteral("Label4")));
+    const ThemeSpec &themeSpec = w->themeSpec();
+    leftClick(w->findChild<QWidget *>(klicken ? themeSpec.klickenLabel : QStringLiteral("Label4")));
     w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
     leftClick(w->findChild<QWidget *>(klicken ? QStringLiteral("Command1") : QStringLiteral("Command3")));
     QWidget *target = w->findChild<QWidget *>(klicken ? QStringLiteral("Picture1") : QStringLiteral("Picture2"));
@@ -158,7 +158,7 @@ void TestRealPlatform::closeBoxUnderAMessageBox()
     leftClick(w->findChild<QWidget *>(QStringLiteral("Command3")));
     // At 5 ms a tick the target reaches the loss line in about half a second.
     QTRY_COMPARE(boxes.texts.size(), 1);
-    QCOMPARE(boxes.texts.first(), w->spec().lossMessage);
+    QCOMPARE(boxes.texts.first(), w->themeSpec().lossMessage);
     // While the box was open Qt held the close request back, and the game
     // went on to its end: the target is hidden once the box is closed.
     QVERIFY(stillThere);

@@ -42,7 +42,7 @@ const QString menu = QStringLiteral("Hauptmenü");
 QString infosItem(const QString &window)
 {
     if (auto *theme = Windows::find<ThemeWindow>(window))
-        return theme->spec().infosItem;
+        return theme->themeSpec().infosItem;
     return QStringLiteral("Infos");
 }
 
@@ -326,7 +326,7 @@ void TestShell::dialogsOutliveTheirOpener()
     QPointer<ui::FormWindow> info = f.window(QStringLiteral("info"));
     QVERIFY(regel && info);
 
-    QVERIFY(f.click(computer, Windows::find<ThemeWindow>(computer)->spec().klickenLabel));
+    QVERIFY(f.click(computer, Windows::find<ThemeWindow>(computer)->themeSpec().klickenLabel));
     QVERIFY(f.click(computer, QStringLiteral("Command2")));
     QVERIFY(!f.window(computer));
     QVERIFY(f.window(menu)->isVisible());

@@ -77,11 +77,11 @@ void TestSoak::thousandVisits()
     // One visit: a mode, Start, a few seconds of play with some hits, now and
     // then the speed panel, a difficulty or a dialog, and away again.
     auto visit = [&](int i) {
-        const ThemeSpec &spec = themes[i % themes.size()];
-        const QString name = spec.name;
+        const ThemeSpec &themeSpec = themes[i % themes.size()];
+        const QString name = themeSpec.name;
         menu->launchTheme(name);
         const bool klicken = (i / 5) % 2 == 0;
-        QVERIFY(g.click(name, klicken ? spec.klickenLabel : QStringLiteral("Label4")));
+        QVERIFY(g.click(name, klicken ? themeSpec.klickenLabel : QStringLiteral("Label4")));
         if (i % 7 == 0)
             QVERIFY(g.choose(name, QStringLiteral("Unmöglich")));
         if (i % 3 == 0) {
@@ -99,7 +99,7 @@ void TestSoak::thousandVisits()
         if (i % 11 == 0)
             QVERIFY(g.choose(name, QStringLiteral("Regeln")));
         if (i % 13 == 0)
-            QVERIFY(g.choose(name, spec.infosItem));
+            QVERIFY(g.choose(name, themeSpec.infosItem));
         if (i % 2 == 0)
             QVERIFY(g.click(name, QStringLiteral("Command2")));
         else

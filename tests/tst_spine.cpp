@@ -120,7 +120,7 @@ void TestSpine::themeCommands()
     QCOMPARE(Windows::existing(), existing);
     QVERIFY(g.window(theme)->isVisible());
     QVERIFY(!g.window("Hauptmenü")->isVisible());
-    QCOMPARE(Windows::find<ThemeWindow>(theme)->spec().name, theme);
+    QCOMPARE(Windows::find<ThemeWindow>(theme)->themeSpec().name, theme);
 }
 
 void TestSpine::secondVisitStartsFresh()

@@ -110,7 +110,7 @@ private:
 struct ThemeRecord
 {
     QPointer<ThemeWindow> window;
-    const ThemeSpec *spec = nullptr;
+    const ThemeSpec *themeSpec = nullptr;
     QString name;
     QPushButton *command1 = nullptr;
     QPushButton *command3 = nullptr;
@@ -230,11 +230,11 @@ public:
         if (!w)
             return control;
         if (control == QLatin1String("klickenLabel"))
-            return w->spec().klickenLabel;
+            return w->themeSpec().klickenLabel;
         if (control == QLatin1String("hitMarker"))
-            return w->spec().hitMarker;
+            return w->themeSpec().hitMarker;
         if (control == QLatin1String("Infos"))
-            return w->spec().infosItem;
+            return w->themeSpec().infosItem;
         return control;
     }
 
@@ -290,7 +290,7 @@ public:
         if (r->timer5->isRunning())
             violate(QStringLiteral("the slide is stopped while a message box is open"),
                 r->name + QStringLiteral(": ") + m.text);
-        if (m.text == r->spec->lossMessage) {
+        if (m.text == r->themeSpec->lossMessage) {
             ++stats.losses;
             if (!r->gameActive)
                 violate(QStringLiteral("no loss message outside a game"), r->name);
@@ -332,14 +332,14 @@ public:
         ++stats.launches;
         auto r = std::make_unique<ThemeRecord>();
         r->window = w;
-        r->spec = &w->spec();
+        r->themeSpec = &w->themeSpec();
         r->name = w->objectName();
         r->command1 = w->findChild<QPushButton *>(QStringLiteral("Command1"));
         r->command3 = w->findChild<QPushButton *>(QStringLiteral("Command3"));
         r->frame2 = w->findChild<QWidget *>(QStringLiteral("Frame2"));
         r->picture1 = w->findChild<QWidget *>(QStringLiteral("Picture1"));
         r->picture2 = w->findChild<QWidget *>(QStringLiteral("Picture2"));
-        r->hitMarker = w->findChild<QWidget *>(w->spec().hitMarker);
+        r->hitMarker = w->findChild<QWidget *>(w->themeSpec().hitMarker);
         r->timer5 = w->findChild<Timer *>(QStringLiteral("Timer5"));
         r->text2 = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
         for (const char *c : { "Text1", "Text2", "Text3", "Text4", "Text5" })
@@ -579,7 +579,7 @@ public:
         }
         static const QStringList captions { QStringLiteral("Level 1"), QStringLiteral("Level 2"),
             QStringLiteral("Level 3"), QStringLiteral("Level 4"), QStringLiteral("Winner") };
-        if (r.label2->text() != r.spec->objectiveCaption && !captions.contains(r.label2->text()))
+        if (r.label2->text() != r.themeSpec->objectiveCaption && !captions.contains(r.label2->text()))
             return QStringLiteral("Label2 shows the objective, a level or the win: \"%1\"").arg(r.label2->text());
         return std::nullopt;
     }

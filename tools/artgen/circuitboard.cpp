@@ -368,9 +368,9 @@ void drawCylinder(QPainter &p, const Camera &cam, const QVector3D &eye, const Cy
         // A glossy highlight where the sleeve mirrors the light.
         const QVector3D view = (eye - at(i, c.height / 2)).normalized();
         const QVector3D half = (view + toLight).normalized();
-        const double spec = std::pow(std::max(0.0f, QVector3D::dotProduct(normal, half)), 18.0);
-        col = QColor(std::min(255, int(col.red() + 200 * spec)), std::min(255, int(col.green() + 190 * spec)),
-                     std::min(255, int(col.blue() + 150 * spec)));
+        const double specular = std::pow(std::max(0.0f, QVector3D::dotProduct(normal, half)), 18.0);
+        col = QColor(std::min(255, int(col.red() + 200 * specular)), std::min(255, int(col.green() + 190 * specular)),
+                     std::min(255, int(col.blue() + 150 * specular)));
         p.setBrush(col);
         p.drawPolygon(QPolygonF{cam.project(at(i, 0)), cam.project(at(i + 1, 0)), cam.project(at(i + 1, c.height)),
                                 cam.project(at(i, c.height))});

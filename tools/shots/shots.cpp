@@ -41,33 +41,33 @@ int main(int argc, char *argv[])
     auto *menu = static_cast<MainMenu *>(Windows::open("Hauptmenü"));
     save("Hauptmenü", "hauptmenue");
 
-    for (const ThemeSpec &spec : themeCatalogue()) {
-        const QString n = spec.name.toLower();
-        menu->launchTheme(spec.name);
-        auto *w = Windows::find<ThemeWindow>(spec.name);
-        save(spec.name, n + "-1-open");
+    for (const ThemeSpec &themeSpec : themeCatalogue()) {
+        const QString n = themeSpec.name.toLower();
+        menu->launchTheme(themeSpec.name);
+        auto *w = Windows::find<ThemeWindow>(themeSpec.name);
+        save(themeSpec.name, n + "-1-open");
         w->klickenLabelClick();
         w->command1Click();
         vp.advance(1800);
         w->picture1Click();
         vp.advance(1800);
-        save(spec.name, n + "-2-playing");
+        save(themeSpec.name, n + "-2-playing");
         w->konfigurationClick();
         w->speedButtonClick(2);
         vp.advance(600);
-        save(spec.name, n + "-3-panel");
+        save(themeSpec.name, n + "-3-panel");
         w->command9Click();
         w->neuClick();
         w->difficultyClick(ThemeWindow::Difficulty::Leicht);
         w->fangenClick();
         w->command3Click();
         vp.advance(600);
-        save(spec.name, n + "-4-catch");
+        save(themeSpec.name, n + "-4-catch");
         // Hit until the win.
         for (int i = 0; i < 40; ++i)
             w->picture2Click();
         vp.settle();
-        save(spec.name, n + "-5-won");
+        save(themeSpec.name, n + "-5-won");
         w->command2Click();
         vp.settle();
     }
