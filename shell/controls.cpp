@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScreen>
 
 #include <cmath>
@@ -89,6 +90,10 @@ QFont defaultFont()
 void applyLook()
 {
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The style draws its bevels and frames anew at each paint: Qt's pixmap
+    // cache, where it would keep them, runs a flush timer that wakes an idle
+    // window every half minute for as long as it holds anything.
+    QPixmapCache::setCacheLimit(0);
     QPalette pal(sys::buttonFace);
     pal.setColor(QPalette::ButtonText, sys::buttonText);
     pal.setColor(QPalette::WindowText, sys::buttonText);
