@@ -5,14 +5,25 @@
 // in a program linked to Qt Multimedia as the game is (which it needs for its
 // sounds) but making no sound. Like the splash, it takes its crosshair
 // cursor from the game's icon file right after its first paint.
+//
+// Started as "bench_floor slide SECONDS" it is instead the reference of the
+// slide's processor time: plain Qt moving a box of the target's size 4
+// pixels (60 twips) to the right every 10 ms, on a precise QTimer, over a
+// picture of the playfield's size, in a window of a theme window's size.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QWidget>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -45,8 +56,7 @@ protected:
             return;
         m_cursorSet = true;
         QMetaObject::invokeMethod(
-            this,
-            [this] { setCursor(QCursor(QPixmap::fromImage(read("magentaCrosshairCursor.ico")), 16, 16)); },
+            this, [this] { setCursor(QCursor(QPixmap::fromImage(read("magentaCrosshairCursor.ico")), 16, 16)); },
             Qt::QueuedConnection);
     }
 
@@ -54,6 +64,80 @@ private:
     QPixmap m_speaker;
     bool m_cursorSet = false;
 };
+
+class Picture : public QWidget
+{
+public:
+    Picture(QWidget *parent, const QPixmap &picture)
+        : QWidget(parent)
+        , m_picture(picture)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(0, 0, m_picture); }
+
+private:
+    QPixmap m_picture;
+};
+
+class Box : public QWidget
+{
+public:
+    explicit Box(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0xFF, 0x80, 0x00)); }
+};
+
+double cpuMs()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+int slide(int seconds)
+{
+    QWidget window;
+    window.resize(452, 503);
+    QImage playfield(441, 360, QImage::Format_RGB32);
+    for (int y = 0; y < playfield.height(); ++y)
+        for (int x = 0; x < playfield.width(); ++x)
+            playfield.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    auto *picture = new Picture(&window, QPixmap::fromImage(playfield));
+    picture->setGeometry(8, 104, 441, 360);
+    auto *box = new Box(&window);
+    box->setGeometry(8, 104, 33, 33);
+    window.show();
+
+    int ticks = 0;
+    bool counting = false;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        box->move(box->x() + 4 > 400 ? 8 : box->x() + 4, box->y());
+        ticks += counting ? 1 : 0;
+    });
+    timer.start(10);
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    counting = true;
+    const double cpu0 = cpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double ms = double(wall.nsecsElapsed()) / 1e6;
+    std::printf("floorslide.ticks_per_s %.3f\n", 1000.0 * ticks / ms);
+    std::printf("floorslide.cpu_pct %.3f\n", 100.0 * (cpuMs() - cpu0) / ms);
+    return 0;
+}
 
 } // namespace
 
@@ -66,6 +150,8 @@ QSoundEffect *makeSoundEffect()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("slide"))
+        return slide(app.arguments().value(2).toInt());
     Splash window;
     window.resize(304, 277);
     window.show();

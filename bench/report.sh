@@ -70,14 +70,17 @@ table() {
     echo
     echo "### 3. Timer cadence: real timers (QTimer, precise) of the game's platform, all seven at once, $(v timer.900.ticks | cut -d. -f1) periods of 900 ms"
     echo
-    echo "| Interval | ticks | mean period | error of the mean (goal within 1 %) | 99th percentile deviation (goal under 2 ms) | largest deviation |"
-    echo "|---|---|---|---|---|---|"
+    echo "The machine's own clock beside them: \`bench_clock\`, one thread keeping the same seven timers by the"
+    echo "rule Qt's precise timers follow, with \`clock_nanosleep\` and no Qt, for as long right after."
+    echo
+    echo "| Interval | ticks | mean period | error of the mean (goal within 1 %) | 99th percentile deviation (goal under 2 ms) | largest deviation | machine's clock: error of the mean | machine's clock: 99th percentile deviation |"
+    echo "|---|---|---|---|---|---|---|---|"
     local i
     for i in "${intervals[@]}"; do
         local e d
         e=$(v "timer.$i.mean_error_pct")
         d=$(v "timer.$i.p99_dev_ms")
-        echo "| $i ms | $(v "timer.$i.ticks" | cut -d. -f1) | $(calc %.3f "$(v "timer.$i.mean_ms")") ms | $(calc %+.2f "$e") % $(verdict "$e <= 1 && $e >= -1") | $(calc %.2f "$d") ms $(verdict "$d < 2") | $(calc %.2f "$(v "timer.$i.max_dev_ms")") ms |"
+        echo "| $i ms | $(v "timer.$i.ticks" | cut -d. -f1) | $(calc %.3f "$(v "timer.$i.mean_ms")") ms | $(calc %+.2f "$e") % $(verdict "$e <= 1 && $e >= -1") | $(calc %.2f "$d") ms $(verdict "$d < 2") | $(calc %.2f "$(v "timer.$i.max_dev_ms")") ms | $(calc %+.2f "$(v "clock.$i.mean_error_pct")") % | $(calc %.2f "$(v "clock.$i.p99_dev_ms")") ms |"
     done
     echo
     echo "### 4. Memory: peak resident memory after visiting all five themes"
@@ -109,6 +112,10 @@ table() {
         echo "| $t | $(calc %d "$te") $(verdict "$te == 0") | $(calc %d "$(v "idle.$t.main_thread_wakeups")") | $(calc %.1f "$(v "slide.$t.ticks_per_s")") | $(calc %.2f "$cpu") % $(verdict "$cpu < 5") | $(calc %.2f "$(v "slide.$t.xserver_cpu_pct")") % | $(calc %.0f "$(v "slide.$t.repaint_px_per_tick")") (largest $(calc %.0f "$(v "slide.$t.repaint_px_per_tick_max")")) | $(calc %.0f "$(v "slide.$t.target_px")") | $(calc %.0f "$(v "slide.$t.playfield_px")") | $(calc %d "$out") $(verdict "$out == 0") |"
     done
     echo
+    echo "Plain Qt doing the same slide (\`bench_floor slide\`: a box of the target's size moved 4 pixels every 10 ms over"
+    echo "a picture of the playfield's size): $(calc %.2f "$(v floorslide.cpu_pct)") % of a core at $(calc %.1f "$(v floorslide.ticks_per_s)") ticks/s."
+    echo "The processor time of the game is measured first, with only the benchmark's check that keeps the target"
+    echo "short of the loss line; the paints are counted afterwards, for as long again."
     echo "The whole slide run (five themes, start-up included), perf stat: $(v perf.slide.task-clock) ms of processor time, $(v perf.slide.context-switches) context switches."
 }
 

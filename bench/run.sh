@@ -17,7 +17,7 @@ quick=${WUPPDIX_BENCH_QUICK:-0}
 if [ "$quick" = 1 ]; then
     startupRuns=5 launchRuns=3 timerSeconds=5 idleSeconds=1 slideSeconds=2
 else
-    startupRuns=40 launchRuns=50 timerSeconds=90 idleSeconds=10 slideSeconds=10
+    startupRuns=40 launchRuns=50 timerSeconds=90 idleSeconds=40 slideSeconds=10
 fi
 
 # The figures are those of an idle machine: with WUPPDIX_BENCH_WAIT_IDLE=N
@@ -32,7 +32,7 @@ for tool in Xvfb hyperfine perf /usr/bin/time; do
 done
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target wuppdix_bench bench_bare bench_floor bench_spawn >/dev/null
+cmake --build "$build" -j"$(nproc)" --target wuppdix_bench bench_bare bench_floor bench_clock bench_spawn >/dev/null
 bin=$build/bench
 out=$bin/results.txt
 log=$bin/run.log
@@ -90,6 +90,7 @@ run "$bin/wuppdix_bench" launch "$launchRuns" >>"$out"
 
 echo "timers ..." >&2
 run "$bin/wuppdix_bench" timers "$timerSeconds" >>"$out"
+run "$bin/bench_clock" "$timerSeconds" >>"$out"
 
 echo "memory ..." >&2
 # GNU time's peak resident memory of a whole process, in KiB.
@@ -108,6 +109,7 @@ echo "idle and slide ..." >&2
 run "$bin/wuppdix_bench" idle "$idleSeconds" >>"$out"
 run perf stat -x, -e task-clock,context-switches -o "$bin/slide-perf.txt" "$bin/wuppdix_bench" slide "$slideSeconds" >>"$out"
 awk -F, '/task-clock|context-switches/ { print "perf.slide." $3 " " $1 }' "$bin/slide-perf.txt" >>"$out"
+run "$bin/bench_floor" slide "$slideSeconds" >>"$out"
 
 note machine.load_after "$(cut -d' ' -f1 /proc/loadavg)"
 sed -i '/^$/d; /^[^ ]*$/d' "$out"

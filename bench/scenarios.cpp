@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -456,45 +457,55 @@ void slideBench(int seconds)
         std::vector<Frame> frames;
         Frame pending;
         int ticks = 0;
-        bool measuring = false;
-        PaintCounter paints(w);
+        std::unique_ptr<PaintCounter> paints;
         QRect last;
         // Runs after the game's own tick handler: keeps the target short of
-        // the loss line, so the slide runs on, and books the tick.
+        // the loss line, so the slide runs on, and, while paints are counted,
+        // books the tick.
         QObject::connect(timer5, &Timer::tick, w, [&] {
+            ++ticks;
+            if (!paints) {
+                if (ui::left(target) >= 6000)
+                    ui::setLeft(target, 120);
+                return;
+            }
             // Where the game's step put the target: on the tick that sends it
             // back it has been there too, and its place there is repainted.
             const QRect stepped(target->mapTo(w, QPoint()), target->size());
             if (ui::left(target) >= 6000)
                 ui::setLeft(target, 120);
             const QRect now(target->mapTo(w, QPoint()), target->size());
-            if (measuring) {
-                if (paints.painted > 0 && pending.ticks > 0) {
-                    pending.painted = paints.region;
-                    pending.paintedSum = paints.painted;
-                    frames.push_back(pending);
-                    pending = Frame();
-                }
+            if (paints->painted > 0 && pending.ticks > 0) {
+                pending.painted = paints->region;
+                pending.paintedSum = paints->painted;
+                frames.push_back(pending);
+                pending = Frame();
+            }
+            if (!last.isNull()) {
                 pending.expected |= QRegion(last) | QRegion(stepped) | QRegion(now);
                 ++pending.ticks;
-                ++ticks;
             }
-            paints.reset();
+            paints->reset();
             last = now;
         });
         w->command3Click();
         settle(1000);
 
+        // First the processor time, with nothing of the benchmark's own in
+        // the way but the check above; then, as long again, the paints.
+        ticks = 0;
         const double cpu0 = cpuMs();
         const double x0 = cpuMsOf(xserver);
         const auto t0 = Clock::now();
-        measuring = true;
         settle(seconds * 1000);
-        measuring = false;
         const double wall = ms(t0, Clock::now());
         const double cpu = cpuMs() - cpu0;
         const double x = cpuMsOf(xserver) - x0;
+        const double ticksPerSecond = 1000.0 * ticks / wall;
+        paints = std::make_unique<PaintCounter>(w);
+        settle(seconds * 1000);
         timer5->setEnabled(false);
+        paints.reset();
 
         long long repainted = 0, painted = 0, bookedTicks = 0;
         double largest = 0;
@@ -508,8 +519,7 @@ void slideBench(int seconds)
                 ++outside;
         }
         const QString key = QStringLiteral("slide.") + s.name;
-        print(key + QStringLiteral(".ticks_per_s"), 1000.0 * ticks / wall);
-        print(key + QStringLiteral(".frames_per_s"), 1000.0 * double(frames.size()) / wall);
+        print(key + QStringLiteral(".ticks_per_s"), ticksPerSecond);
         print(key + QStringLiteral(".cpu_pct"), 100.0 * cpu / wall);
         print(key + QStringLiteral(".xserver_cpu_pct"), 100.0 * x / wall);
         print(key + QStringLiteral(".repaint_px_per_tick"), double(repainted) / double(bookedTicks));
