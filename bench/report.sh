@@ -38,7 +38,9 @@ table() {
     echo "| plain Qt doing the splash's first paint (bench_floor) | $startFloor ms | | |"
     echo "| game / plain Qt doing the same | $(calc %.2f "$startGame / $startFloor")× | | |"
     echo "| whole process to first paint and exit, hyperfine median: game / bare | $(v hyperfine.wuppdix_bench.median_ms) / $(v hyperfine.bench_bare.median_ms) ms = $(calc %.2f "$(v hyperfine.wuppdix_bench.median_ms) / $(v hyperfine.bench_bare.median_ms)")× | | |"
+    echo "| whole process, hyperfine median: plain Qt doing the splash's first paint | $(v hyperfine.bench_floor.median_ms) ms | | |"
     echo "| processor time to first paint and exit, perf stat: game / bare | $(v perf.wuppdix_bench.task_clock_ms) / $(v perf.bench_bare.task_clock_ms) ms = $(calc %.2f "$(v perf.wuppdix_bench.task_clock_ms) / $(v perf.bench_bare.task_clock_ms)")× | | |"
+    echo "| processor time, perf stat: plain Qt doing the splash's first paint | $(v perf.bench_floor.task_clock_ms) ms | | |"
     echo "| of the game's time: libraries loaded and QApplication made (game / bare) | $(v startup.game.qapp_ms.median) / $(v startup.bare.qapp_ms.median) ms | | |"
     echo "| pictures decoded before the first paint | $(awk '$1 == "startup.game.note" && $2 == "decoded" { printf "%s%s %s", sep, $3, $4; sep = ", " }' "$results") | only what the first paint shows: the loudspeaker (bmp 32×32) | $(verdict "$(awk '$1 == "startup.game.note" && $2 == "decoded"' "$results" | wc -l) <= 1") |"
     local sounds

@@ -76,11 +76,11 @@ run "$bin/bench_spawn" "$startupRuns" 3 "bare=$bin/bench_bare" "game=$bin/wuppdi
 # where the probe ends them: hyperfine for the time, perf stat for the
 # processor time, GNU time for the peak memory.
 run hyperfine -N --warmup 3 --runs "$startupRuns" --export-json "$bin/hyperfine.json" \
-    "$bin/bench_bare startup" "$bin/wuppdix_bench startup" >>"$log"
+    "$bin/bench_bare startup" "$bin/wuppdix_bench startup" "$bin/bench_floor startup" >>"$log"
 awk '/"command":/ { n = split($0, a, "\""); split(a[4], c, " "); k = split(c[1], p, "/"); name = p[k] }
      /"median":/ { gsub(/[ ,]/, ""); split($0, m, ":"); printf "hyperfine.%s.median_ms %.3f\n", name, m[2] * 1000 }' \
     "$bin/hyperfine.json" >>"$out"
-for p in bench_bare wuppdix_bench; do
+for p in bench_bare wuppdix_bench bench_floor; do
     cpu=$("${prio[@]}" perf stat -x, -e task-clock -r "$startupRuns" "$bin/$p" startup 2>&1 >/dev/null | awk -F, '/task-clock/ { print $1 }')
     note "perf.$p.task_clock_ms" "$cpu"
 done
