@@ -568,6 +568,26 @@ void tour()
     for (const auto &e : res::catalogue::entries)
         if (e.kind != res::catalogue::Kind::Sound)
             artwork += 4.0 * e.width * e.height;
+    // The largest resident mappings by file (libraries, fonts, the program).
+    std::map<QString, double> byFile;
+    {
+        QFile smaps(QStringLiteral("/proc/self/smaps"));
+        smaps.open(QIODevice::ReadOnly);
+        QString file;
+        for (const QByteArray &line : smaps.readAll().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() >= 5 && words[0].contains('-') && !line.startsWith("Rss"))
+                file = words.size() >= 6 ? QString::fromLatin1(words[5]).section(QLatin1Char('/'), -1) : QString();
+            else if (line.startsWith("Rss:") && !file.isEmpty() && !file.startsWith(QLatin1Char('[')))
+                byFile[file] += words.value(1).toDouble();
+        }
+    }
+    std::vector<std::pair<double, QString>> largest;
+    for (const auto &[file, kb] : byFile)
+        largest.emplace_back(kb, file);
+    std::sort(largest.rbegin(), largest.rend());
+    for (size_t i = 0; i < std::min<size_t>(12, largest.size()); ++i)
+        print(QStringLiteral("tour.file_rss_kb"), QStringLiteral("%1 %2").arg(largest[i].first).arg(largest[i].second));
     print(QStringLiteral("tour.vmhwm_kb"), statusKb("VmHWM"));
     print(QStringLiteral("tour.splash_cursor_set"), splashCursorSet ? 1 : 0);
     print(QStringLiteral("tour.artwork_kb"), artwork / 1024.0);

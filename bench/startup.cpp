@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #ifdef WUPPDIX_BENCH_GAME
 #include "bench/decodes.h"
@@ -38,6 +39,25 @@ double statusKb(const QByteArray &field)
     return 0;
 }
 
+// The resident memory of each file mapped into the process (its libraries,
+// fonts, the program itself), in KiB.
+std::map<QString, double> residentByFile()
+{
+    std::map<QString, double> byFile;
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return byFile;
+    QString file;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() >= 5 && words[0].contains('-') && !line.startsWith("Rss"))
+            file = words.size() >= 6 ? QString::fromLatin1(words[5]).section(QLatin1Char('/'), -1) : QString();
+        else if (line.startsWith("Rss:") && !file.isEmpty() && !file.startsWith(QLatin1Char('[')))
+            byFile[file] += words.value(1).toDouble();
+    }
+    return byFile;
+}
+
 void probeStartup()
 {
     const QStringList args = QCoreApplication::arguments();
@@ -55,6 +75,8 @@ void probeStartup()
         std::printf("rss_anon_kb %.0f\n", statusKb("RssAnon"));
         std::printf("rss_file_kb %.0f\n", statusKb("RssFile"));
         std::printf("rss_peak_kb %.0f\n", statusKb("VmHWM"));
+        for (const auto &[file, kb] : residentByFile())
+            std::printf("rss_file.%s_kb %.0f\n", qPrintable(file), kb);
 #ifdef WUPPDIX_BENCH_GAME
         std::printf("sound_effects_made %d\n", bench::soundEffectsMade());
         for (const QString &line : bench::decodedPictures())
