@@ -54,9 +54,9 @@ void TestCatchMode::jumpPositions_data()
 {
     QTest::addColumn<QString>("theme");
     QTest::addColumn<int>("draw");
-    for (const char *theme : {"Horror", "Smiley"})
+    for (const QString &theme : {QStringLiteral("Horror"), QStringLiteral("Smiley")})
         for (int draw = 1; draw <= 10; ++draw)
-            QTest::addRow("%s %d", theme, draw) << QString(theme) << draw;
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(theme).arg(draw))) << theme << draw;
 }
 
 void TestCatchMode::jumpPositions()
