@@ -118,7 +118,7 @@ void ThemeWindow::buildControls()
     }
 
     // The playfield, the win display and the targets.
-    m_image1 = new ImageControl(c, QStringLiteral("Image1"), res::picture(s.backgroundPicture), true);
+    m_image1 = new ImageControl(c, QStringLiteral("Image1"), s.backgroundPicture, true);
     setBounds(m_image1, 120, 1560, 6615, 5400);
     m_image1->setCursor(playCursor);
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);

@@ -161,6 +161,27 @@ const QPixmap &atRatio(const QPixmap &picture, qreal devicePixelRatio)
     return name == namesByKey().cend() ? picture : res::picture(*name, devicePixelRatio);
 }
 
+const QPixmap &stretched(const QString &name, const QSize &size, qreal devicePixelRatio)
+{
+    static QHash<std::pair<QString, std::pair<QSize, qreal>>, QPixmap> cache;
+    const std::pair key{name, std::pair{size, devicePixelRatio}};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QPixmap source;
+        if (const Entry *entry = find(name); entry && entry->kind == Kind::Photo) {
+            if (QList<QImage> all = decode(*entry); !all.isEmpty())
+                source = QPixmap::fromImage(std::move(all.first()));
+        } else {
+            source = picture(name, devicePixelRatio);
+        }
+        const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
+        QPixmap scaled = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(devicePixelRatio);
+        it = cache.insert(key, scaled);
+    }
+    return *it;
+}
+
 QSize pictureSize(const QString &name)
 {
     const Entry *entry = find(name);

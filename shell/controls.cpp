@@ -266,17 +266,9 @@ ImageControl::ImageControl(QWidget *parent, const QString &name, const QString &
     setObjectName(name);
 }
 
-const QPixmap &ImageControl::picture() const
-{
-    if (m_picture.isNull() && !m_resource.isEmpty())
-        m_picture = res::picture(m_resource);
-    return m_picture;
-}
-
 namespace {
 
-// A picture stretched to a size, scaled once per process and shared: the
-// playfield photographs are painted often and scaled never again.
+// A picture stretched to a size, scaled once per process and shared.
 const QPixmap &stretched(const QPixmap &picture, const QSize &size, qreal dpr)
 {
     static QHash<QPair<qint64, QSize>, QPixmap> cache;
@@ -292,16 +284,20 @@ const QPixmap &stretched(const QPixmap &picture, const QSize &size, qreal dpr)
 
 } // namespace
 
-void ImageControl::paintEvent(QPaintEvent *)
+QPixmap ImageControl::picture() const
 {
     // On a high-density screen the picture's sharper drawing, also as the
     // source of a stretch.
-    QPainter p(this);
     const qreal dpr = devicePixelRatioF();
-    if (m_stretch)
-        p.drawPixmap(0, 0, stretched(res::atRatio(picture(), dpr), size(), dpr));
-    else
-        p.drawPixmap(0, 0, res::atRatio(picture(), dpr));
+    if (!m_resource.isEmpty())
+        return m_stretch ? res::stretched(m_resource, size(), dpr) : res::picture(m_resource, dpr);
+    return m_stretch ? stretched(res::atRatio(m_picture, dpr), size(), dpr) : res::atRatio(m_picture, dpr);
+}
+
+void ImageControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture());
 }
 
 FrameBox::FrameBox(QWidget *parent, const QString &name, const QString &caption, const QColor &back,

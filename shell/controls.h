@@ -104,14 +104,16 @@ public:
     // that is hidden when its window first shows costs no decoding then.
     ImageControl(QWidget *parent, const QString &name, const QString &resource, bool stretch);
     bool isStretched() const { return m_stretch; }
-    const QPixmap &picture() const;
+    // The picture as the control paints it: stretched over the control where
+    // it stretches, and sharper on a high-density screen.
+    QPixmap picture() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     QString m_resource;
-    mutable QPixmap m_picture;
+    QPixmap m_picture;
     bool m_stretch;
 };
 

@@ -138,6 +138,7 @@ private slots:
     void sharperDrawing();
     void onlyBitmapsAndIconsAreRedrawn();
     void controlsFindTheSharperDrawing();
+    void stretchedOncePerBox();
 };
 
 void TestResources::everyNameOnce()
@@ -548,6 +549,27 @@ void TestResources::controlsFindTheSharperDrawing()
     QCOMPARE(&res::atRatio(changed, 2.0), &changed);
     const QPixmap photo = res::picture("libraryBackground");
     QCOMPARE(&res::atRatio(photo, 2.0), &res::picture("libraryBackground"));
+}
+
+// A picture stretched over a box is scaled once per box and ratio and
+// shared; the photograph shows as the photograph scaled, a bitmap on a dense
+// screen comes from its sharper drawing.
+void TestResources::stretchedOncePerBox()
+{
+    const QSize playfield(441, 360);
+    const QPixmap &photo = res::stretched("jungleBackground", playfield, 1.0);
+    QCOMPARE(&res::stretched("jungleBackground", playfield, 1.0), &photo);
+    QCOMPARE(photo.size(), playfield);
+    const QPixmap direct =
+        res::picture("jungleBackground").scaled(playfield, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(photo.toImage(), direct.toImage());
+
+    const QPixmap &sharp = res::stretched("titleLogoShot", QSize(100, 80), 2.0);
+    QCOMPARE(sharp.size(), QSize(200, 160));
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QCOMPARE(sharp.toImage(), res::picture("titleLogoShot", 2.0)
+                                  .scaled(QSize(200, 160), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .toImage());
 }
 
 QTEST_MAIN(TestResources)
