@@ -56,8 +56,9 @@ QImage decodeDoubleSize(const Entry &entry)
 }
 
 // Every image of a picture resource, decoded: one for bitmaps and
-// photographs, each image of an icon in file order.
-QList<QImage> decode(const Entry &entry)
+// photographs, each image of an icon in file order. A photograph can be
+// decoded straight to another size, smoothly scaled.
+QList<QImage> decode(const Entry &entry, const QSize &scaledSize = {})
 {
     QList<QImage> decoded;
     if (entry.kind == Kind::Sound)
@@ -67,6 +68,10 @@ QList<QImage> decode(const Entry &entry)
     buffer.open(QIODevice::ReadOnly);
     const char *format = entry.kind == Kind::Icon ? "ico" : entry.kind == Kind::Photo ? "jpeg" : "bmp";
     QImageReader reader(&buffer, format);
+    if (scaledSize.isValid()) {
+        reader.setScaledSize(scaledSize);
+        reader.setQuality(100);
+    }
     do {
         QImage image = reader.read();
         if (image.isNull())
@@ -167,15 +172,16 @@ const QPixmap &stretched(const QString &name, const QSize &size, qreal devicePix
     const std::pair key{name, std::pair{size, devicePixelRatio}};
     auto it = cache.find(key);
     if (it == cache.end()) {
-        QPixmap source;
-        if (const Entry *entry = find(name); entry && entry->kind == Kind::Photo) {
-            if (QList<QImage> all = decode(*entry); !all.isEmpty())
-                source = QPixmap::fromImage(std::move(all.first()));
-        } else {
-            source = picture(name, devicePixelRatio);
-        }
         const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
-        QPixmap scaled = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPixmap scaled;
+        if (const Entry *entry = find(name); entry && entry->kind == Kind::Photo) {
+            // Decoded at the box's size: the whole photograph is never in
+            // memory at once.
+            if (QList<QImage> all = decode(*entry, pixels); !all.isEmpty())
+                scaled = QPixmap::fromImage(std::move(all.first()));
+        } else {
+            scaled = picture(name, devicePixelRatio).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         scaled.setDevicePixelRatio(devicePixelRatio);
         it = cache.insert(key, scaled);
     }

@@ -33,9 +33,9 @@ const QPixmap &atRatio(const QPixmap &picture, qreal devicePixelRatio);
 
 // A picture stretched over a box of the given logical size on a device of
 // the given pixel ratio, scaled once per box and shared. A photograph is
-// shown only stretched over a playfield: it is decoded for the scaling and
-// not kept at its own size, which would take several times the memory of
-// what is shown.
+// shown only stretched over a playfield: it is decoded straight to the box's
+// size and never held at its own, which would take several times the memory
+// of what is shown.
 const QPixmap &stretched(const QString &name, const QSize &size, qreal devicePixelRatio);
 
 // The pixel size of a picture without decoding it.

@@ -552,17 +552,29 @@ void TestResources::controlsFindTheSharperDrawing()
 }
 
 // A picture stretched over a box is scaled once per box and ratio and
-// shared; the photograph shows as the photograph scaled, a bitmap on a dense
-// screen comes from its sharper drawing.
+// shared; the photograph, decoded straight to the box's size, looks as the
+// whole photograph scaled down does; a bitmap on a dense screen comes from
+// its sharper drawing.
 void TestResources::stretchedOncePerBox()
 {
     const QSize playfield(441, 360);
     const QPixmap &photo = res::stretched("jungleBackground", playfield, 1.0);
     QCOMPARE(&res::stretched("jungleBackground", playfield, 1.0), &photo);
     QCOMPARE(photo.size(), playfield);
-    const QPixmap direct =
-        res::picture("jungleBackground").scaled(playfield, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QCOMPARE(photo.toImage(), direct.toImage());
+    const QImage shown = photo.toImage();
+    const QImage direct = res::picture("jungleBackground")
+                              .scaled(playfield, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .toImage();
+    double difference = 0;
+    for (int y = 0; y < playfield.height(); ++y)
+        for (int x = 0; x < playfield.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = direct.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                          std::abs(qBlue(a) - qBlue(b));
+        }
+    difference /= 3.0 * playfield.width() * playfield.height();
+    QVERIFY2(difference < 2, qPrintable(QString("mean difference %1 levels").arg(difference)));
 
     const QPixmap &sharp = res::stretched("titleLogoShot", QSize(100, 80), 2.0);
     QCOMPARE(sharp.size(), QSize(200, 160));
