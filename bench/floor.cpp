@@ -29,7 +29,9 @@ namespace {
 
 QImage read(const char *file)
 {
-    QImageReader reader(QStringLiteral(WUPPDIX_ART_DIR "/") + QLatin1String(file));
+    const QString path = QStringLiteral(WUPPDIX_ART_DIR "/") + QLatin1String(file);
+    QImageReader reader(path, path.section(QLatin1Char('.'), -1).toLatin1());
+    reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 

@@ -47,7 +47,9 @@ QImage decodeDoubleSize(const Entry &entry)
     QByteArray bytes = resource.uncompressedData();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImage image = QImageReader(&buffer, "png").read();
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     if (image.isNull())
         return {};
     const QImage::Format wanted =
@@ -68,6 +70,10 @@ QList<QImage> decode(const Entry &entry, const QSize &scaledSize = {})
     buffer.open(QIODevice::ReadOnly);
     const char *format = entry.kind == Kind::Icon ? "ico" : entry.kind == Kind::Photo ? "jpeg" : "bmp";
     QImageReader reader(&buffer, format);
+    // Every file is of the format its kind says. Told so, the reader asks no
+    // other decoder: left to guess, it would load every image plugin there
+    // is at the first picture of the splash.
+    reader.setAutoDetectImageFormat(false);
     if (scaledSize.isValid()) {
         reader.setScaledSize(scaledSize);
         reader.setQuality(100);
