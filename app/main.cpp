@@ -5,9 +5,18 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 int main(int argc, char *argv[])
 {
+    // Fontconfig reads its configuration when the first text is laid out,
+    // which takes about as long as connecting to the window system. Read it
+    // on a second thread meanwhile: the splash's texts find it ready.
+    std::thread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
+    fontConfiguration.join();
     app.setApplicationName(QStringLiteral("Wuppdix"));
     app.setDesktopFileName(QStringLiteral("io.github.wuppdix.Wuppdix"));
     app.setQuitOnLastWindowClosed(false); // the window rules end the process
