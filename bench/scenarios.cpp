@@ -14,6 +14,7 @@
 // Every figure is printed as one line "key value" for bench/run.sh.
 #include "bench/decodes.h"
 #include "bench/firstpaint.h"
+#include "bench/procfs.h"
 
 #include "game/themespec.h"
 #include "game/themewindow.h"
@@ -534,19 +535,6 @@ void slideBench(int seconds)
     print(QStringLiteral("slide.worst_cpu_pct"), *std::max_element(cpuAll.begin(), cpuAll.end()));
 }
 
-// A figure of /proc/self/status in KiB: "VmHWM" (the peak resident memory
-// so far) or "VmRSS".
-double statusKb(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nan("");
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
-    return std::nan("");
-}
-
 void tour()
 {
     const auto rss = [](const QString &stage) {
@@ -569,26 +557,15 @@ void tour()
         if (e.kind != res::catalogue::Kind::Sound)
             artwork += 4.0 * e.width * e.height;
     // The largest resident mappings by file (libraries, fonts, the program).
-    std::map<QString, double> byFile;
-    {
-        QFile smaps(QStringLiteral("/proc/self/smaps"));
-        smaps.open(QIODevice::ReadOnly);
-        QString file;
-        for (const QByteArray &line : smaps.readAll().split('\n')) {
-            const QList<QByteArray> words = line.simplified().split(' ');
-            if (words.size() >= 5 && words[0].contains('-') && !line.startsWith("Rss"))
-                file = words.size() >= 6 ? QString::fromLatin1(words[5]).section(QLatin1Char('/'), -1) : QString();
-            else if (line.startsWith("Rss:") && !file.isEmpty() && !file.startsWith(QLatin1Char('[')))
-                byFile[file] += words.value(1).toDouble();
-        }
-    }
+    const double peak = statusKb("VmHWM");
+    const std::map<QString, double> byFile = residentByFile();
     std::vector<std::pair<double, QString>> largest;
     for (const auto &[file, kb] : byFile)
         largest.emplace_back(kb, file);
     std::sort(largest.rbegin(), largest.rend());
     for (size_t i = 0; i < std::min<size_t>(12, largest.size()); ++i)
         print(QStringLiteral("tour.file_rss_kb"), QStringLiteral("%1 %2").arg(largest[i].first).arg(largest[i].second));
-    print(QStringLiteral("tour.vmhwm_kb"), statusKb("VmHWM"));
+    print(QStringLiteral("tour.vmhwm_kb"), peak);
     print(QStringLiteral("tour.splash_cursor_set"), splashCursorSet ? 1 : 0);
     print(QStringLiteral("tour.artwork_kb"), artwork / 1024.0);
     print(QStringLiteral("tour.decodes"), double(decodedPictures().size()));

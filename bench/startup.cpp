@@ -5,9 +5,9 @@
 // nanoseconds, taken by bench_spawn just before it started the process)
 // and ends the process at once.
 #include "bench/firstpaint.h"
+#include "bench/procfs.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,37 +27,6 @@ bench::Clock::time_point t0()
     return bench::Clock::time_point(std::chrono::nanoseconds(ns));
 }
 
-// A figure of /proc/self/status in KiB, such as "RssFile".
-double statusKb(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
-    return 0;
-}
-
-// The resident memory of each file mapped into the process (its libraries,
-// fonts, the program itself), in KiB.
-std::map<QString, double> residentByFile()
-{
-    std::map<QString, double> byFile;
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
-        return byFile;
-    QString file;
-    for (const QByteArray &line : smaps.readAll().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() >= 5 && words[0].contains('-') && !line.startsWith("Rss"))
-            file = words.size() >= 6 ? QString::fromLatin1(words[5]).section(QLatin1Char('/'), -1) : QString();
-        else if (line.startsWith("Rss:") && !file.isEmpty() && !file.startsWith(QLatin1Char('[')))
-            byFile[file] += words.value(1).toDouble();
-    }
-    return byFile;
-}
-
 void probeStartup()
 {
     const QStringList args = QCoreApplication::arguments();
@@ -72,10 +41,10 @@ void probeStartup()
         std::printf("paint_ms %.3f\n", bench::ms(start, paint));
         // The memory at that moment: the program's own (heap and stacks) and
         // the pages of its libraries and other files it has touched.
-        std::printf("rss_anon_kb %.0f\n", statusKb("RssAnon"));
-        std::printf("rss_file_kb %.0f\n", statusKb("RssFile"));
-        std::printf("rss_peak_kb %.0f\n", statusKb("VmHWM"));
-        for (const auto &[file, kb] : residentByFile())
+        std::printf("rss_anon_kb %.0f\n", bench::statusKb("RssAnon"));
+        std::printf("rss_file_kb %.0f\n", bench::statusKb("RssFile"));
+        std::printf("rss_peak_kb %.0f\n", bench::statusKb("VmHWM"));
+        for (const auto &[file, kb] : bench::residentByFile())
             std::printf("rss_file.%s_kb %.0f\n", qPrintable(file), kb);
 #ifdef WUPPDIX_BENCH_GAME
         std::printf("sound_effects_made %d\n", bench::soundEffectsMade());

@@ -1,0 +1,40 @@
+#include "bench/procfs.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace bench {
+
+double statusKb(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nan("");
+    const QByteArray key = field + ':';
+    // Files of /proc have no size: read until a line comes back empty.
+    for (QByteArray line; !(line = status.readLine()).isEmpty();) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble();
+    }
+    return std::nan("");
+}
+
+std::map<QString, double> residentByFile()
+{
+    std::map<QString, double> byFile;
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return byFile;
+    QString file;
+    for (QByteArray line; !(line = smaps.readLine()).isEmpty();) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() >= 5 && words[0].contains('-') && !line.startsWith("Rss"))
+            file = words.size() >= 6 ? QString::fromLatin1(words[5]).section(QLatin1Char('/'), -1) : QString();
+        else if (line.startsWith("Rss:") && !file.isEmpty() && !file.startsWith(QLatin1Char('[')))
+            byFile[file] += words.value(1).toDouble();
+    }
+    return byFile;
+}
+
+} // namespace bench
