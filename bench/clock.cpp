@@ -4,6 +4,8 @@
 // plus the interval; a timer that has fallen behind by a whole interval
 // starts again from now) and sleeps until the earliest one with
 // clock_nanosleep. Prints the same figures as "wuppdix_bench timers".
+// Then, for as long again, a single timer at 10 ms, the slide's: the
+// processor time this machine charges for nothing but waking up that often.
 //
 //   bench_clock SECONDS
 #include <sys/resource.h>
@@ -46,15 +48,13 @@ struct PeriodicTimer
     std::vector<long long> ticks;
 };
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Keeps the timers for the given time; returns the processor time it took,
+// in percent of one core.
+double keep(std::vector<PeriodicTimer> &timers, int seconds)
 {
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
-    std::vector<PeriodicTimer> timers;
     const long long start = nowNs();
-    for (int interval : { 5, 10, 15, 50, 100, 400, 900 })
-        timers.push_back({ interval, start + interval * 1000000LL, {} });
+    for (PeriodicTimer &t : timers)
+        t.timeout = start + t.intervalMs * 1000000LL;
     const double cpu0 = cpuMs();
     const long long end = start + seconds * 1000000000LL;
     while (true) {
@@ -75,7 +75,18 @@ int main(int argc, char *argv[])
                 t.timeout = now + t.intervalMs * 1000000LL;
         }
     }
-    std::printf("clock.cpu_pct %.3f\n", 100.0 * (cpuMs() - cpu0) / (seconds * 1000.0));
+    return 100.0 * (cpuMs() - cpu0) / (seconds * 1000.0);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+    std::vector<PeriodicTimer> timers;
+    for (int interval : { 5, 10, 15, 50, 100, 400, 900 })
+        timers.push_back({ interval, 0, {} });
+    std::printf("clock.cpu_pct %.3f\n", keep(timers, seconds));
     for (const PeriodicTimer &t : timers) {
         std::vector<double> periods, deviations;
         for (size_t i = 1; i < t.ticks.size(); ++i) {
@@ -92,5 +103,7 @@ int main(int argc, char *argv[])
         std::printf(
             "clock.%d.max_dev_ms %.3f\n", t.intervalMs, *std::max_element(deviations.begin(), deviations.end()));
     }
+    std::vector<PeriodicTimer> slide { { 10, 0, {} } };
+    std::printf("clock.wake10.cpu_pct %.3f\n", keep(slide, seconds));
     return 0;
 }

@@ -10,6 +10,8 @@
 // slide's processor time: plain Qt moving a box of the target's size 4
 // pixels (60 twips) to the right every 10 ms, on a precise QTimer, over a
 // picture of the playfield's size, in a window of a theme window's size.
+#include "bench/procfs.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,8 +21,6 @@
 #include <QSoundEffect>
 #include <QTimer>
 #include <QWidget>
-
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -95,13 +95,6 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0xFF, 0x80, 0x00)); }
 };
 
-double cpuMs()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
 int slide(int seconds)
 {
     QWidget window;
@@ -130,14 +123,14 @@ int slide(int seconds)
     loop.exec();
 
     counting = true;
-    const double cpu0 = cpuMs();
+    const double cpu0 = bench::processorTimeMs();
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     const double ms = double(wall.nsecsElapsed()) / 1e6;
     std::printf("floorslide.ticks_per_s %.3f\n", 1000.0 * ticks / ms);
-    std::printf("floorslide.cpu_pct %.3f\n", 100.0 * (cpuMs() - cpu0) / ms);
+    std::printf("floorslide.cpu_pct %.3f\n", 100.0 * (bench::processorTimeMs() - cpu0) / ms);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <sys/resource.h>
+
 namespace bench {
 
 double statusKb(const QByteArray &field)
@@ -35,6 +37,14 @@ std::map<QString, double> residentByFile()
             byFile[file] += words.value(1).toDouble();
     }
     return byFile;
+}
+
+double processorTimeMs()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 } // namespace bench

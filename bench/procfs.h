@@ -1,5 +1,6 @@
-// What the kernel tells a process of its own memory, read line by line so
-// that reading it takes no memory worth counting.
+// What the kernel tells a process of its own memory and processor time; the
+// files of /proc are read line by line, so that reading them takes no memory
+// worth counting.
 #pragma once
 
 #include <QByteArray>
@@ -16,5 +17,8 @@ double statusKb(const QByteArray &field);
 // The resident memory of each file mapped into the process (its libraries,
 // fonts, the program itself), in KiB, by file name.
 std::map<QString, double> residentByFile();
+
+// Processor time of the process (all threads) so far, in milliseconds.
+double processorTimeMs();
 
 } // namespace bench

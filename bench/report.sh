@@ -116,6 +116,8 @@ table() {
     echo
     echo "Plain Qt doing the same slide (\`bench_floor slide\`: a box of the target's size moved 4 pixels every 10 ms over"
     echo "a picture of the playfield's size): $(calc %.2f "$(v floorslide.cpu_pct)") % of a core at $(calc %.1f "$(v floorslide.ticks_per_s)") ticks/s."
+    echo "This machine's own charge for waking a program 100 times a second, with nothing done at each wake-up"
+    echo "(\`bench_clock\`: one thread, clock_nanosleep, no Qt): $(calc %.2f "$(v clock.wake10.cpu_pct)") % of a core."
     echo "The processor time of the game is measured first, with only the benchmark's check that keeps the target"
     echo "short of the loss line; the paints are counted afterwards, for as long again."
     echo "The whole slide run (five themes, start-up included), perf stat: $(v perf.slide.task-clock) ms of processor time, $(v perf.slide.context-switches) context switches."

@@ -34,7 +34,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -288,14 +287,6 @@ std::map<QString, long> contextSwitches()
     return result;
 }
 
-// Processor time of the process (all threads), in milliseconds.
-double cpuMs()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
 // Processor time of another process (the X server), in milliseconds.
 double cpuMsOf(const QByteArray &pid)
 {
@@ -350,11 +341,11 @@ void idleBench(int seconds)
         end.setSingleShot(true);
         QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
         const auto before = contextSwitches();
-        const double cpu0 = cpuMs();
+        const double cpu0 = processorTimeMs();
         TimerEventCounter counter(&end);
         end.start(seconds * 1000);
         loop.exec();
-        const double cpu = cpuMs() - cpu0;
+        const double cpu = processorTimeMs() - cpu0;
         const auto after = contextSwitches();
 
         const QString key = QStringLiteral("idle.") + s.name;
@@ -495,12 +486,12 @@ void slideBench(int seconds)
         // First the processor time, with nothing of the benchmark's own in
         // the way but the check above; then, as long again, the paints.
         ticks = 0;
-        const double cpu0 = cpuMs();
+        const double cpu0 = processorTimeMs();
         const double x0 = cpuMsOf(xserver);
         const auto t0 = Clock::now();
         settle(seconds * 1000);
         const double wall = ms(t0, Clock::now());
-        const double cpu = cpuMs() - cpu0;
+        const double cpu = processorTimeMs() - cpu0;
         const double x = cpuMsOf(xserver) - x0;
         const double ticksPerSecond = 1000.0 * ticks / wall;
         paints = std::make_unique<PaintCounter>(w);
