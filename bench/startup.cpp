@@ -44,8 +44,11 @@ void probeStartup()
         std::printf("rss_anon_kb %.0f\n", bench::statusKb("RssAnon"));
         std::printf("rss_file_kb %.0f\n", bench::statusKb("RssFile"));
         std::printf("rss_peak_kb %.0f\n", bench::statusKb("VmHWM"));
-        for (const auto &[file, kb] : bench::residentByFile())
-            std::printf("rss_file.%s_kb %.0f\n", qPrintable(file), kb);
+        // Each mapped file, only for bench_spawn: the whole-process timings
+        // (hyperfine, perf stat) should not include reading them.
+        if (std::getenv("WUPPDIX_BENCH_T0"))
+            for (const auto &[file, kb] : bench::residentByFile())
+                std::printf("rss_file.%s_kb %.0f\n", qPrintable(file), kb);
 #ifdef WUPPDIX_BENCH_GAME
         std::printf("sound_effects_made %d\n", bench::soundEffectsMade());
         for (const QString &line : bench::decodedPictures())
