@@ -15,14 +15,6 @@ namespace {
 // The client area is as wide in every theme.
 constexpr int clientWidth = 6780;
 
-ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top)
-{
-    auto *w = new ImageControl(parent, name, res::picture(picture), false);
-    const QSize size = res::pictureSize(picture);
-    setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
-    return w;
-}
-
 QAction *item(QMenu *menu, const QString &name, const QString &caption)
 {
     QAction *a = menu->addAction(caption);

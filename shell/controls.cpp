@@ -300,6 +300,16 @@ void ImageControl::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, picture());
 }
 
+ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
+                    const QString &toolTip)
+{
+    auto *w = new ImageControl(parent, name, picture, false);
+    const QSize size = res::pictureSize(picture);
+    setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
+    w->setToolTip(toolTip);
+    return w;
+}
+
 FrameBox::FrameBox(QWidget *parent, const QString &name, const QString &caption, const QColor &back,
                    const QColor &captionColor)
     : QWidget(parent)

@@ -117,6 +117,12 @@ private:
     bool m_stretch;
 };
 
+// An image control showing a picture of the resources at its own size, its
+// top-left corner at (left, top) in twips, with an optional tool tip. The
+// picture is decoded when the control is first painted.
+ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
+                    const QString &toolTip = {});
+
 // A frame: an etched box with its caption at the top left, filled with its
 // back colour; its controls are placed relative to its top-left corner.
 class FrameBox : public QWidget

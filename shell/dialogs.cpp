@@ -9,15 +9,6 @@ using namespace ui;
 
 namespace {
 
-// An image control showing its picture at natural size.
-ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top)
-{
-    auto *w = new ImageControl(parent, name, res::picture(picture), false);
-    const QSize size = res::pictureSize(picture);
-    setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
-    return w;
-}
-
 // Asks for the keyboard for a dialog that has just been shown. Window
 // managers give it to a new normal window anyway, but many leave a new
 // utility window (our "info", kept out of the task bar) inactive, and the

@@ -6,21 +6,6 @@
 
 using namespace ui;
 
-namespace {
-
-ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
-                    const QString &toolTip = {})
-{
-    // Hidden until the splash clock shows it: decoded when first painted.
-    auto *w = new ImageControl(parent, name, picture, false);
-    const QSize size = res::pictureSize(picture);
-    setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
-    w->setToolTip(toolTip);
-    return w;
-}
-
-} // namespace
-
 SplashWindow::SplashWindow()
     : FormWindow(QStringLiteral("Start"), QString(), FrameKind::FixedDialogNoTitle, false, 4470, 4065, Qt::white)
 {
