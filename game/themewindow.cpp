@@ -122,7 +122,7 @@ void ThemeWindow::buildControls()
                            s.winCaptionColor, s.winCaptionBackColor);
         setBounds(m_winLabel, b.left, b.top, b.width, b.height);
     }
-    m_hitMarker = new ImageControl(c, s.hitMarker, res::picture(s.hitMarkerPicture), s.hitMarkerStretched);
+    m_hitMarker = new ImageControl(c, s.hitMarker, s.hitMarkerPicture, s.hitMarkerStretched);
     setBounds(m_hitMarker, 0, 0, s.hitMarkerWidth, s.hitMarkerHeight);
     m_hitMarker->setCursor(playCursor);
     m_picture1 = new PictureBox(c, QStringLiteral("Picture1"), res::picture(s.clickTargetPicture), s.targetBackColor);

@@ -8,7 +8,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QHash>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -250,14 +249,6 @@ void PictureBox::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, res::atRatio(m_picture, devicePixelRatioF()));
 }
 
-ImageControl::ImageControl(QWidget *parent, const QString &name, const QPixmap &picture, bool stretch)
-    : QWidget(parent)
-    , m_picture(picture)
-    , m_stretch(stretch)
-{
-    setObjectName(name);
-}
-
 ImageControl::ImageControl(QWidget *parent, const QString &name, const QString &resource, bool stretch)
     : QWidget(parent)
     , m_resource(resource)
@@ -266,32 +257,14 @@ ImageControl::ImageControl(QWidget *parent, const QString &name, const QString &
     setObjectName(name);
 }
 
-namespace {
-
-// A picture stretched to a size, scaled once per process and shared.
-const QPixmap &stretched(const QPixmap &picture, const QSize &size, qreal dpr)
-{
-    static QHash<QPair<qint64, QSize>, QPixmap> cache;
-    const QSize pixels = (QSizeF(size) * dpr).toSize();
-    auto it = cache.find({picture.cacheKey(), pixels});
-    if (it == cache.end()) {
-        QPixmap scaled = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(dpr);
-        it = cache.insert({picture.cacheKey(), pixels}, scaled);
-    }
-    return *it;
-}
-
-} // namespace
-
 QPixmap ImageControl::picture() const
 {
     // On a high-density screen the picture's sharper drawing, also as the
     // source of a stretch.
+    if (m_resource.isEmpty())
+        return {};
     const qreal dpr = devicePixelRatioF();
-    if (!m_resource.isEmpty())
-        return m_stretch ? res::stretched(m_resource, size(), dpr) : res::picture(m_resource, dpr);
-    return m_stretch ? stretched(res::atRatio(m_picture, dpr), size(), dpr) : res::atRatio(m_picture, dpr);
+    return m_stretch ? res::stretched(m_resource, size(), dpr) : res::picture(m_resource, dpr);
 }
 
 void ImageControl::paintEvent(QPaintEvent *)

@@ -99,7 +99,6 @@ class ImageControl : public QWidget
 {
     Q_OBJECT
 public:
-    ImageControl(QWidget *parent, const QString &name, const QPixmap &picture, bool stretch);
     // The picture of a resource, decoded when it is first needed: a control
     // that is hidden when its window first shows costs no decoding then.
     ImageControl(QWidget *parent, const QString &name, const QString &resource, bool stretch);
@@ -113,7 +112,6 @@ protected:
 
 private:
     QString m_resource;
-    QPixmap m_picture;
     bool m_stretch;
 };
 

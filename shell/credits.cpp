@@ -35,13 +35,13 @@ CreditsWindow::CreditsWindow()
     m_text1->hide();
     m_timer2 = addTimer(QStringLiteral("Timer2"), 100);
     m_timer1 = addTimer(QStringLiteral("Timer1"), 100);
-    auto *image3 = new ImageControl(c, QStringLiteral("Image3"), res::picture(QStringLiteral("monogramArt")), true);
+    auto *image3 = new ImageControl(c, QStringLiteral("Image3"), QStringLiteral("monogramArt"), true);
     setBounds(image3, 360, 360, 615, 615);
     const QString hole = QStringLiteral("holeOnBlue");
-    auto *image2 = new ImageControl(c, QStringLiteral("Image2"), res::picture(hole), false);
+    auto *image2 = new ImageControl(c, QStringLiteral("Image2"), hole, false);
     const QSize holeSize = res::pictureSize(hole);
     setBounds(image2, 3840, 360, holeSize.width() * twipsPerPixel, holeSize.height() * twipsPerPixel);
-    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), res::picture(QStringLiteral("titleLogoShot")), true);
+    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), QStringLiteral("titleLogoShot"), true);
     setBounds(image1, 1440, 120, 1890, 1095);
     // The credit line: "Ein Spiel der Wuppdixer". Both halves start with
     // their lower 240 twips below the client area and come to rest side by

@@ -100,7 +100,7 @@ InfoDialog::InfoDialog()
     auto *label2 = text(c, QStringLiteral("Label2"), QStringLiteral("Dieses Spiel ist FREEWARE"), arial(9.75, true),
         120, 1680, 2655, 255);
     auto *image2 = image(c, QStringLiteral("Image2"), QStringLiteral("holeOnWhite"), 1320, 600);
-    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), res::picture(QStringLiteral("titleLogoShot")), true);
+    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), QStringLiteral("titleLogoShot"), true);
     setBounds(image1, 2040, 0, 1815, 1095);
     // The engraved separator: a grey line over a white one twice as thick,
     // the two elements of the line array Line1.

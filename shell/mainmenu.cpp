@@ -58,12 +58,12 @@ MainMenu::MainMenu()
     auto *label2 = label(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
                          QColor(128, 64, 0), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
     setBounds(label2, 120, 120, 1335, 615);
-    auto *image7 = new ImageControl(c, QStringLiteral("Image7"), res::picture(QStringLiteral("holeOnWhite")), false);
+    auto *image7 = new ImageControl(c, QStringLiteral("Image7"), QStringLiteral("holeOnWhite"), false);
     setBounds(image7, 4560, 2160, 480, 495);
     auto *label1 = label(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"), arial(20.25),
                          QColor(0, 0, 255), std::nullopt);
     setBounds(label1, 480, 2640, 6015, 495);
-    auto *image6 = new ImageControl(c, QStringLiteral("Image6"), res::picture(QStringLiteral("titleLogoShot")), false);
+    auto *image6 = new ImageControl(c, QStringLiteral("Image6"), QStringLiteral("titleLogoShot"), false);
     setBounds(image6, 1680, 120, 3810, 2295);
     QList<QWidget *> order{command1, m_sound, label2, image7, label1, image6};
 
@@ -72,7 +72,7 @@ MainMenu::MainMenu()
     for (const Theme &t : themes) {
         const QString theme = QString::fromUtf8(t.theme);
         const QString picture = QString::fromUtf8(t.picture);
-        auto *w = new ImageControl(c, QString::fromUtf8(t.image), res::picture(picture), false);
+        auto *w = new ImageControl(c, QString::fromUtf8(t.image), picture, false);
         const QSize size = res::pictureSize(picture);
         setBounds(w, t.left, t.top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
         w->setToolTip(QString::fromUtf8(t.toolTip));

@@ -78,9 +78,9 @@ void TestHiDpi::controlPaintsSharperDrawing_data()
         QTest::newRow(name) << make << QString(picture) << ground << twips;
     };
     row("image control", "snarlingBear", Qt::white, { 480, 495 },
-        [](QWidget *p) { return new ui::ImageControl(p, "Image3", res::picture("snarlingBear"), false); });
+        [](QWidget *p) { return new ui::ImageControl(p, "Image3", "snarlingBear", false); });
     row("stretched image control", "titleLogoShot", Qt::white, { 254 * 15, 153 * 15 },
-        [](QWidget *p) { return new ui::ImageControl(p, "Image1", res::picture("titleLogoShot"), true); });
+        [](QWidget *p) { return new ui::ImageControl(p, "Image1", "titleLogoShot", true); });
     // The box is larger than its icon: the rest and the icon's transparent
     // parts show the box's colour.
     row("picture box", "smileyIcon", Qt::black, { 495, 495 },
