@@ -67,7 +67,7 @@ table() {
     echo "| Figure | Value | Goal | |"
     echo "|---|---|---|---|"
     echo "| pictures decoded in the first round / in all later launches | $(calc %d "$(v launch.decodes_first_round)") / $(calc %d "$(v launch.decodes_later_rounds)") | decoded once per process | $(verdict "$(v launch.decodes_later_rounds) == 0") |"
-    echo "| playfield photograph scaled in the first round / later | $(calc %d "$(v launch.scalings_first_round)") / $(calc %d "$(v launch.scalings_later_rounds)") | once per process | $(verdict "$(v launch.scalings_later_rounds) == 0") |"
+    echo "| pictures scaled after decoding, in the first round / later (a playfield photograph is decoded at its size) | $(calc %d "$(v launch.scalings_first_round)") / $(calc %d "$(v launch.scalings_later_rounds)") | once per process | $(verdict "$(v launch.scalings_later_rounds) == 0") |"
     echo "| every window of a theme shows the very same decoded photograph | $( [ "$(v launch.pictures_shared)" = 1.000 ] && echo yes || echo no) | shared | $(verdict "$(v launch.pictures_shared) == 1") |"
     echo
     echo "### 3. Timer cadence: real timers (QTimer, precise) of the game's platform, all seven at once, $(v timer.900.ticks | cut -d. -f1) periods of 900 ms"
