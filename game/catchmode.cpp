@@ -37,7 +37,8 @@ void ThemeWindow::timer5Tick()
         m_timer5->setEnabled(false);
     if (left(m_picture2) >= lossLine) {
         m_timer5->setEnabled(false);
-        platform().message(this, m_spec.lossMessage);
+        if (!message(m_spec.lossMessage))
+            return; // the window was closed meanwhile
         m_picture2->hide();
     }
 }
@@ -47,6 +48,8 @@ void ThemeWindow::picture2Click()
 {
     m_hitMarker->hide();
     raiseCounter(m_text2);
+    if (isDisposed())
+        return; // closed under the message the count brought up
     m_picture2->hide();
     setLeft(m_hitMarker, left(m_picture2));
     setTop(m_hitMarker, top(m_picture2));

@@ -52,8 +52,8 @@ void ThemeWindow::levelTick(int level)
     }
     if (counter->text() == QLatin1String("22")) {
         m_picture1->hide();
-        if (m_text2->text().toLongLong() < 10 * level)
-            platform().message(this, m_spec.lossMessage);
+        if (m_text2->text().toLongLong() < 10 * level && !message(m_spec.lossMessage))
+            return; // the window was closed meanwhile
         levelTimer(level)->setEnabled(false);
     }
 }
@@ -65,6 +65,8 @@ void ThemeWindow::picture1Click()
     m_hitMarker->hide();
     if (!m_picture1->isHidden())
         raiseCounter(m_text2);
+    if (isDisposed())
+        return; // closed under the message the count brought up
     setLeft(m_hitMarker, left(m_picture1));
     setTop(m_hitMarker, top(m_picture1));
     m_hitMarker->show();

@@ -32,8 +32,8 @@ void ThemeWindow::text2Change()
     for (const Milestone &m : milestones) {
         if (reads(m.count))
             m_timer5->setEnabled(false);
-        if (reads(m.count))
-            platform().message(this, QString::fromUtf8(m.message));
+        if (reads(m.count) && !message(QString::fromUtf8(m.message)))
+            return; // the window was closed meanwhile
         if (reads(m.count) && m_klicken->isChecked())
             levelTimer(m.nextLevel)->setEnabled(true);
         if (reads(m.count))
@@ -44,8 +44,8 @@ void ThemeWindow::text2Change()
 
     if (reads("40"))
         m_timer5->setEnabled(false);
-    if (reads("40"))
-        platform().message(this, QStringLiteral("Du bist der Champ du hast alle Level Geschafft"));
+    if (reads("40") && !message(QStringLiteral("Du bist der Champ du hast alle Level Geschafft")))
+        return;
     if (reads("40")) {
         for (ui::ImageControl *w : std::as_const(m_winPictures))
             w->show();

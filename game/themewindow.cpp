@@ -231,23 +231,22 @@ void ThemeWindow::connectHandlers()
     onClick(m_picture1, [this] { picture1Click(); });
     onClick(m_picture2, [this] { picture2Click(); });
     connect(m_text2, &QLineEdit::textChanged, this, &ThemeWindow::text2Change);
-    connect(m_command1, &QPushButton::clicked, this, &ThemeWindow::command1Click);
-    connect(m_command2, &QPushButton::clicked, this, &ThemeWindow::command2Click);
-    connect(m_command3, &QPushButton::clicked, this, &ThemeWindow::command3Click);
+    onClick(m_command1, [this] { command1Click(); });
+    onClick(m_command2, [this] { command2Click(); });
+    onClick(m_command3, [this] { command3Click(); });
     for (int i = 0; i < 5; ++i)
-        connect(m_speedButtons[i], &QPushButton::clicked, this, [this, i] { speedButtonClick(i + 1); });
-    connect(m_command9, &QPushButton::clicked, this, &ThemeWindow::command9Click);
+        onClick(m_speedButtons[i], [this, i] { speedButtonClick(i + 1); });
+    onClick(m_command9, [this] { command9Click(); });
 
-    connect(m_neu, &QAction::triggered, this, &ThemeWindow::neuClick);
-    connect(m_regeln, &QAction::triggered, this, &ThemeWindow::regelnClick);
-    connect(m_infos, &QAction::triggered, this, &ThemeWindow::infosClick);
-    connect(m_ende, &QAction::triggered, this, &ThemeWindow::endeClick);
+    onChoose(m_neu, [this] { neuClick(); });
+    onChoose(m_regeln, [this] { regelnClick(); });
+    onChoose(m_infos, [this] { infosClick(); });
+    onChoose(m_ende, [this] { endeClick(); });
     for (int i = 0; i < 4; ++i)
-        connect(m_difficulties[i], &QAction::triggered, this,
-                [this, i] { difficultyClick(static_cast<Difficulty>(i)); });
-    connect(m_klicken, &QAction::triggered, this, &ThemeWindow::klickenClick);
-    connect(m_fangen, &QAction::triggered, this, &ThemeWindow::fangenClick);
-    connect(m_konfiguration, &QAction::triggered, this, &ThemeWindow::konfigurationClick);
+        onChoose(m_difficulties[i], [this, i] { difficultyClick(static_cast<Difficulty>(i)); });
+    onChoose(m_klicken, [this] { klickenClick(); });
+    onChoose(m_fangen, [this] { fangenClick(); });
+    onChoose(m_konfiguration, [this] { konfigurationClick(); });
 }
 
 // The load step: the window as the player first sees it.

@@ -54,6 +54,8 @@ public:
     // A modal box with the text, one OK button, no icon, caption "Wuppdix".
     // Returns when the player has closed it; enabled timers tick meanwhile.
     virtual void message(QWidget *owner, const QString &text) = 0;
+    // Whether a message box is open: while one is, it takes all input.
+    virtual bool messageOpen() const = 0;
 
     // Uniform random values in [0, 1); reseed() seeds from the clock.
     virtual void reseed() = 0;

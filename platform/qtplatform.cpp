@@ -90,7 +90,9 @@ void QtPlatform::message(QWidget *owner, const QString &text)
     // goes with it and must not be destroyed a second time here.
     QPointer<QMessageBox> box =
         new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), text, QMessageBox::Ok, owner);
+    ++m_openMessages;
     box->exec();
+    --m_openMessages;
     delete box.data();
 }
 

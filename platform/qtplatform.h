@@ -22,6 +22,7 @@ public:
 
     Timer *createTimer(QObject *owner, const QString &name) override;
     void message(QWidget *owner, const QString &text) override;
+    bool messageOpen() const override { return m_openMessages > 0; }
     void reseed() override;
     double draw() override;
     void playSound(const QString &name) override;
@@ -33,5 +34,6 @@ private:
 
     std::unique_ptr<QObject> m_afterFirstPaint;
     std::mt19937_64 m_random;
+    int m_openMessages = 0;
     QHash<QString, QSoundEffect *> m_sounds;
 };

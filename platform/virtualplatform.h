@@ -36,6 +36,7 @@ public:
 
     Timer *createTimer(QObject *owner, const QString &name) override;
     void message(QWidget *owner, const QString &text) override;
+    bool messageOpen() const override { return m_modalDepth > 0; }
     void reseed() override;
     double draw() override;
     void playSound(const QString &name) override;

@@ -10,8 +10,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPixmapCache>
 #include <QScreen>
 
@@ -102,95 +104,101 @@ void applyLook()
     QApplication::setFont(defaultFont());
 }
 
-namespace {
-
-class ClickFilter : public QObject
+bool reachable(const QWidget *control)
 {
-public:
-    ClickFilter(QWidget *w, std::function<void()> fn)
-        : QObject(w)
-        , m_fn(std::move(fn))
-    {
-        w->installEventFilter(this);
-    }
-
-    void click() { m_fn(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *w = static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            m_pressed = me->button() == Qt::LeftButton;
-            return m_pressed;
-        }
-        if (event->type() == QEvent::MouseButtonRelease) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            const bool click = m_pressed && me->button() == Qt::LeftButton
-                               && w->rect().contains(me->position().toPoint());
-            m_pressed = false;
-            if (click)
-                m_fn();
-            return click;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_fn;
-    bool m_pressed = false;
-};
-
-ClickFilter *clickFilterOf(QObject *object)
-{
-    for (QObject *child : object->children()) {
-        if (auto *filter = dynamic_cast<ClickFilter *>(child))
-            return filter;
-    }
-    return nullptr;
+    return !platform().messageOpen() && control->isVisible() && control->isEnabled();
 }
+
+bool reachable(const QAction *item)
+{
+    if (platform().messageOpen() || !item->isEnabled())
+        return false;
+    for (QObject *o : item->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(o))
+            return reachable(menu->menuAction());
+        if (auto *bar = qobject_cast<QMenuBar *>(o))
+            return bar->window()->isVisible();
+    }
+    return false;
+}
+
+namespace {
 
 // A picture or label the player clicks is a button to a screen reader, and
 // the reader's "press" clicks it.
 class ClickableAccessible : public QAccessibleWidget
 {
 public:
-    explicit ClickableAccessible(QWidget *w)
+    ClickableAccessible(QWidget *w, Clicks *clicks)
         : QAccessibleWidget(w, QAccessible::Button)
+        , m_clicks(clicks)
     {
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &action) override
     {
-        if (action != pressAction() || !widget()->isVisible() || !widget()->isEnabled())
-            return;
-        if (ClickFilter *filter = clickFilterOf(widget()))
-            filter->click();
+        if (action == pressAction() && m_clicks)
+            emit m_clicks->clicked();
     }
+
+private:
+    QPointer<Clicks> m_clicks;
 };
+
+Clicks *clicksOf(QObject *object)
+{
+    return object->findChild<Clicks *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 QAccessibleInterface *clickableFactory(const QString &, QObject *object)
 {
     auto *w = qobject_cast<QWidget *>(object);
-    return w && clickFilterOf(w) ? new ClickableAccessible(w) : nullptr;
+    Clicks *clicks = w ? clicksOf(w) : nullptr;
+    return clicks ? new ClickableAccessible(w, clicks) : nullptr;
 }
 
 } // namespace
 
-void onClick(QWidget *w, std::function<void()> fn)
+Clicks::Clicks(QWidget *control)
+    : QObject(control)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(clickableFactory);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    new ClickFilter(w, std::move(fn));
+    control->installEventFilter(this);
     // A screen reader may have asked for the control while it was being
     // built; drop what it got then, so that it asks again and gets a button.
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
     if (iface && iface->role() != QAccessible::Button)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+bool Clicks::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        m_pressed = me->button() == Qt::LeftButton;
+        return m_pressed;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const bool click =
+            m_pressed && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
+        m_pressed = false;
+        if (click)
+            emit clicked();
+        return click;
+    }
+    return false;
+}
+
+Clicks *clicks(QWidget *control)
+{
+    Clicks *c = clicksOf(control);
+    return c ? c : new Clicks(control);
 }
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
@@ -432,6 +440,61 @@ Timer *FormWindow::addTimer(const QString &name, int interval)
     return t;
 }
 
+void FormWindow::onClick(QAbstractButton *button, std::function<void()> handler)
+{
+    connect(button, &QAbstractButton::clicked, this, [button, handler = std::move(handler)] {
+        if (reachable(button))
+            handler();
+    });
+}
+
+void FormWindow::onClick(QWidget *clickable, std::function<void()> handler)
+{
+    connect(clicks(clickable), &Clicks::clicked, this, [clickable, handler = std::move(handler)] {
+        if (reachable(clickable))
+            handler();
+    });
+}
+
+void FormWindow::onChoose(QAction *item, std::function<void()> handler)
+{
+    connect(item, &QAction::triggered, this, [item, handler = std::move(handler)](bool checked) {
+        if (reachable(item)) {
+            handler();
+        } else if (item->isCheckable()) {
+            // Triggering flipped the check mark before it asked us.
+            const QSignalBlocker quiet(item);
+            item->setChecked(!checked);
+        }
+    });
+}
+
+bool FormWindow::message(const QString &text)
+{
+    if (m_disposed)
+        return false;
+    ++m_openMessages;
+    platform().message(this, text);
+    --m_openMessages;
+    if (m_disposed && m_openMessages == 0)
+        deleteLater();
+    return !m_disposed;
+}
+
+void FormWindow::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    for (Timer *t : findChildren<Timer *>())
+        t->kill();
+    hide();
+    // A handler of this window waiting in one of its message boxes still
+    // runs on it; the last box to close deletes it.
+    if (m_openMessages == 0)
+        deleteLater();
+}
+
 void FormWindow::frameClosed()
 {
     Windows::close(objectName());
@@ -440,9 +503,11 @@ void FormWindow::frameClosed()
 void FormWindow::closeEvent(QCloseEvent *event)
 {
     // The window rules decide what closing means; the widget is only hidden
-    // and deleted by them.
+    // and deleted by them. Like every input, a close request waits while a
+    // message box is open.
     event->ignore();
-    frameClosed();
+    if (!platform().messageOpen())
+        frameClosed();
 }
 
 void FormWindow::paintEvent(QPaintEvent *event)

@@ -4,6 +4,7 @@
 // the sound object and the window frame kinds.
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class Timer;
 
 namespace ui {
@@ -54,9 +56,34 @@ inline const QColor inactiveTitle{0x80, 0x80, 0x80};
 // the default font, the same on every desktop.
 void applyLook();
 
-// Runs fn when the control is clicked with the left button (pressed and
-// released over it).
-void onClick(QWidget *w, std::function<void()> fn);
+// Whether the player can reach a control now: no message box is open (one
+// takes all input while it is), and the control is shown and enabled. A
+// menu item is reachable when it and every menu above it are enabled and
+// its window is shown.
+bool reachable(const QWidget *control);
+bool reachable(const QAction *item);
+
+// What makes a label or picture clickable: clicked() is emitted when the
+// left button is pressed and released over it, or when a screen reader,
+// to which the control is a push button, presses it.
+class Clicks : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Clicks(QWidget *control);
+
+signals:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+// The control's Clicks, made on first use.
+Clicks *clicks(QWidget *control);
 
 // A label: opaque (filled with back) or transparent (back = nullopt). Its
 // text wraps at word boundaries when it does not fit the label's width.
@@ -204,7 +231,27 @@ public:
     // A timer of this window, stopped, with the interval given.
     Timer *addTimer(const QString &name, int interval);
 
+    // A message box of this window (see Platform::message). False if the
+    // window was closed while the box was open: the handler that opened it
+    // stops there.
+    bool message(const QString &text);
+
+    // Takes the window out of existence, by the window rules: its timers
+    // never tick again, it is hidden at once, and it is deleted once the
+    // current event is over and no message box of it is open any more.
+    void dispose();
+    bool isDisposed() const { return m_disposed; }
+
 protected:
+    // Connects a click of a button or of a clickable label or picture, or
+    // the choice of a menu item, to its handler. The handler runs only if
+    // the player can reach the control at that moment (see reachable()),
+    // whatever the click came from: the mouse, a key or a screen reader. A
+    // menu item refused keeps its check mark.
+    void onClick(QAbstractButton *button, std::function<void()> handler);
+    void onClick(QWidget *clickable, std::function<void()> handler);
+    void onChoose(QAction *item, std::function<void()> handler);
+
     // The player closed the window through its frame. By the window rules
     // that closes it; a window may do more.
     virtual void frameClosed();
@@ -216,6 +263,8 @@ private:
     FrameKind m_kind;
     QSize m_clientTwips;
     bool m_shown = false;
+    bool m_disposed = false;
+    int m_openMessages = 0;
 };
 
 // Stacks controls so that the first in the list lies on top.

@@ -66,7 +66,7 @@ RulesDialog::RulesDialog()
     auto *label1 = text(c, QStringLiteral("Label1"), QStringLiteral("Regeln"), arial(48), 720, 120, 3135, 1215);
     stack({ command1, image4, image3, image2, image1, label7, label6, label5, label4, label3, label2, label1 });
 
-    connect(command1, &QPushButton::clicked, this, &RulesDialog::command1Click);
+    onClick(command1, [this] { command1Click(); });
     command1->setFocus();
 }
 
@@ -108,7 +108,7 @@ InfoDialog::InfoDialog()
     auto *line1_0 = new LineControl(c, QStringLiteral("Line1_0"), 3840, 1560, 0, 1560, Qt::white, 2);
     stack({ m_cmdOK, image2, label2, image1, label1, line1_1, lblDescription, lblTitle, line1_0 });
 
-    connect(m_cmdOK, &QPushButton::clicked, this, &InfoDialog::cmdOKClick);
+    onClick(m_cmdOK, [this] { cmdOKClick(); });
     m_cmdOK->setFocus();
 }
 

@@ -82,15 +82,15 @@ MainMenu::MainMenu()
         pictures.prepend(w);
         QAction *a = level->addAction(theme);
         a->setObjectName(theme + QStringLiteral("level"));
-        connect(a, &QAction::triggered, this, [this, theme] { launchTheme(theme); });
+        onChoose(a, [this, theme] { launchTheme(theme); });
     }
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
     stack(order + pictures + QList<QWidget *>{line1});
 
-    connect(regeln, &QAction::triggered, this, [] { Windows::open(QStringLiteral("Regel")); });
-    connect(infos, &QAction::triggered, this, [] { Windows::open(QStringLiteral("info")); });
-    connect(ende, &QAction::triggered, this, &MainMenu::endeClick);
-    connect(command1, &QPushButton::clicked, this, &MainMenu::endeClick);
+    onChoose(regeln, [] { Windows::open(QStringLiteral("Regel")); });
+    onChoose(infos, [] { Windows::open(QStringLiteral("info")); });
+    onChoose(ende, [this] { endeClick(); });
+    onClick(command1, [this] { endeClick(); });
     command1->setFocus();
 }
 

@@ -27,16 +27,12 @@ QMap<QString, QPointer<ui::FormWindow>> &live()
     return w;
 }
 
-// Takes a window out of existence: its timers never tick again, it is hidden
-// at once and deleted once its current event is over.
-void destroy(ui::FormWindow *w)
+// Windows closed but not yet deleted: a handler of theirs may still wait in
+// one of their message boxes.
+QList<QPointer<ui::FormWindow>> &closing()
 {
-    if (!w)
-        return;
-    for (Timer *t : w->findChildren<Timer *>())
-        t->kill();
-    w->hide();
-    w->deleteLater();
+    static QList<QPointer<ui::FormWindow>> w;
+    return w;
 }
 
 } // namespace
@@ -81,7 +77,9 @@ void Windows::close(const QString &name)
     QPointer<ui::FormWindow> w = live().take(name);
     if (!w)
         return;
-    destroy(w);
+    w->dispose();
+    closing().removeAll(nullptr);
+    closing().append(w);
     platform().post([] {
         if (live().isEmpty())
             platform().endProcess();
@@ -104,8 +102,9 @@ QStringList Windows::existing()
 
 void Windows::destroyAll()
 {
-    const auto windows = live();
+    const auto windows = live().values() + closing();
     live().clear();
+    closing().clear();
     for (const auto &w : windows)
         delete w.data();
 }

@@ -13,12 +13,14 @@
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QAudioDevice>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMediaDevices>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -40,6 +42,47 @@ void pressCloseBox(QWidget *w)
 void leftClick(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// A screen reader's Press, through the accessible interface that the AT-SPI
+// bridge calls.
+void accessiblePress(QAccessibleInterface *iface)
+{
+    QVERIFY(iface && iface->actionInterface());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// A menu item as a screen reader finds it: in the tree below the menu bar,
+// by its name.
+QAccessibleInterface *menuItem(QAccessibleInterface *parent, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (!child)
+            continue;
+        if (child->role() == QAccessible::MenuItem && child->text(QAccessible::Name) == name)
+            return child;
+        if (QAccessibleInterface *found = menuItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// What a player could see change in the open windows.
+QStringList state()
+{
+    QStringList s = Windows::existing();
+    for (const QString &name : Windows::existing()) {
+        FormWindow *w = Windows::find(name);
+        s << QStringLiteral("%1 %2").arg(name).arg(w->isVisible());
+        for (QWidget *c : w->client()->findChildren<QWidget *>())
+            s << QStringLiteral("%1 %2%3").arg(c->objectName()).arg(c->isHidden()).arg(c->isEnabled());
+        for (QAction *a : w->findChildren<QAction *>())
+            s << QStringLiteral("%1 %2%3").arg(a->objectName()).arg(a->isEnabled()).arg(a->isChecked());
+        for (QLineEdit *t : w->findChildren<QLineEdit *>())
+            s << t->objectName() + QLatin1Char(' ') + t->text();
+    }
+    return s;
 }
 
 // Runs `onBox` for every message box that opens, from inside the box's own
@@ -81,6 +124,7 @@ private slots:
     void closeBoxDuringALevel_data();
     void closeBoxDuringALevel();
     void closeBoxUnderAMessageBox();
+    void accessiblePressUnderAMessageBox();
     void noAudioDevice();
     void layoutInTwips_data();
     void layoutInTwips();
@@ -169,6 +213,49 @@ void TestRealPlatform::closeBoxUnderAMessageBox()
     QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
     QTest::qWait(300);
     QCOMPARE(boxes.texts.size(), 1);
+}
+
+void TestRealPlatform::accessiblePressUnderAMessageBox()
+{
+    // The loss message of the slide is open; a screen reader presses the
+    // back button behind it, then every other control and menu item. The
+    // box takes all input while it is open: nothing reaches the window.
+    QPointer<ThemeWindow> w = launch(QStringLiteral("Computer"));
+    QStringList before;
+    QStringList during;
+    bool boxStayed = false;
+    BoxWatch boxes([&](QMessageBox *box) {
+        before = state();
+        QStringList controls { QStringLiteral("Command2"), QStringLiteral("Picture2"), QStringLiteral("Label4"),
+            w->themeSpec().klickenLabel, QStringLiteral("Command3") };
+        for (const QString &name : controls)
+            accessiblePress(QAccessible::queryAccessibleInterface(w->findChild<QWidget *>(name)));
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(w->menuBar());
+        for (const char *item : { "Neu", "Klicken", "Leicht", "Regeln", "Infos", "Ende" }) {
+            QAccessibleInterface *iface = menuItem(bar, QString::fromUtf8(item));
+            QVERIFY2(iface, item);
+            accessiblePress(iface);
+        }
+        // A pressed push button clicks after a short animation.
+        QTest::qWait(300);
+        during = state();
+        boxStayed = QApplication::activeModalWidget() == box && box->isVisible();
+    });
+    leftClick(w->findChild<QWidget *>(QStringLiteral("Label4")));
+    w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
+    leftClick(w->findChild<QWidget *>(QStringLiteral("Command3")));
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts.first(), w->themeSpec().lossMessage);
+    QVERIFY(boxStayed);
+    QCOMPARE(during, before);
+    // The box closed by its OK, the handler that opened it ends the game.
+    QVERIFY(w);
+    QTRY_VERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture2"))->isVisible());
+    QCOMPARE(Windows::existing(), (QStringList { QStringLiteral("Computer"), QStringLiteral("Hauptmenü") }));
+    // And the window takes input again.
+    accessiblePress(QAccessible::queryAccessibleInterface(w->findChild<QWidget *>(QStringLiteral("Command2"))));
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
 }
 
 void TestRealPlatform::noAudioDevice()

@@ -2,8 +2,8 @@
 // commands, the theme windows' start state and mode chooser, the window rules.
 #include "game/themespec.h"
 #include "game/themewindow.h"
-#include "gamefixture.h"
 #include "shell/mainmenu.h"
+#include "themegame.h"
 
 #include <QMenuBar>
 
@@ -25,7 +25,30 @@ private slots:
     void backButtonShowsTheSameMainMenu();
     void closeBoxOfThemeWindowActsAsBack();
     void closingLastWindowEndsProcessOnce();
+    void inputUnderAMessageBox_data();
+    void inputUnderAMessageBox();
+    void windowClosedUnderItsMessageBox_data();
+    void windowClosedUnderItsMessageBox();
 };
+
+namespace {
+
+// Counts the times a control is hidden by a handler.
+class HideCount : public QObject
+{
+public:
+    explicit HideCount(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == QEvent::HideToParent ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
 
 void TestSpine::splashBuildsUpOnItsClock()
 {
@@ -289,6 +312,97 @@ void TestSpine::closingLastWindowEndsProcessOnce()
     Windows::find("Hauptmenü")->close();
     g.vp.settle();
     QCOMPARE(g.vp.endCount, 1);
+}
+
+void TestSpine::inputUnderAMessageBox_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("menuItem");
+    QTest::newRow("back button") << "Command2" << false;
+    QTest::newRow("Start") << "Command1" << false;
+    QTest::newRow("target") << "Picture1" << false;
+    QTest::newRow("Neu") << "Neu" << true;
+    QTest::newRow("Ende") << "Ende" << true;
+    QTest::newRow("Fangen") << "Fangen" << true;
+}
+
+void TestSpine::inputUnderAMessageBox()
+{
+    // While the loss message is open, a click or a menu item that reaches
+    // the window in any way (here straight to the control, as a key or a
+    // screen reader may) changes nothing; the check marks stay as they were.
+    QFETCH(QString, control);
+    QFETCH(bool, menuItem);
+    ThemeGame g("Smiley");
+    g.start(true);
+    g.vp.keepNextMessageOpen(500);
+    bool refused = false;
+    g.vp.onMessage = [&](const VirtualPlatform::Message &) {
+        const QStringList windows = Windows::existing();
+        const bool klicken = g.item("Smiley", "Klicken")->isChecked();
+        if (menuItem)
+            g.item("Smiley", control)->trigger();
+        else if (auto *b = g.control<QAbstractButton>(control))
+            b->click();
+        else
+            emit ui::clicks(g.control(control))->clicked();
+        refused = Windows::existing() == windows && g.window->isVisible()
+                  && g.item("Smiley", "Klicken")->isChecked() == klicken && !g.item("Smiley", "Fangen")->isChecked()
+                  && g.text("Text2") == "0" && !Windows::find("Ende1");
+    };
+    g.advance(20000); // no hit: level 1 is lost
+    QCOMPARE(g.messageTexts(), QStringList{g.themeSpec.lossMessage});
+    QVERIFY(refused);
+    // Once the box is closed the window takes input again.
+    QVERIFY(g.click("Command2"));
+    QVERIFY(!Windows::find("Smiley"));
+}
+
+void TestSpine::windowClosedUnderItsMessageBox_data()
+{
+    QTest::addColumn<bool>("klicken");
+    QTest::newRow("level up") << true;
+    QTest::newRow("loss of the slide") << false;
+}
+
+void TestSpine::windowClosedUnderItsMessageBox()
+{
+    // No input gets to a window while its message box is open. Should it be
+    // closed all the same, as the real box's event loop would let it be, it
+    // lives on until the box is closed, and the handler that opened the box
+    // stops there: the window it would go on with is gone.
+    QFETCH(bool, klicken);
+    ThemeGame g("Horror");
+    QPointer<ThemeWindow> w = g.window;
+    HideCount targetHidden(g.control(klicken ? "Picture1" : "Picture2"));
+    HideCount markerHidden(g.control(g.themeSpec.hitMarker));
+    g.start(klicken);
+    bool aliveUnderTheBox = false;
+    g.vp.onMessage = [&](const VirtualPlatform::Message &) {
+        targetHidden.count = 0;
+        markerHidden.count = 0;
+        Windows::open("Hauptmenü");
+        Windows::close("Horror");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveUnderTheBox = !w.isNull() && !w->isVisible();
+    };
+    // Ten hits in the mode "Klicken", none in the slide.
+    for (int step = 0; step < 4000 && g.vp.messages.isEmpty(); ++step) {
+        g.advance(5);
+        if (klicken && g.shown("Picture1"))
+            QVERIFY(g.click("Picture1"));
+    }
+    g.vp.settle();
+    QCOMPARE(g.vp.messages.size(), 1);
+    QVERIFY(aliveUnderTheBox);
+    QVERIFY(w.isNull());
+    // Neither the slide's loss step nor the hit after the level-up message
+    // went on: the target was not hidden, and no hit marker was moved.
+    QCOMPARE(targetHidden.count, 0);
+    QCOMPARE(markerHidden.count, 0);
+    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    g.advance(30000);
+    QCOMPARE(g.vp.messages.size(), 1);
 }
 
 QTEST_MAIN(TestSpine)

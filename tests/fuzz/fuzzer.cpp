@@ -6,6 +6,7 @@
 #include "shell/controls.h"
 #include "shell/windows.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -282,8 +283,90 @@ public:
         return true;
     }
 
+    // A screen reader's Press, as Qt's accessible interfaces carry it out:
+    // a push button clicks (after a short animation, left out here), a menu
+    // item triggers, both only when enabled; any other control runs its own
+    // press action, if it offers one.
+    bool accessiblePress(const QString &window, const QString &name)
+    {
+        ui::FormWindow *w = Windows::find(window);
+        if (!w)
+            return false;
+        if (auto *b = w->findChild<QAbstractButton *>(name)) {
+            if (!b->isEnabled())
+                return false;
+            b->click();
+            return true;
+        }
+        if (QWidget *c = w->findChild<QWidget *>(name)) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c);
+            QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+            if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                return false;
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            return true;
+        }
+        if (auto *a = w->findChild<QAction *>(name); a && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
+        return false;
+    }
+
+    // Everything a player could see change: the windows, every named
+    // control's visibility, enabled state, text and place, the menu items'
+    // check marks and the timers.
+    static QStringList snapshot()
+    {
+        QStringList s;
+        for (const QString &name : Windows::existing()) {
+            ui::FormWindow *w = Windows::find(name);
+            s << name + (w->isVisible() ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+            for (QWidget *c : w->findChildren<QWidget *>()) {
+                if (c->objectName().isEmpty())
+                    continue;
+                QString text;
+                if (auto *l = qobject_cast<QLabel *>(c))
+                    text = l->text();
+                else if (auto *e = qobject_cast<QLineEdit *>(c))
+                    text = e->text();
+                s << QStringLiteral("%1/%2 %3%4 %5,%6 %7x%8 %9")
+                         .arg(name, c->objectName())
+                         .arg(c->isHidden() ? 'h' : 'v')
+                         .arg(c->isEnabled() ? 'e' : 'd')
+                         .arg(ui::left(c))
+                         .arg(ui::top(c))
+                         .arg(ui::width(c))
+                         .arg(ui::height(c))
+                         .arg(text);
+            }
+            for (QAction *a : w->findChildren<QAction *>())
+                s << QStringLiteral("%1/%2 %3%4").arg(name, a->objectName()).arg(a->isEnabled()).arg(a->isChecked());
+            for (Timer *t : w->findChildren<Timer *>())
+                s << QStringLiteral("%1/%2 %3 %4").arg(name, t->objectName()).arg(t->isRunning()).arg(t->interval());
+        }
+        return s;
+    }
+
+    // A Press armed for the next message box.
+    std::optional<Action> pressInBox;
+
+    void pressWhileOpen(const VirtualPlatform::Message &m)
+    {
+        const Action a = *std::exchange(pressInBox, std::nullopt);
+        const QString window = resolveWindow(a.window);
+        const QString control = resolveControl(window, a.control);
+        const QStringList before = snapshot();
+        accessiblePress(window, control);
+        if (snapshot() != before)
+            violate(QStringLiteral("no input reaches a window while a message box is open"),
+                QStringLiteral("a Press on %1/%2 under \"%3\"").arg(window, control, m.text));
+    }
+
     void messageOpened(const VirtualPlatform::Message &m)
     {
+        if (pressInBox)
+            pressWhileOpen(m);
         ThemeRecord *r = record(m.owner);
         if (!r)
             return;
@@ -471,6 +554,27 @@ public:
             done = true;
             break;
         }
+        case Kind::Press: {
+            const bool target = r && (control == QLatin1String("Picture1") || control == QLatin1String("Picture2"));
+            QWidget *c = widget(window, control);
+            const bool shown = c && c->isVisible() && !(control == QLatin1String("Picture1") && c->isHidden());
+            done = accessiblePress(window, control);
+            if (done && target && shown)
+                countedHits = 1;
+            if (done && r && (control == QLatin1String("Command1") || control == QLatin1String("Command3"))) {
+                r->gameActive = true;
+                r->gameLosses = 0;
+                r->gameWon = false;
+                ++stats.games;
+            }
+            if (done && control == QLatin1String("Neu") && r)
+                newGame = true;
+            break;
+        }
+        case Kind::PressInBox:
+            pressInBox = a;
+            done = true;
+            break;
         }
         if (newGame && r)
             r->gameActive = false;
@@ -608,6 +712,10 @@ QString describe(const Action &a)
         return QStringLiteral("click delivered to the hidden %1/Picture1").arg(a.window);
     case Kind::PressRelease:
         return QStringLiteral("press %1/%2, %3 ms, release").arg(a.window, a.control).arg(a.ms);
+    case Kind::Press:
+        return QStringLiteral("accessible Press on %1/%2").arg(a.window, a.control);
+    case Kind::PressInBox:
+        return QStringLiteral("accessible Press on %1/%2 while the next message box is open").arg(a.window, a.control);
     }
     return {};
 }
@@ -826,6 +934,23 @@ Action Generator::next(Session &s)
         } else if (name == credits) {
             add(0.3, Kind::Click, name, QStringLiteral("Image1"));
             add(0.2, Kind::CloseBox, name);
+        }
+    }
+
+    // A screen reader may press any control or menu item of any window, also
+    // hidden, disabled or behind an open message box.
+    const QStringList windows = Windows::existing();
+    if (!windows.isEmpty()) {
+        const QString name = windows.at(pick(0, static_cast<int>(windows.size()) - 1));
+        QStringList controls;
+        for (QObject *o : Windows::find(name)->findChildren<QObject *>())
+            if ((qobject_cast<QWidget *>(o) || qobject_cast<QAction *>(o)) && !o->objectName().isEmpty()
+                && !o->objectName().startsWith(QLatin1String("qt_")))
+                controls << o->objectName();
+        if (!controls.isEmpty()) {
+            const QString role = qobject_cast<ThemeWindow *>(Windows::find(name)) ? theme : name;
+            add(1, Kind::Press, role, controls.at(pick(0, static_cast<int>(controls.size()) - 1)));
+            add(1, Kind::PressInBox, role, controls.at(pick(0, static_cast<int>(controls.size()) - 1)));
         }
     }
 

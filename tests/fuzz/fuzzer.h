@@ -31,6 +31,8 @@ enum class Kind : std::uint8_t {
     Key, // Enter or Esc pressed in a window (control "Enter" or "Esc")
     HiddenHit, // a click delivered to Picture1 while it is hidden
     PressRelease, // press on a visible target, ms pass, then the release
+    Press, // a screen reader's Press on any control or menu item of any window
+    PressInBox, // the same Press, made while the next message box is open
 };
 
 // One step of a sequence. The window "Theme" is whichever theme window is
