@@ -18,7 +18,8 @@ control, as a screen reader would:
 At every step it asks the compositor for its scene graph and checks what the
 program asked of it: every window a top-level of the program's desktop
 entry, the splash and the credits without a frame, the framed windows with
-one, the message box above its window. Finally it checks the recording as
+one, the message box above its window and, in the program's log of its
+Wayland requests, named as that window's child. Finally it checks the recording as
 the X11 test does. A screenshot of every step (weston-screenshooter), the
 scene graphs and the logs are saved in the output folder.
 
@@ -77,10 +78,15 @@ class WaylandDesktop(Desktop):
         need("weston", "weston")
         need("weston-screenshooter", "weston")
         need("weston-debug", "weston")
-        # --debug offers the screenshooter and the scene graph to clients;
-        # --no-config: no weston.ini of the machine changes the desktop.
+        # No animations: a screenshot shows the windows as they are, not a
+        # window fading out. The machine's own weston.ini is not read.
+        config = os.path.join(self.tmp, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
+                    "focus-animation=none\n")
+        # --debug offers the screenshooter and the scene graph to clients.
         self.spawn("weston", ["weston", "--backend=headless-backend.so", "--use-pixman",
-                              f"--socket={self.SOCKET}", "--debug", "--no-config",
+                              f"--socket={self.SOCKET}", "--debug", f"--config={config}",
                               f"--width={width}", f"--height={height}"])
         self.env["WAYLAND_DISPLAY"] = self.SOCKET
         self.output = (width, height)
@@ -103,6 +109,19 @@ class WaylandDesktop(Desktop):
         with open(os.path.join(self.out, f"{step}.scene.txt"), "w") as f:
             f.write(text)
         return [w for w in map(Window, VIEW.finditer(text)) if w.pid == self.game.pid]
+
+    def newest_toplevels(self):
+        """From the program's log of its requests: the ids of the two
+        top-levels it made last, the newest first, and the parent it named
+        for the newest one (None without)."""
+        with open(os.path.join(self.out, "wuppdix.log"), errors="replace") as f:
+            log = f.read()
+        made = re.findall(r"get_toplevel\(new id xdg_toplevel@(\d+)\)", log)
+        if len(made) < 2:
+            raise Failure("the program's log shows fewer than two top-level windows (see wuppdix.log)")
+        parent = re.search(rf"xdg_toplevel@{made[-1]}\.set_parent\(xdg_toplevel@(\d+)\)",
+                           log[log.rindex(f"new id xdg_toplevel@{made[-1]})"):])
+        return made[-1], made[-2], parent and parent.group(1)
 
     def screenshot(self, name):
         # The screenshooter names its file by the second it was taken, in
@@ -167,10 +186,15 @@ def play(program, out, theme, scale):
     check = WaylandCheck(d, scale)
     timings = []
     try:
-        d.start_weston()
+        # Room for the windows at their scale.
+        d.start_weston(1280 * scale, 1024 * scale)
         d.start_bus()
         d.start_sound()
-        extra = {"QT_SCALE_FACTOR": str(scale)} if scale != 1 else {}
+        # The program's requests to the compositor are logged: they show
+        # which window it asked to be the parent of which.
+        extra = {"WAYLAND_DEBUG": "client"}
+        if scale != 1:
+            extra["QT_SCALE_FACTOR"] = str(scale)
         game = d.start_program(program, "wayland", extra_env=extra)
         p = Player(d)
         registered = time.monotonic()
@@ -250,6 +274,12 @@ def play(program, out, theme, scale):
         box, window = check.windows("07-message-box", ["Wuppdix", "Wuppdix"])
         if box.width >= window.width or box.height >= window.height:
             raise Failure(f"the topmost window {box} is not the message box over its window {window}")
+        # The box tells the compositor whose it is: it stays above that
+        # window, and a desktop may place it there and dim the window.
+        box_id, window_id, parent = d.newest_toplevels()
+        if parent != window_id:
+            raise Failure(f"the message box (xdg_toplevel@{box_id}) names {parent} as its parent, "
+                          f"not its theme window (xdg_toplevel@{window_id})")
         d.screenshot("07-message-box")
         if p.hits() != 10:
             raise Failure(f"the hit counter reads {p.hits()} after ten hits")
