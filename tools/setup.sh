@@ -10,6 +10,9 @@ packages=(
     qt6-qpa-plugins libqt6svg6 fonts-liberation2 fontconfig
     xvfb xauth
     xdotool imagemagick pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-pyatspi
+    # The game played on a Wayland compositor: headless weston with its
+    # screenshooter, and Qt's Wayland platform plugin.
+    weston qt6-wayland
     appstream desktop-file-utils dpkg-dev file
     # Tests only: Qt's private headers (the object hooks of the soak test,
     # the window-system events of the real-platform test) and the fallback
