@@ -72,45 +72,104 @@ QImage fish(bool facingRight, int ratio)
 QImage coolShark(int ratio)
 {
     return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
-        const QColor grey(110, 125, 140), belly(235, 235, 240);
-        // Legs and feet.
-        inked(p, smoothClosed({{10.5, 25}, {14.5, 25}, {14, 31}, {8.5, 31.5}, {9, 29.5}}), grey, ink, 0.8);
-        inked(p, smoothClosed({{17.5, 25}, {21.5, 25}, {23, 29.5}, {23.5, 31.5}, {18, 31}}), grey, ink, 0.8);
-        // Fin arms.
-        inked(p, smoothClosed({{7, 15}, {2, 21.5}, {8.5, 19.5}}), grey, ink, 0.8);
-        inked(p, smoothClosed({{25, 15}, {30, 21.5}, {23.5, 19.5}}), grey, ink, 0.8);
-        // Head and body in one: pointed top, dorsal fin at the back.
-        inked(p, smoothClosed({{23, 6}, {27.5, 1.5}, {26.5, 8}}), grey.darker(115), ink, 0.8);
-        QLinearGradient skin(5, 0, 27, 0);
-        skin.setColorAt(0, grey.lighter(125));
-        skin.setColorAt(1, grey.darker(120));
-        QPainterPath body = smoothClosed({{16, 1.5}, {23, 5}, {25, 13}, {24, 21}, {22, 25.5}, {10, 25.5}, {8, 21}, {7, 13}, {9, 5}});
+        // Seen from the side, swimming to the right: a pointed snout, a
+        // tall dorsal fin, a crescent tail, grey above and white below.
+        const QColor grey(105, 122, 140), dark(80, 95, 112), belly(246, 246, 250);
+        // The crescent tail.
+        QPainterPath tail;
+        tail.moveTo(8.5, 14.6);
+        tail.cubicTo(6, 11, 3.5, 7, 1.2, 3.8);
+        tail.cubicTo(3.6, 9, 4.6, 13, 4.4, 16.6);
+        tail.cubicTo(4.2, 20.5, 3.4, 24.5, 1.6, 28.6);
+        tail.cubicTo(4.2, 25.5, 6.4, 22, 8.5, 19.2);
+        tail.closeSubpath();
+        inked(p, tail, dark, ink, 0.8);
+        // The tall dorsal fin, swept back.
+        QPainterPath dorsal;
+        dorsal.moveTo(19.8, 10.8);
+        dorsal.cubicTo(17.5, 8, 15.5, 5, 13.2, 1.6);
+        dorsal.cubicTo(13.4, 5, 12.8, 8.5, 11.2, 12.2);
+        dorsal.closeSubpath();
+        inked(p, dorsal, dark, ink, 0.8);
+        // The body, from the tail stem to the pointed snout.
+        QPainterPath body;
+        body.moveTo(7, 15.2);
+        body.cubicTo(11, 12.2, 16, 10.2, 21, 10.4);
+        body.cubicTo(25, 10.6, 28.5, 13, 31, 16.4);
+        body.cubicTo(28.5, 18.6, 25, 22.4, 19.5, 23);
+        body.cubicTo(14.5, 23.4, 10.5, 21, 7, 18.6);
+        body.closeSubpath();
+        QLinearGradient skin(0, 10, 0, 23);
+        skin.setColorAt(0, grey.darker(115));
+        skin.setColorAt(1, grey.lighter(125));
         inked(p, body, skin, ink, 0.9);
-        inked(p, smoothClosed({{16, 13.5}, {21, 16}, {21, 23}, {16, 24.5}, {11, 23}, {11, 16}}), belly, QColor(150, 150, 160),
-              0.3);
-        // The grin, with teeth.
+        // The white belly.
+        QPainterPath lower;
+        lower.moveTo(6, 18.8);
+        lower.cubicTo(12, 16.6, 20, 17.2, 31.5, 16.8);
+        lower.lineTo(31.5, 26);
+        lower.lineTo(6, 26);
+        lower.closeSubpath();
+        p.save();
+        p.setClipPath(body);
+        p.setPen(Qt::NoPen);
+        p.setBrush(belly);
+        p.drawPath(lower);
+        p.restore();
+        p.setPen(QPen(ink, 0.9));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(body);
+        // The pectoral fin, swept down and back.
+        QPainterPath pectoral;
+        pectoral.moveTo(21.5, 20.5);
+        pectoral.cubicTo(19.5, 23, 17, 26, 14, 29.4);
+        pectoral.cubicTo(16.4, 26.4, 17.8, 24, 17.6, 21.4);
+        pectoral.closeSubpath();
+        inked(p, pectoral, dark, ink, 0.7);
+        // Gill slits.
+        p.setPen(QPen(QColor(55, 65, 80), 0.55, Qt::SolidLine, Qt::RoundCap));
+        for (double x : {17.8, 19.0, 20.2})
+            p.drawLine(QPointF(x, 14.6), QPointF(x - 0.5, 17.6));
+        // Purple swimming trunks round the hips, before the tail.
+        QPainterPath trunks;
+        trunks.moveTo(8.2, 14.2);
+        trunks.lineTo(12.8, 12.4);
+        trunks.lineTo(13.4, 21.4);
+        trunks.lineTo(8.2, 19.8);
+        trunks.closeSubpath();
+        p.save();
+        p.setClipPath(body);
+        inked(p, trunks, QColor(140, 40, 200), ink, 0.6);
+        p.setPen(QPen(QColor(225, 180, 255), 0.6));
+        p.drawLine(QPointF(12.2, 12.8), QPointF(12.8, 21));
+        p.restore();
+        // The wide grin under the snout, with white triangular teeth.
         QPainterPath mouth;
-        mouth.moveTo(9.5, 12.5);
-        mouth.quadTo(16, 18, 22.5, 12.5);
-        mouth.quadTo(16, 14.5, 9.5, 12.5);
-        inked(p, mouth, QColor(120, 0, 20), ink, 0.6);
+        mouth.moveTo(19.6, 18.4);
+        mouth.cubicTo(23, 19.4, 27, 18.8, 30.2, 17.0);
+        mouth.cubicTo(28.4, 21.6, 23.5, 23.4, 19.6, 18.4);
+        inked(p, mouth, QColor(120, 0, 25), ink, 0.55);
+        p.save();
+        p.setClipPath(mouth);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        for (double x = 11.5; x < 21; x += 2)
-            p.drawPolygon(QPolygonF{QPointF(x - 0.8, 13.4), QPointF(x + 0.8, 13.5), QPointF(x, 15)});
-        // Sunglasses.
-        p.setPen(QPen(Qt::black, 0.9));
-        p.drawLine(QPointF(8, 8.5), QPointF(24, 8.5));
-        inked(p, smoothClosed({{8.5, 8}, {15, 8}, {14, 11.5}, {9.5, 11.2}}), Qt::black, Qt::black, 0.5);
-        inked(p, smoothClosed({{17, 8}, {23.5, 8}, {22.5, 11.2}, {18, 11.5}}), Qt::black, Qt::black, 0.5);
-        p.setPen(QPen(QColor(180, 220, 255), 0.6));
-        p.drawLine(QPointF(10, 9), QPointF(12, 9));
-        p.drawLine(QPointF(18.5, 9), QPointF(20.5, 9));
-        // Purple swimming trunks.
-        QPainterPath trunks = smoothClosed({{9, 20.5}, {23, 20.5}, {23.5, 26.5}, {16.5, 26.5}, {16, 24.5}, {15.5, 26.5}, {8.5, 26.5}});
-        inked(p, trunks, QColor(140, 40, 200), ink, 0.8);
-        p.setPen(QPen(QColor(220, 170, 255), 0.6));
-        p.drawLine(QPointF(9.3, 21.5), QPointF(22.7, 21.5));
+        for (double x = 20.8; x < 30; x += 1.75) {
+            const double lip = 18.7 + (x - 19.6) * 0.02 - std::pow((x - 19.6) / 10.6, 3) * 1.6;
+            p.drawPolygon(QPolygonF{{x - 0.85, lip - 0.6}, {x + 0.85, lip - 0.6}, {x, lip + 1.6}});
+        }
+        for (double x = 21.9; x < 29; x += 1.9) {
+            const double lip = 20.9 + 0.2 * (24 - x) - std::pow(std::max(0.0, x - 24) / 6, 2) * 2.6;
+            p.drawPolygon(QPolygonF{{x - 0.8, lip + 0.8}, {x + 0.8, lip + 0.8}, {x, lip - 1.2}});
+        }
+        p.restore();
+        // Sunglasses: two black lenses on a bar, the arm running back.
+        p.setPen(QPen(Qt::black, 0.9, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(21.5, 12.8), QPointF(18.6, 12.2));
+        p.drawLine(QPointF(21.6, 12.5), QPointF(29.4, 13.4));
+        inked(p, smoothClosed({{21.8, 12.5}, {26.2, 12.7}, {25.6, 15.6}, {22.6, 15.4}}), Qt::black, Qt::black, 0.4);
+        inked(p, smoothClosed({{27.0, 12.9}, {29.6, 13.5}, {29.0, 15.2}, {27.3, 15.0}}), Qt::black, Qt::black, 0.4);
+        p.setPen(QPen(QColor(170, 215, 255), 0.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(22.8, 13.4), QPointF(24.6, 13.5));
     });
 }
 

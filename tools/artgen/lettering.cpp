@@ -199,29 +199,31 @@ QImage smileyWordArt(int ratio)
 
 QImage loudspeaker(int ratio)
 {
+    // The sound objects show only the top-left 25 x 25 pixels: the speaker
+    // and its two sound lines fit in there; the rest is white.
     return supersampled({32, 32}, ratio, Qt::white, 8, [](QPainter &p) {
         const QColor ink(70, 50, 0);
         // The magnet at the back and the cone opening to the right.
         QPainterPath magnet;
-        magnet.addRoundedRect(QRectF(2.5, 11, 6, 10), 1, 1);
+        magnet.addRoundedRect(QRectF(1.5, 8.5, 5, 8), 1, 1);
         inked(p, magnet, QColor(230, 180, 0), ink, 0.9);
         QPainterPath cone;
-        cone.moveTo(8.5, 12);
-        cone.lineTo(17, 4.5);
-        cone.lineTo(17, 27.5);
-        cone.lineTo(8.5, 20);
+        cone.moveTo(6.5, 9.5);
+        cone.lineTo(13.5, 3.5);
+        cone.lineTo(13.5, 21.5);
+        cone.lineTo(6.5, 15.5);
         cone.closeSubpath();
-        QLinearGradient yellow(0, 4, 0, 28);
+        QLinearGradient yellow(0, 3.5, 0, 21.5);
         yellow.setColorAt(0, QColor(255, 250, 140));
         yellow.setColorAt(0.5, QColor(255, 225, 0));
         yellow.setColorAt(1, QColor(220, 160, 0));
         inked(p, cone, yellow, ink, 0.9);
-        inked(p, ellipse({17, 16}, 1.6, 11.5), QColor(255, 200, 0), ink, 0.8);
-        // Sound lines.
+        inked(p, ellipse({13.5, 12.5}, 1.4, 9), QColor(255, 200, 0), ink, 0.8);
+        // Two short sound lines.
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(40, 40, 40), 1.3, Qt::SolidLine, Qt::RoundCap));
-        for (double r : {4.5, 8.0, 11.5})
-            p.drawArc(QRectF(19 - r, 16 - r, 2 * r, 2 * r), -40 * 16, 80 * 16);
+        p.setPen(QPen(QColor(40, 40, 40), 1.4, Qt::SolidLine, Qt::RoundCap));
+        for (double r : {4.0, 7.5})
+            p.drawArc(QRectF(15 - r, 12.5 - r, 2 * r, 2 * r), -38 * 16, 76 * 16);
     });
 }
 
