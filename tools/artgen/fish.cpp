@@ -298,51 +298,103 @@ QImage hookedFish(int ratio)
 QImage spottedFishShot(int ratio)
 {
     QImage image = supersampled({157, 140}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QColor outline(50, 35, 20);
-        Rng rng(44);
-        // Tail.
-        inked(p, smoothClosed({{128, 70}, {152, 46}, {146, 70}, {152, 96}}), QColor(170, 120, 70), outline, 1.5);
-        // The fringe fin all around the flat body.
-        QList<QPointF> fringe;
-        for (int i = 0; i < 40; ++i) {
-            const double a = i * 2 * M_PI / 40;
-            const double r = 1.13 + 0.03 * std::sin(i * 1.7);
-            fringe.append(QPointF(72 + std::cos(a) * 60 * r, 70 + std::sin(a) * 46 * r));
-        }
-        inked(p, smoothClosed(fringe), QColor(200, 160, 100), outline, 1.2);
-        // Fin rays.
-        p.setPen(QPen(QColor(150, 105, 60), 0.9));
-        for (int i = 0; i < 90; ++i) {
-            const double a = i * 2 * M_PI / 90;
-            p.drawLine(QPointF(72 + std::cos(a) * 52, 70 + std::sin(a) * 38),
-                       QPointF(72 + std::cos(a) * 66, 70 + std::sin(a) * 51));
-        }
-        // The body: brown, spotted.
-        QRadialGradient body(QPointF(60, 60), 70);
-        body.setColorAt(0, QColor(205, 160, 100));
-        body.setColorAt(1, QColor(140, 95, 50));
-        const QPainterPath shape = ellipse({72, 70}, 54, 40);
-        inked(p, shape, body, outline, 1.6);
+        // A plaice seen from above, head to the left: an oval body that
+        // tapers into a short stem and a fan tail, a fringe of fine fin
+        // rays along its back and belly, both eyes on bumps at the head.
+        const QColor outline(70, 50, 25), sand(222, 196, 140), rays(170, 130, 75);
+        // Body outline from the snout round the back to the stem, and back
+        // along the belly.
+        const QList<QPointF> back = {{24, 52}, {40, 36}, {62, 29}, {84, 32}, {104, 44}, {118, 58}, {124, 64}};
+        const QList<QPointF> belly = {{124, 76}, {118, 82}, {104, 96}, {84, 107}, {62, 110}, {40, 103}, {24, 88}};
+        QPainterPath body = smoothClosed(QList<QPointF>{{11, 70}} + back + belly);
+
+        // The fin fringe: rays standing out of the edge, from behind the
+        // head to the stem, under a soft translucent web.
+        const QPainterPath web = smoothClosed(QList<QPointF>{{20, 60}, {30, 38}, {48, 22}, {64, 17}, {86, 20}, {108, 33},
+                                                             {124, 52}, {130, 63}, {130, 77}, {124, 88}, {108, 107},
+                                                             {86, 120}, {64, 123}, {46, 118}, {30, 102}, {20, 82}});
+        inked(p, web, QColor(236, 214, 166), QColor(150, 115, 65), 1.0);
         p.save();
-        p.setClipPath(shape);
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i < 40; ++i) {
-            const QPointF c(rng.range(22, 124), rng.range(32, 108));
-            p.setBrush(i % 4 ? QColor(95, 55, 25) : QColor(240, 140, 40));
-            const double s = rng.range(2.2, 5);
-            p.drawEllipse(c, s, s);
+        p.setClipPath(web);
+        p.setPen(QPen(rays, 0.7, Qt::SolidLine, Qt::RoundCap));
+        const QPointF middle(70, 70);
+        for (double a = 0; a < 2 * M_PI; a += 2 * M_PI / 150) {
+            const QPointF dir(std::cos(a), std::sin(a) * 0.82);
+            p.drawLine(middle + dir * 40, middle + dir * 75);
         }
         p.restore();
-        // Both eyes on the upper side, and a crooked mouth.
-        for (const QPointF &c : {QPointF(32, 52), QPointF(44, 44)}) {
-            inked(p, ellipse(c, 6, 6), QColor(250, 250, 230), outline, 1.2);
+
+        // The tail: a fan on a short stem, with its own rays.
+        QPainterPath tail;
+        tail.moveTo(122, 64);
+        tail.cubicTo(132, 58, 140, 44, 149, 40);
+        tail.cubicTo(153, 56, 153, 84, 149, 100);
+        tail.cubicTo(140, 96, 132, 82, 122, 76);
+        tail.closeSubpath();
+        inked(p, tail, QColor(226, 200, 150), outline, 1.3);
+        p.save();
+        p.setClipPath(tail);
+        p.setPen(QPen(rays, 0.8, Qt::SolidLine, Qt::RoundCap));
+        for (double t = 0; t <= 1.0; t += 1.0 / 14)
+            p.drawLine(QPointF(122, 70), QPointF(152, 38 + 64 * t));
+        p.restore();
+
+        // The body: sandy, mottled, lit from the top left.
+        QRadialGradient light(QPointF(56, 50), 80);
+        light.setColorAt(0, sand.lighter(110));
+        light.setColorAt(1, sand.darker(118));
+        inked(p, body, light, outline, 1.6);
+        p.save();
+        p.setClipPath(body);
+        const Noise mottle(77);
+        p.setPen(Qt::NoPen);
+        for (double y = 26; y < 114; y += 2)
+            for (double x = 8; x < 128; x += 2) {
+                const double n = mottle.fractal(x / 14, y / 14, 3);
+                if (n > 0.58)
+                    p.fillRect(QRectF(x, y, 2, 2), QColor(150, 115, 60, int((n - 0.58) * 260)));
+            }
+        // The lateral line, arched over the gills.
+        p.setPen(QPen(QColor(160, 125, 70), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(smoothOpen({{40, 66}, {52, 58}, {66, 62}, {90, 68}, {122, 70}}));
+        // The gill cover.
+        p.setPen(QPen(QColor(140, 105, 55), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(smoothOpen({{34, 46}, {42, 60}, {42, 80}, {34, 94}}));
+        // Orange spots, each with a pale ring.
+        Rng rng(44);
+        const QList<QPointF> spots = {{56, 40}, {76, 38}, {96, 48}, {54, 88}, {76, 100}, {98, 92}, {110, 68},
+                                      {62, 66}, {88, 74}, {46, 72}, {70, 52}, {82, 58}, {64, 96}, {112, 58}};
+        for (const QPointF &c : spots) {
+            const double r = rng.range(3.0, 4.6);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(250, 232, 190));
+            p.drawEllipse(c, r + 1.3, r + 1.3);
+            p.setBrush(QColor(238, 118, 30));
+            p.drawEllipse(c, r, r);
+        }
+        p.restore();
+        p.setPen(QPen(outline, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(body);
+
+        // Both eyes on bumps near the head, on the upper side.
+        for (const QPointF &c : {QPointF(24, 60), QPointF(31, 48)}) {
+            QRadialGradient bump(c + QPointF(-2, -2), 8);
+            bump.setColorAt(0, sand.lighter(118));
+            bump.setColorAt(1, sand.darker(112));
+            inked(p, ellipse(c, 6.5, 6), bump, outline, 1.0);
+            inked(p, ellipse(c, 4, 3.8), QColor(235, 190, 60), outline, 0.9);
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::black);
-            p.drawEllipse(c + QPointF(-1, 1), 3, 3);
+            p.drawEllipse(c + QPointF(-0.4, 0.3), 2.4, 2.2);
+            p.setBrush(Qt::white);
+            p.drawEllipse(c + QPointF(-1.3, -1.0), 0.9, 0.9);
         }
-        p.setPen(QPen(outline, 2, Qt::SolidLine, Qt::RoundCap));
+        // A small crooked mouth at the snout.
+        p.setPen(QPen(outline, 1.6, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(smoothOpen({{20, 70}, {26, 66}, {30, 72}}));
+        p.drawPath(smoothOpen({{13, 74}, {17, 77}, {21, 74.5}}));
     });
     QPainter p(&image);
     prepare(p);
