@@ -29,19 +29,25 @@ std::vector<std::int16_t> shot()
     // Two one-pole high-passes in a row, at 2.5 kHz, for the crack.
     const double hp = std::exp(-2 * M_PI * 2500 / rate);
     double lastNoise = 0, hp1 = 0, lastHp1 = 0, hp2 = 0;
+    // ...and a one-pole low-pass at 8 kHz after them.
+    const double crackSmoothing = 1 - std::exp(-2 * M_PI * 8000 / rate);
+    double crackLow = 0;
     double bodyPhase = 0;
     for (int i = 0; i < shotSamples; ++i) {
         const double t = i / rate;
         const double noise = rng.uniform() * 2 - 1;
 
-        // The crack: the muzzle's shock, a one-sample snap and high-passed
-        // noise that is over within two milliseconds.
+        // The crack: the muzzle's shock, a snap at 5 kHz with high-passed
+        // noise over it, over within two milliseconds. It stays below
+        // 8 kHz, where the resamplers of a sound server leave it whole.
         hp1 = hp * (hp1 + noise - lastNoise);
         hp2 = hp * (hp2 + hp1 - lastHp1);
         lastNoise = noise;
         lastHp1 = hp1;
+        crackLow += crackSmoothing * (hp2 - crackLow);
         const double crackEnvelope = t < 0.002 ? std::exp(-t / 0.0006) * (1 - t / 0.002) : 0;
-        const double crack = (i == 0 ? 0.9 : i == 1 ? -0.7 : 0.0) + 3.0 * hp2 * crackEnvelope;
+        const double snap = std::sin(2 * M_PI * 5000 * t) * std::exp(-t / 0.00035);
+        const double crack = crackEnvelope * (0.9 * snap + 3.0 * crackLow);
 
         // The ringing of the burst falls from 4 kHz to about 400 Hz.
         const double centre = 400 + 3600 * std::exp(-t / 0.06);
@@ -69,7 +75,7 @@ std::vector<std::int16_t> shot()
         const double fadeFrom = 0.6 * total;
         const double end = t < fadeFrom ? 1.0 : 0.5 * (1 + std::cos(M_PI * (t - fadeFrom) / (total - fadeFrom)));
         const double burst = 0.9 * std::pow(4000 / centre, 0.4) * band + 0.6 * lowpassed;
-        out[size_t(i)] = attack * end * decay * burst + 0.6 * body + 3.4 * crack;
+        out[size_t(i)] = attack * end * decay * burst + 0.6 * body + 5.5 * crack;
     }
 
     double peak = 0;
