@@ -14,6 +14,10 @@ packages=(
     # screenshooter, and Qt's Wayland platform plugin.
     weston qt6-wayland
     appstream desktop-file-utils dpkg-dev file
+    # Build only: the display faces of the lettering in the game's pictures
+    # (tools/artgen draws them at build time; the game reads no font file).
+    fonts-yanone-kaffeesatz fonts-league-spartan fonts-leckerli-one fonts-kaushanscript
+    fonts-play fonts-gamaliel fonts-cherrybomb
     # Tests only: Qt's private headers (the object hooks of the soak test,
     # the window-system events of the real-platform test) and the fallback
     # font of the test without the Liberation fonts.

@@ -55,6 +55,16 @@ const QImage &coralReefPhoto();
 // The title logo without holes.
 QImage titleLogoImage();
 
+// A display face the lettering is set in, and the Debian package that
+// brings it. A missing face stops artgen: fontconfig would quietly set the
+// words in some other face.
+struct LetteringFace {
+    const char *family;
+    const char *style;
+    const char *package;
+};
+QList<LetteringFace> letteringFaces();
+
 // The sample rate of the game's sounds.
 constexpr int sampleRate = 22050;
 

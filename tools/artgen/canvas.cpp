@@ -214,23 +214,6 @@ double Noise::fractal(double x, double y, int octaves) const
     return sum / total;
 }
 
-QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box, bool keepAspect)
-{
-    QPainterPath path;
-    path.addText(0, 0, font, text);
-    const QRectF r = path.boundingRect();
-    double sx = box.width() / r.width(), sy = box.height() / r.height();
-    if (keepAspect)
-        sx = sy = std::min(sx, sy);
-    QTransform t;
-    t.translate(box.center().x(), box.center().y());
-    t.scale(sx, sy);
-    t.translate(-r.center().x(), -r.center().y());
-    return t.map(path);
-}
-
-
-
 void inked(QPainter &p, const QPainterPath &path, const QBrush &fill, const QColor &ink, double width)
 {
     p.save();

@@ -77,10 +77,6 @@ private:
     std::uint64_t seed;
 };
 
-// The outline of a text in a font, scaled and moved to fill `box`: keeping
-// the letters' proportions, or stretching them to the box.
-QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box, bool keepAspect);
-
 // Fills and outlines a path in one go, as cartoons are drawn.
 void inked(QPainter &p, const QPainterPath &path, const QBrush &fill, const QColor &ink, double width);
 

@@ -72,45 +72,104 @@ QImage fish(bool facingRight, int ratio)
 QImage coolShark(int ratio)
 {
     return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
-        const QColor grey(110, 125, 140), belly(235, 235, 240);
-        // Legs and feet.
-        inked(p, smoothClosed({{10.5, 25}, {14.5, 25}, {14, 31}, {8.5, 31.5}, {9, 29.5}}), grey, ink, 0.8);
-        inked(p, smoothClosed({{17.5, 25}, {21.5, 25}, {23, 29.5}, {23.5, 31.5}, {18, 31}}), grey, ink, 0.8);
-        // Fin arms.
-        inked(p, smoothClosed({{7, 15}, {2, 21.5}, {8.5, 19.5}}), grey, ink, 0.8);
-        inked(p, smoothClosed({{25, 15}, {30, 21.5}, {23.5, 19.5}}), grey, ink, 0.8);
-        // Head and body in one: pointed top, dorsal fin at the back.
-        inked(p, smoothClosed({{23, 6}, {27.5, 1.5}, {26.5, 8}}), grey.darker(115), ink, 0.8);
-        QLinearGradient skin(5, 0, 27, 0);
-        skin.setColorAt(0, grey.lighter(125));
-        skin.setColorAt(1, grey.darker(120));
-        QPainterPath body = smoothClosed({{16, 1.5}, {23, 5}, {25, 13}, {24, 21}, {22, 25.5}, {10, 25.5}, {8, 21}, {7, 13}, {9, 5}});
+        // Seen from the side, swimming to the right: a pointed snout, a
+        // tall dorsal fin, a crescent tail, grey above and white below.
+        const QColor grey(105, 122, 140), dark(80, 95, 112), belly(246, 246, 250);
+        // The crescent tail.
+        QPainterPath tail;
+        tail.moveTo(8.5, 14.6);
+        tail.cubicTo(6, 11, 3.5, 7, 1.2, 3.8);
+        tail.cubicTo(3.6, 9, 4.6, 13, 4.4, 16.6);
+        tail.cubicTo(4.2, 20.5, 3.4, 24.5, 1.6, 28.6);
+        tail.cubicTo(4.2, 25.5, 6.4, 22, 8.5, 19.2);
+        tail.closeSubpath();
+        inked(p, tail, dark, ink, 0.8);
+        // The tall dorsal fin, swept back.
+        QPainterPath dorsal;
+        dorsal.moveTo(19.8, 10.8);
+        dorsal.cubicTo(17.5, 8, 15.5, 5, 13.2, 1.6);
+        dorsal.cubicTo(13.4, 5, 12.8, 8.5, 11.2, 12.2);
+        dorsal.closeSubpath();
+        inked(p, dorsal, dark, ink, 0.8);
+        // The body, from the tail stem to the pointed snout.
+        QPainterPath body;
+        body.moveTo(7, 15.2);
+        body.cubicTo(11, 12.2, 16, 10.2, 21, 10.4);
+        body.cubicTo(25, 10.6, 28.5, 13, 31, 16.4);
+        body.cubicTo(28.5, 18.6, 25, 22.4, 19.5, 23);
+        body.cubicTo(14.5, 23.4, 10.5, 21, 7, 18.6);
+        body.closeSubpath();
+        QLinearGradient skin(0, 10, 0, 23);
+        skin.setColorAt(0, grey.darker(115));
+        skin.setColorAt(1, grey.lighter(125));
         inked(p, body, skin, ink, 0.9);
-        inked(p, smoothClosed({{16, 13.5}, {21, 16}, {21, 23}, {16, 24.5}, {11, 23}, {11, 16}}), belly, QColor(150, 150, 160),
-              0.3);
-        // The grin, with teeth.
+        // The white belly.
+        QPainterPath lower;
+        lower.moveTo(6, 18.8);
+        lower.cubicTo(12, 16.6, 20, 17.2, 31.5, 16.8);
+        lower.lineTo(31.5, 26);
+        lower.lineTo(6, 26);
+        lower.closeSubpath();
+        p.save();
+        p.setClipPath(body);
+        p.setPen(Qt::NoPen);
+        p.setBrush(belly);
+        p.drawPath(lower);
+        p.restore();
+        p.setPen(QPen(ink, 0.9));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(body);
+        // The pectoral fin, swept down and back.
+        QPainterPath pectoral;
+        pectoral.moveTo(21.5, 20.5);
+        pectoral.cubicTo(19.5, 23, 17, 26, 14, 29.4);
+        pectoral.cubicTo(16.4, 26.4, 17.8, 24, 17.6, 21.4);
+        pectoral.closeSubpath();
+        inked(p, pectoral, dark, ink, 0.7);
+        // Gill slits.
+        p.setPen(QPen(QColor(55, 65, 80), 0.55, Qt::SolidLine, Qt::RoundCap));
+        for (double x : {17.8, 19.0, 20.2})
+            p.drawLine(QPointF(x, 14.6), QPointF(x - 0.5, 17.6));
+        // Purple swimming trunks round the hips, before the tail.
+        QPainterPath trunks;
+        trunks.moveTo(8.2, 14.2);
+        trunks.lineTo(12.8, 12.4);
+        trunks.lineTo(13.4, 21.4);
+        trunks.lineTo(8.2, 19.8);
+        trunks.closeSubpath();
+        p.save();
+        p.setClipPath(body);
+        inked(p, trunks, QColor(140, 40, 200), ink, 0.6);
+        p.setPen(QPen(QColor(225, 180, 255), 0.6));
+        p.drawLine(QPointF(12.2, 12.8), QPointF(12.8, 21));
+        p.restore();
+        // The wide grin under the snout, with white triangular teeth.
         QPainterPath mouth;
-        mouth.moveTo(9.5, 12.5);
-        mouth.quadTo(16, 18, 22.5, 12.5);
-        mouth.quadTo(16, 14.5, 9.5, 12.5);
-        inked(p, mouth, QColor(120, 0, 20), ink, 0.6);
+        mouth.moveTo(19.6, 18.4);
+        mouth.cubicTo(23, 19.4, 27, 18.8, 30.2, 17.0);
+        mouth.cubicTo(28.4, 21.6, 23.5, 23.4, 19.6, 18.4);
+        inked(p, mouth, QColor(120, 0, 25), ink, 0.55);
+        p.save();
+        p.setClipPath(mouth);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        for (double x = 11.5; x < 21; x += 2)
-            p.drawPolygon(QPolygonF{QPointF(x - 0.8, 13.4), QPointF(x + 0.8, 13.5), QPointF(x, 15)});
-        // Sunglasses.
-        p.setPen(QPen(Qt::black, 0.9));
-        p.drawLine(QPointF(8, 8.5), QPointF(24, 8.5));
-        inked(p, smoothClosed({{8.5, 8}, {15, 8}, {14, 11.5}, {9.5, 11.2}}), Qt::black, Qt::black, 0.5);
-        inked(p, smoothClosed({{17, 8}, {23.5, 8}, {22.5, 11.2}, {18, 11.5}}), Qt::black, Qt::black, 0.5);
-        p.setPen(QPen(QColor(180, 220, 255), 0.6));
-        p.drawLine(QPointF(10, 9), QPointF(12, 9));
-        p.drawLine(QPointF(18.5, 9), QPointF(20.5, 9));
-        // Purple swimming trunks.
-        QPainterPath trunks = smoothClosed({{9, 20.5}, {23, 20.5}, {23.5, 26.5}, {16.5, 26.5}, {16, 24.5}, {15.5, 26.5}, {8.5, 26.5}});
-        inked(p, trunks, QColor(140, 40, 200), ink, 0.8);
-        p.setPen(QPen(QColor(220, 170, 255), 0.6));
-        p.drawLine(QPointF(9.3, 21.5), QPointF(22.7, 21.5));
+        for (double x = 20.8; x < 30; x += 1.75) {
+            const double lip = 18.7 + (x - 19.6) * 0.02 - std::pow((x - 19.6) / 10.6, 3) * 1.6;
+            p.drawPolygon(QPolygonF{{x - 0.85, lip - 0.6}, {x + 0.85, lip - 0.6}, {x, lip + 1.6}});
+        }
+        for (double x = 21.9; x < 29; x += 1.9) {
+            const double lip = 20.9 + 0.2 * (24 - x) - std::pow(std::max(0.0, x - 24) / 6, 2) * 2.6;
+            p.drawPolygon(QPolygonF{{x - 0.8, lip + 0.8}, {x + 0.8, lip + 0.8}, {x, lip - 1.2}});
+        }
+        p.restore();
+        // Sunglasses: two black lenses on a bar, the arm running back.
+        p.setPen(QPen(Qt::black, 0.9, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(21.5, 12.8), QPointF(18.6, 12.2));
+        p.drawLine(QPointF(21.6, 12.5), QPointF(29.4, 13.4));
+        inked(p, smoothClosed({{21.8, 12.5}, {26.2, 12.7}, {25.6, 15.6}, {22.6, 15.4}}), Qt::black, Qt::black, 0.4);
+        inked(p, smoothClosed({{27.0, 12.9}, {29.6, 13.5}, {29.0, 15.2}, {27.3, 15.0}}), Qt::black, Qt::black, 0.4);
+        p.setPen(QPen(QColor(170, 215, 255), 0.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(22.8, 13.4), QPointF(24.6, 13.5));
     });
 }
 
@@ -239,51 +298,103 @@ QImage hookedFish(int ratio)
 QImage spottedFishShot(int ratio)
 {
     QImage image = supersampled({157, 140}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QColor outline(50, 35, 20);
-        Rng rng(44);
-        // Tail.
-        inked(p, smoothClosed({{128, 70}, {152, 46}, {146, 70}, {152, 96}}), QColor(170, 120, 70), outline, 1.5);
-        // The fringe fin all around the flat body.
-        QList<QPointF> fringe;
-        for (int i = 0; i < 40; ++i) {
-            const double a = i * 2 * M_PI / 40;
-            const double r = 1.13 + 0.03 * std::sin(i * 1.7);
-            fringe.append(QPointF(72 + std::cos(a) * 60 * r, 70 + std::sin(a) * 46 * r));
-        }
-        inked(p, smoothClosed(fringe), QColor(200, 160, 100), outline, 1.2);
-        // Fin rays.
-        p.setPen(QPen(QColor(150, 105, 60), 0.9));
-        for (int i = 0; i < 90; ++i) {
-            const double a = i * 2 * M_PI / 90;
-            p.drawLine(QPointF(72 + std::cos(a) * 52, 70 + std::sin(a) * 38),
-                       QPointF(72 + std::cos(a) * 66, 70 + std::sin(a) * 51));
-        }
-        // The body: brown, spotted.
-        QRadialGradient body(QPointF(60, 60), 70);
-        body.setColorAt(0, QColor(205, 160, 100));
-        body.setColorAt(1, QColor(140, 95, 50));
-        const QPainterPath shape = ellipse({72, 70}, 54, 40);
-        inked(p, shape, body, outline, 1.6);
+        // A plaice seen from above, head to the left: an oval body that
+        // tapers into a short stem and a fan tail, a fringe of fine fin
+        // rays along its back and belly, both eyes on bumps at the head.
+        const QColor outline(70, 50, 25), sand(222, 196, 140), rays(170, 130, 75);
+        // Body outline from the snout round the back to the stem, and back
+        // along the belly.
+        const QList<QPointF> back = {{24, 52}, {40, 36}, {62, 29}, {84, 32}, {104, 44}, {118, 58}, {124, 64}};
+        const QList<QPointF> belly = {{124, 76}, {118, 82}, {104, 96}, {84, 107}, {62, 110}, {40, 103}, {24, 88}};
+        QPainterPath body = smoothClosed(QList<QPointF>{{11, 70}} + back + belly);
+
+        // The fin fringe: rays standing out of the edge, from behind the
+        // head to the stem, under a soft translucent web.
+        const QPainterPath web = smoothClosed(QList<QPointF>{{20, 60}, {30, 38}, {48, 22}, {64, 17}, {86, 20}, {108, 33},
+                                                             {124, 52}, {130, 63}, {130, 77}, {124, 88}, {108, 107},
+                                                             {86, 120}, {64, 123}, {46, 118}, {30, 102}, {20, 82}});
+        inked(p, web, QColor(236, 214, 166), QColor(150, 115, 65), 1.0);
         p.save();
-        p.setClipPath(shape);
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i < 40; ++i) {
-            const QPointF c(rng.range(22, 124), rng.range(32, 108));
-            p.setBrush(i % 4 ? QColor(95, 55, 25) : QColor(240, 140, 40));
-            const double s = rng.range(2.2, 5);
-            p.drawEllipse(c, s, s);
+        p.setClipPath(web);
+        p.setPen(QPen(rays, 0.7, Qt::SolidLine, Qt::RoundCap));
+        const QPointF middle(70, 70);
+        for (double a = 0; a < 2 * M_PI; a += 2 * M_PI / 150) {
+            const QPointF dir(std::cos(a), std::sin(a) * 0.82);
+            p.drawLine(middle + dir * 40, middle + dir * 75);
         }
         p.restore();
-        // Both eyes on the upper side, and a crooked mouth.
-        for (const QPointF &c : {QPointF(32, 52), QPointF(44, 44)}) {
-            inked(p, ellipse(c, 6, 6), QColor(250, 250, 230), outline, 1.2);
+
+        // The tail: a fan on a short stem, with its own rays.
+        QPainterPath tail;
+        tail.moveTo(122, 64);
+        tail.cubicTo(132, 58, 140, 44, 149, 40);
+        tail.cubicTo(153, 56, 153, 84, 149, 100);
+        tail.cubicTo(140, 96, 132, 82, 122, 76);
+        tail.closeSubpath();
+        inked(p, tail, QColor(226, 200, 150), outline, 1.3);
+        p.save();
+        p.setClipPath(tail);
+        p.setPen(QPen(rays, 0.8, Qt::SolidLine, Qt::RoundCap));
+        for (double t = 0; t <= 1.0; t += 1.0 / 14)
+            p.drawLine(QPointF(122, 70), QPointF(152, 38 + 64 * t));
+        p.restore();
+
+        // The body: sandy, mottled, lit from the top left.
+        QRadialGradient light(QPointF(56, 50), 80);
+        light.setColorAt(0, sand.lighter(110));
+        light.setColorAt(1, sand.darker(118));
+        inked(p, body, light, outline, 1.6);
+        p.save();
+        p.setClipPath(body);
+        const Noise mottle(77);
+        p.setPen(Qt::NoPen);
+        for (double y = 26; y < 114; y += 2)
+            for (double x = 8; x < 128; x += 2) {
+                const double n = mottle.fractal(x / 14, y / 14, 3);
+                if (n > 0.58)
+                    p.fillRect(QRectF(x, y, 2, 2), QColor(150, 115, 60, int((n - 0.58) * 260)));
+            }
+        // The lateral line, arched over the gills.
+        p.setPen(QPen(QColor(160, 125, 70), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(smoothOpen({{40, 66}, {52, 58}, {66, 62}, {90, 68}, {122, 70}}));
+        // The gill cover.
+        p.setPen(QPen(QColor(140, 105, 55), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(smoothOpen({{34, 46}, {42, 60}, {42, 80}, {34, 94}}));
+        // Orange spots, each with a pale ring.
+        Rng rng(44);
+        const QList<QPointF> spots = {{56, 40}, {76, 38}, {96, 48}, {54, 88}, {76, 100}, {98, 92}, {110, 68},
+                                      {62, 66}, {88, 74}, {46, 72}, {70, 52}, {82, 58}, {64, 96}, {112, 58}};
+        for (const QPointF &c : spots) {
+            const double r = rng.range(3.0, 4.6);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(250, 232, 190));
+            p.drawEllipse(c, r + 1.3, r + 1.3);
+            p.setBrush(QColor(238, 118, 30));
+            p.drawEllipse(c, r, r);
+        }
+        p.restore();
+        p.setPen(QPen(outline, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(body);
+
+        // Both eyes on bumps near the head, on the upper side.
+        for (const QPointF &c : {QPointF(24, 60), QPointF(31, 48)}) {
+            QRadialGradient bump(c + QPointF(-2, -2), 8);
+            bump.setColorAt(0, sand.lighter(118));
+            bump.setColorAt(1, sand.darker(112));
+            inked(p, ellipse(c, 6.5, 6), bump, outline, 1.0);
+            inked(p, ellipse(c, 4, 3.8), QColor(235, 190, 60), outline, 0.9);
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::black);
-            p.drawEllipse(c + QPointF(-1, 1), 3, 3);
+            p.drawEllipse(c + QPointF(-0.4, 0.3), 2.4, 2.2);
+            p.setBrush(Qt::white);
+            p.drawEllipse(c + QPointF(-1.3, -1.0), 0.9, 0.9);
         }
-        p.setPen(QPen(outline, 2, Qt::SolidLine, Qt::RoundCap));
+        // A small crooked mouth at the snout.
+        p.setPen(QPen(outline, 1.6, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(smoothOpen({{20, 70}, {26, 66}, {30, 72}}));
+        p.drawPath(smoothOpen({{13, 74}, {17, 77}, {21, 74.5}}));
     });
     QPainter p(&image);
     prepare(p);

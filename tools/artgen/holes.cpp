@@ -15,61 +15,101 @@ QImage plainHole(int size, int ratio)
     return supersampled({size, size}, ratio, Qt::transparent, 8, [s](QPainter &p) {
         p.scale(s, s);
         const QPointF c(16, 16);
+        auto polar = [&c](double angle, double radius) {
+            return c + QPointF(std::cos(angle), std::sin(angle)) * radius;
+        };
+        // The light comes from the top left: -135 degrees with y down.
+        const double light = -0.75 * M_PI;
         Rng rng(7);
 
-        // Radial cracks reaching out beyond the torn rim.
-        p.setPen(QPen(QColor(40, 40, 40), 0.9, Qt::SolidLine, Qt::RoundCap));
-        for (int i = 0; i < 9; ++i) {
-            const double a = i * 2 * M_PI / 9 + rng.range(-0.25, 0.25);
-            const double r0 = 7, r1 = rng.range(11.5, 15);
+        // Three cracks running out into the material, each a thin wedge
+        // with a kink: dark, with a lit edge above it, so they read on
+        // light and dark grounds alike.
+        for (const double a : {-0.30, 2.12, 3.80}) {
+            const double reach = rng.range(13.8, 15.4), kink = rng.range(-0.12, 0.12);
             QPainterPath crack;
-            crack.moveTo(c + QPointF(std::cos(a), std::sin(a)) * r0);
-            const double bend = a + rng.range(-0.2, 0.2);
-            crack.lineTo(c + QPointF(std::cos(bend), std::sin(bend)) * (r0 + r1) / 2);
-            crack.lineTo(c + QPointF(std::cos(a), std::sin(a)) * r1);
+            crack.moveTo(polar(a - 0.07, 8.5));
+            crack.lineTo(polar(a + kink - 0.02, (8.5 + reach) / 2));
+            crack.lineTo(polar(a - kink * 0.5, reach));
+            crack.lineTo(polar(a + kink + 0.03, (8.5 + reach) / 2));
+            crack.lineTo(polar(a + 0.07, 8.5));
+            crack.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(210, 206, 198));
+            p.drawPath(crack.translated(-0.5, -0.5));
+            p.setBrush(QColor(25, 23, 21));
             p.drawPath(crack);
         }
 
-        // The torn rim: a jagged ring, dark grey, lighter at its torn edge.
-        QPainterPath rim;
-        const int teeth = 22;
-        for (int i = 0; i < teeth; ++i) {
-            const double a = i * 2 * M_PI / teeth;
-            const double r = (i % 2 ? rng.range(7.5, 8.5) : rng.range(9.5, 11.5));
-            const QPointF pt = c + QPointF(std::cos(a), std::sin(a)) * r;
-            i == 0 ? rim.moveTo(pt) : rim.lineTo(pt);
+        // The scorched ring the flaps are torn from.
+        QList<QPointF> scorch;
+        for (int i = 0; i < 13; ++i)
+            scorch.append(polar(i * 2 * M_PI / 13, rng.range(7.2, 8.4)));
+        p.setBrush(QColor(34, 31, 29));
+        p.drawPath(smoothClosed(scorch));
+
+        // Seven torn flaps of uneven size, bent back from the hole, their
+        // edges jagged; each is lit by how much it faces the light.
+        struct Flap {
+            double angle, halfWidth, reach;
+        };
+        const Flap flaps[] = {{-2.05, 0.42, 12.6}, {-1.18, 0.28, 9.4}, {-0.42, 0.40, 11.4}, {0.55, 0.32, 9.0},
+                              {1.35, 0.44, 13.0},  {2.45, 0.32, 10.0}, {3.30, 0.42, 11.0}};
+        for (const Flap &f : flaps) {
+            const double a = f.angle, w = f.halfWidth, tipAngle = a + rng.range(-0.12, 0.12);
+            // Up one torn edge to the tip and down the other.
+            QList<QPointF> outline;
+            outline.append(polar(a - w, 5.0));
+            for (int k = 1; k <= 3; ++k) {
+                const double t = k / 4.0;
+                outline.append(polar((a - w) * (1 - t) + tipAngle * t + rng.range(-0.07, 0.07),
+                                     5.0 + (f.reach - 5.0) * t + rng.range(-0.5, 0.5)));
+            }
+            // A torn tip, not a point.
+            outline.append(polar(tipAngle - 0.07, f.reach - rng.range(0.0, 0.9)));
+            outline.append(polar(tipAngle + 0.07, f.reach - rng.range(0.0, 0.9)));
+            for (int k = 3; k >= 1; --k) {
+                const double t = k / 4.0;
+                outline.append(polar((a + w) * (1 - t) + tipAngle * t + rng.range(-0.07, 0.07),
+                                     5.0 + (f.reach - 5.0) * t + rng.range(-0.5, 0.5)));
+            }
+            outline.append(polar(a + w, 5.0));
+            QPainterPath flap;
+            flap.addPolygon(QPolygonF(outline));
+            flap.closeSubpath();
+            const double facing = std::cos(a - light); // 1 towards the light
+            const int level = int(148 + 44 * facing);
+            // Edges: shadow below and to the right, light above and to the left.
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(20, 18, 16));
+            p.drawPath(flap.translated(0.5, 0.5));
+            p.setBrush(QColor(250, 248, 242));
+            p.drawPath(flap.translated(-0.45, -0.45));
+            QLinearGradient metal(polar(a, 5.0), polar(a, f.reach));
+            metal.setColorAt(0, QColor(level - 90, level - 92, level - 95));
+            metal.setColorAt(0.5, QColor(level, level - 3, level - 8));
+            metal.setColorAt(1, QColor(level + 22, level + 19, level + 12));
+            p.setBrush(metal);
+            p.drawPath(flap);
         }
-        rim.closeSubpath();
-        QRadialGradient rimShade(c, 11.5);
-        rimShade.setColorAt(0.45, QColor(25, 25, 25));
-        rimShade.setColorAt(0.75, QColor(95, 90, 85));
-        rimShade.setColorAt(1.0, QColor(170, 165, 160));
-        p.setPen(QPen(QColor(30, 30, 30), 0.7));
-        p.setBrush(rimShade);
-        p.drawPath(rim);
 
         // The hole itself.
-        QPainterPath hole;
-        for (int i = 0; i < 12; ++i) {
-            const double a = i * 2 * M_PI / 12;
-            const double r = rng.range(5.0, 6.2);
-            const QPointF pt = c + QPointF(std::cos(a), std::sin(a)) * r;
-            i == 0 ? hole.moveTo(pt) : hole.lineTo(pt);
-        }
-        hole.closeSubpath();
-        p.setPen(Qt::NoPen);
+        QList<QPointF> edge;
+        for (int i = 0; i < 11; ++i)
+            edge.append(polar(i * 2 * M_PI / 11, rng.range(5.0, 5.9)));
         p.setBrush(Qt::black);
-        p.drawPath(hole);
+        p.drawPath(smoothClosed(edge));
+        // The far wall of the hole catches the light, low on the right.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(110, 106, 100), 0.7, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(c.x() - 4.4, c.y() - 4.4, 8.8, 8.8), -15 * 16, -75 * 16);
 
-        // Glints on the metal of the rim, where the light catches it.
-        p.setPen(QPen(QColor(255, 255, 255), 1.1, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(c.x() - 8, c.y() - 8, 16, 16), 100 * 16, 50 * 16);
-        p.setPen(QPen(QColor(230, 230, 230), 0.8, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(c.x() - 7.5, c.y() - 7.5, 15, 15), 290 * 16, 30 * 16);
+        // Glints where the flaps facing the light bend back.
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(c.x() - 5.5, c.y() - 6.5), 1.1, 1.1);
-        p.drawEllipse(QPointF(c.x() + 7.5, c.y() + 3), 0.8, 0.8);
+        p.drawEllipse(polar(-2.05, 7.9), 0.95, 0.95);
+        p.drawEllipse(polar(-1.18, 7.2), 0.6, 0.6);
+        p.drawEllipse(polar(-2.9, 6.9), 0.5, 0.5);
     });
 }
 

@@ -5,19 +5,67 @@
 #include "art.h"
 #include "canvas.h"
 
+#include <QFontDatabase>
+
 #include <cmath>
 
 namespace artgen {
 
 namespace {
 
-QFont font(const QString &family, bool bold, int pixelSize = 100)
+// One of the display faces of letteringFaces(), by its family and style
+// exactly.
+QFont face(const char *family, const char *style, int pixelSize = 100)
 {
-    QFont f(family);
-    f.setBold(bold);
+    QFont f = QFontDatabase::font(QString::fromLatin1(family), QString::fromLatin1(style), 12);
     f.setPixelSize(pixelSize);
     f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(true);
     return f;
+}
+
+// The outline of a word set in `f` at the height of `box`, kept in its
+// proportions: room left over in the width goes into the spacing of the
+// letters, up to `maxTracking` (a fraction of the height) between each two;
+// a word too wide for the box is narrowed, at most to `minAspect` of its
+// width, and then set smaller. Centred in the box.
+QPainterPath setWord(const QString &word, QFont f, const QRectF &box, double maxTracking, double minAspect = 0.9)
+{
+    QPainterPath path;
+    path.addText(0, 0, f, word);
+    QRectF r = path.boundingRect();
+    const double scale = box.height() / r.height();
+    const double room = box.width() / scale - r.width();
+    if (room > 0 && word.size() > 1) {
+        const double tracking = std::min(room / (word.size() - 1), maxTracking * r.height());
+        f.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+        path = QPainterPath();
+        path.addText(0, 0, f, word);
+        r = path.boundingRect();
+    }
+    double sx = scale, sy = scale;
+    if (r.width() * sx > box.width()) {
+        sx = std::max(box.width() / r.width(), scale * minAspect);
+        if (r.width() * sx > box.width()) {
+            const double aspect = sx / sy;
+            sx = box.width() / r.width();
+            sy = sx / aspect;
+        }
+    }
+    QTransform t;
+    t.translate(box.center().x(), box.center().y());
+    t.scale(sx, sy);
+    t.translate(-r.center().x(), -r.center().y());
+    return t.map(path);
+}
+
+// The letters made heavier by `width`: the outline grown outwards.
+QPainterPath bolder(const QPainterPath &letters, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return letters.united(stroker.createStroke(letters)).simplified();
 }
 
 // Letters standing out of the picture: the outline extruded `depth` pixels
@@ -38,17 +86,23 @@ void extruded(QPainter &p, const QPainterPath &letters, const QBrush &face, cons
 QImage titleLogo(int ratio)
 {
     return supersampled({254, 153}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters =
-            textPath("Wuppdix", font("DejaVu Sans", true), QRectF(10, 14, 226, 118), false);
+        const QPainterPath letters = setWord("Wuppdix", face("Yanone Kaffeesatz", "Bold"), QRectF(6, 10, 236, 124), 0.05, 0.88);
         // The grey shadow, cast down and to the right.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(150, 150, 150));
-        p.drawPath(letters.translated(8, 7));
-        QLinearGradient blue(0, 14, 0, 132);
-        blue.setColorAt(0, QColor(200, 235, 255));
-        blue.setColorAt(0.5, QColor(120, 200, 255));
-        blue.setColorAt(1, QColor(70, 160, 240));
-        inked(p, letters, blue, QColor(30, 90, 170), 1.4);
+        p.drawPath(letters.translated(7, 6));
+        QLinearGradient blue(0, 12, 0, 130);
+        blue.setColorAt(0, QColor(205, 238, 255));
+        blue.setColorAt(0.45, QColor(125, 205, 255));
+        blue.setColorAt(1, QColor(60, 150, 240));
+        inked(p, letters, blue, QColor(25, 85, 165), 1.5);
+        // A gloss along the top of each letter.
+        p.save();
+        p.setClipPath(letters);
+        p.setPen(QPen(QColor(255, 255, 255, 170), 2.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(letters.translated(1.6, 2.2));
+        p.restore();
     });
 }
 
@@ -65,12 +119,11 @@ QImage titleLogoShot(int ratio)
 QImage monogramArt(int ratio)
 {
     return supersampled({100, 90}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters =
-            textPath("WX", font("DejaVu Sans", true), QRectF(4, 8, 84, 70), false);
-        QLinearGradient face(0, 8, 90, 78);
-        face.setColorAt(0, QColor(40, 90, 255));
-        face.setColorAt(1, QColor(150, 30, 220));
-        extruded(p, letters, face, QColor(80, 40, 160), 7, QColor(20, 10, 80));
+        const QPainterPath letters = setWord("WX", face("League Spartan", "Black"), QRectF(5, 8, 82, 68), 0.06, 0.84);
+        QLinearGradient colour(0, 10, 90, 74);
+        colour.setColorAt(0, QColor(40, 90, 255));
+        colour.setColorAt(1, QColor(150, 30, 220));
+        extruded(p, letters, colour, QColor(80, 40, 160), 7, QColor(20, 10, 80));
         p.setPen(QPen(QColor(255, 255, 255, 140), 1.2));
         p.setBrush(Qt::NoBrush);
         p.drawPath(letters.translated(-0.8, -0.8).intersected(letters));
@@ -80,30 +133,40 @@ QImage monogramArt(int ratio)
 QImage startWordArt(int ratio)
 {
     return supersampled({134, 78}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters =
-            textPath("Start", font("DejaVu Sans", true), QRectF(4, 6, 118, 60), false);
-        QLinearGradient face(0, 6, 0, 66);
-        face.setColorAt(0, QColor(235, 20, 20));
-        face.setColorAt(0.5, QColor(255, 230, 0));
-        face.setColorAt(1, QColor(140, 30, 200));
-        extruded(p, letters, face, QColor(110, 20, 140), 7, QColor(60, 0, 60));
+        const QPainterPath letters = setWord("Start", face("League Spartan", "Black"), QRectF(4, 6, 117, 60), 0.06, 0.84);
+        const QRectF r = letters.boundingRect();
+        QLinearGradient colour(0, r.top(), 0, r.bottom());
+        colour.setColorAt(0, QColor(235, 20, 20));
+        colour.setColorAt(0.5, QColor(255, 230, 0));
+        colour.setColorAt(1, QColor(140, 30, 200));
+        extruded(p, letters, colour, QColor(110, 20, 140), 7, QColor(60, 0, 60));
+        p.setPen(QPen(QColor(255, 255, 255, 150), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(letters.translated(-0.8, -0.8).intersected(letters));
     });
 }
 
-QImage photoLettering(QSize size, int ratio, const QString &text, const QString &family, const QImage &photo, QRectF crop,
-                      const QColor &ink, const QColor &shadow)
+QImage fischWordArt(int ratio)
 {
-    return supersampled(size, ratio, Qt::white, 4, [&](QPainter &p) {
+    return supersampled({115, 80}, ratio, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters =
-            textPath(text, font(family, true), QRectF(3, 3, size.width() - 9, size.height() - 9), false);
+            bolder(setWord("Fisch", face("Leckerli One", "Regular"), QRectF(5, 7, 102, 62), 0.04), 2.6);
         p.setPen(Qt::NoPen);
-        p.setBrush(shadow);
+        p.setBrush(QColor(0, 40, 120, 110));
         p.drawPath(letters.translated(3, 3));
         p.save();
         p.setClipPath(letters);
-        p.drawImage(QRectF(0, 0, size.width(), size.height()), photo, crop);
+        p.drawImage(QRectF(0, 0, 115, 80), coralReefPhoto(), QRectF(10, 330, 500, 348));
+        // Light from the surface, on top of the photograph.
+        QLinearGradient surface(0, 6, 0, 70);
+        surface.setColorAt(0, QColor(200, 240, 255, 110));
+        surface.setColorAt(0.5, QColor(200, 240, 255, 0));
+        p.fillRect(QRectF(0, 0, 115, 80), surface);
+        p.setPen(QPen(QColor(255, 255, 255, 150), 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(letters.translated(1, 1.2));
         p.restore();
-        p.setPen(QPen(ink, 1.2));
+        p.setPen(QPen(QColor(0, 30, 90), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(letters);
     });
@@ -112,41 +175,148 @@ QImage photoLettering(QSize size, int ratio, const QString &text, const QString 
 QImage dschungelWordArt(int ratio)
 {
     return supersampled({211, 76}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QFont f = font("DejaVu Sans", true, 40);
+        QFont f = face("Kaushan Script", "Regular", 40);
         const QString word = "Dschungel";
+        const QFontMetricsF metrics(f);
         // Lay the letters out along a wave, each turned with the slope.
-        QList<QPainterPath> glyphs;
+        const double tracking = 1.5;
         double total = 0;
-        for (QChar ch : word) {
-            QPainterPath g;
-            g.addText(0, 0, f, QString(ch));
-            glyphs.append(g);
-            total += QFontMetricsF(f).horizontalAdvance(ch);
-        }
-        const double scale = 198.0 / total;
-        double x = 5;
+        for (QChar ch : word)
+            total += metrics.horizontalAdvance(ch) + tracking;
+        const double scale = 186.0 / total;
+        double x = 9;
         QPainterPath letters;
-        for (int i = 0; i < word.size(); ++i) {
-            const double advance = QFontMetricsF(f).horizontalAdvance(word[i]) * scale;
+        for (QChar ch : word) {
+            QPainterPath glyph;
+            glyph.addText(0, 0, f, QString(ch));
+            const double advance = (metrics.horizontalAdvance(ch) + tracking) * scale;
             const double mid = x + advance / 2;
             const double phase = (mid / 211.0) * 2.2 * M_PI;
-            const double y = 50 + 9 * std::sin(phase);
-            const double slope = std::atan(9 * std::cos(phase) * 2.2 * M_PI / 211.0) * 180 / M_PI;
+            const double y = 48 + 8 * std::sin(phase);
+            const double slope = std::atan(8 * std::cos(phase) * 2.2 * M_PI / 211.0) * 180 / M_PI;
             QTransform t;
             t.translate(mid, y);
-            t.rotate(slope * 0.45);
-            t.scale(scale, scale * 1.25);
-            t.translate(-advance / scale / 2, 0);
-            letters.addPath(t.map(glyphs[i]));
+            t.rotate(slope * 0.5);
+            t.scale(scale, scale * 1.05);
+            t.translate(-metrics.horizontalAdvance(ch) / 2, 0);
+            letters.addPath(t.map(glyph));
             x += advance;
         }
+        letters = bolder(letters, 1.2);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 90, 90));
         p.drawPath(letters.translated(2.5, 2.5));
-        QLinearGradient blue(0, 10, 0, 70);
-        blue.setColorAt(0, QColor(80, 160, 255));
-        blue.setColorAt(1, QColor(0, 40, 200));
-        inked(p, letters, blue, QColor(0, 20, 100), 1.0);
+        QLinearGradient blue(0, 12, 0, 68);
+        blue.setColorAt(0, QColor(90, 170, 255));
+        blue.setColorAt(1, QColor(0, 50, 210));
+        inked(p, letters, blue, QColor(0, 20, 100), 1.1);
+        p.save();
+        p.setClipPath(letters);
+        p.setPen(QPen(QColor(255, 255, 255, 120), 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(letters.translated(0.9, 1.1));
+        p.restore();
+    });
+}
+
+// A printed circuit of a scale that reads in letters about ten pixels
+// wide: a bright green board with gold traces ending in pads, and black
+// chips with silver legs where a letter has room for one.
+void circuitFill(QPainter &p, const QPainterPath &letters, const QRectF &area)
+{
+    QLinearGradient board(0, area.top(), 0, area.bottom());
+    board.setColorAt(0, QColor(80, 195, 110));
+    board.setColorAt(1, QColor(35, 150, 80));
+    p.fillRect(area, board);
+    Rng rng(2024);
+    const double grid = 4.0;
+    const QColor gold(255, 222, 120), goldEdge(150, 110, 30);
+    const QPointF straight[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    // Traces: runs along the grid with 45-degree bends.
+    QList<QPolygonF> runs;
+    for (int i = 0; i < 38; ++i) {
+        QPointF at(area.left() + grid * rng.below(int(area.width() / grid)),
+                   area.top() + grid * rng.below(int(area.height() / grid)));
+        QPolygonF run{at};
+        int dir = rng.below(4);
+        for (int leg = 0; leg < 3; ++leg) {
+            at += straight[dir] * grid * (2 + rng.below(4));
+            run.append(at);
+            if (leg < 2) {
+                // Bend by 45 degrees, then run on at a right angle.
+                const int turn = (dir + (rng.below(2) ? 1 : 3)) % 4;
+                at += (straight[dir] + straight[turn]) * grid;
+                run.append(at);
+                dir = turn;
+            }
+        }
+        runs.append(run);
+    }
+    p.setBrush(Qt::NoBrush);
+    for (const auto &[colour, width] : {std::pair{goldEdge, 2.3}, {gold, 1.4}}) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (const QPolygonF &run : runs)
+            p.drawPolyline(run);
+    }
+    for (const QPolygonF &run : runs)
+        for (const QPointF &end : {run.first(), run.last()}) {
+            p.setPen(QPen(goldEdge, 0.5));
+            p.setBrush(gold);
+            p.drawEllipse(end, 1.6, 1.6);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(20, 70, 35));
+            p.drawEllipse(end, 0.6, 0.6);
+        }
+    // Chips where a letter has room, one in each third of the word.
+    for (int third = 0; third < 3; ++third) {
+        const double from = area.left() + area.width() * third / 3, to = area.left() + area.width() * (third + 1) / 3;
+        bool placed = false;
+        for (double y = area.top() + 3; y < area.bottom() - 8 && !placed; y += 1)
+            for (double x = from; x < to - 8 && !placed; x += 1) {
+                const QRectF body(x, y, 7, 4.5);
+                if (!letters.contains(body.adjusted(-1.2, -2.4, 1.2, 2.4)))
+                    continue;
+                p.setPen(QPen(QColor(225, 225, 230), 0.8));
+                for (double px = body.left() + 1.0; px < body.right(); px += 1.6) {
+                    p.drawLine(QPointF(px, body.top() - 1.6), QPointF(px, body.top()));
+                    p.drawLine(QPointF(px, body.bottom()), QPointF(px, body.bottom() + 1.6));
+                }
+                p.setPen(QPen(QColor(5, 5, 5), 0.4));
+                p.setBrush(QColor(30, 30, 36));
+                p.drawRoundedRect(body, 0.5, 0.5);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(110, 110, 120));
+                p.drawEllipse(body.topLeft() + QPointF(1.1, 1.1), 0.5, 0.5);
+                placed = true;
+            }
+    }
+}
+
+QImage computerWordArt(int ratio)
+{
+    return supersampled({262, 69}, ratio, Qt::white, 4, [](QPainter &p) {
+        const QPainterPath letters = bolder(setWord("Computer", face("Play", "Bold"), QRectF(5, 5, 248, 56), 0.05), 2.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 60, 60, 110));
+        p.drawPath(letters.translated(3, 3));
+        p.save();
+        p.setClipPath(letters);
+        circuitFill(p, letters, QRectF(0, 0, 262, 69));
+        // Lit from above, as a photograph of a board under a lamp.
+        QLinearGradient lamp(0, 4, 0, 62);
+        lamp.setColorAt(0, QColor(255, 245, 180, 90));
+        lamp.setColorAt(1, QColor(255, 255, 255, 0));
+        p.fillRect(QRectF(0, 0, 262, 69), lamp);
+        // A light inner bevel on the top and left, a dark one below.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 2.0));
+        p.drawPath(letters.translated(1.2, 1.2));
+        p.setPen(QPen(QColor(0, 40, 0, 120), 2.0));
+        p.drawPath(letters.translated(-1.2, -1.2));
+        p.restore();
+        p.setPen(QPen(QColor(10, 30, 15), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(letters);
     });
 }
 
@@ -154,19 +324,31 @@ QImage horrorWordArt(int ratio)
 {
     return supersampled({129, 82}, ratio, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters =
-            textPath("Horror", font("Liberation Serif", true), QRectF(3, 3, 122, 68), false);
+            bolder(setWord("Horror", face("Gamaliel", "Medium"), QRectF(4, 4, 121, 62), 0.06, 0.82), 1.4);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawPath(letters);
-        // Drips running from the letters.
+        // Drips running from the feet of the stems, where the letters
+        // reach down to their baseline, a few pixels apart at least.
+        auto foot = [&letters](double x) {
+            double y = letters.boundingRect().bottom();
+            while (y > 20 && !letters.contains(QPointF(x, y - 1.2)))
+                y -= 0.25;
+            return y;
+        };
+        const double baseline = foot(letters.boundingRect().left() + 3);
         Rng rng(13);
-        for (double x : {10.0, 31.0, 52.0, 70.0, 94.0, 115.0}) {
-            const double len = rng.range(4, 10);
+        double last = -100;
+        for (double x = 3; x < 126; x += 0.5) {
+            if (x - last < 15 || foot(x) < baseline - 0.5 || foot(x + 2) < baseline - 0.5)
+                continue;
+            last = x;
+            const double at = x + 1, base = foot(at), len = rng.range(5, 11), w = rng.range(1.1, 1.6);
             QPainterPath drip;
-            drip.moveTo(x - 1.6, 68);
-            drip.lineTo(x - 1.0, 68 + len);
-            drip.quadTo(x, 71 + len + 2.5, x + 1.0, 68 + len);
-            drip.lineTo(x + 1.6, 68);
+            drip.moveTo(at - w - 1.2, base - 3);
+            drip.quadTo(at - w, base, at - w * 0.7, base + len);
+            drip.cubicTo(at - w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len);
+            drip.quadTo(at + w, base, at + w + 1.2, base - 3);
             drip.closeSubpath();
             p.drawPath(drip);
         }
@@ -176,12 +358,14 @@ QImage horrorWordArt(int ratio)
 QImage smileyWordArt(int ratio)
 {
     return supersampled({182, 119}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters =
-            textPath("Smiley", font("DejaVu Sans", true), QRectF(5, 10, 170, 96), false);
+        const QPainterPath letters = setWord("Smiley", face("Cherry Bomb", "Regular"), QRectF(7, 14, 164, 88), 0.05);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(120, 120, 120));
         p.drawPath(letters.translated(4, 4));
-        p.setBrush(QColor(255, 235, 20));
+        QLinearGradient yellow(0, 14, 0, 102);
+        yellow.setColorAt(0, QColor(255, 245, 90));
+        yellow.setColorAt(1, QColor(255, 215, 0));
+        p.setBrush(yellow);
         p.drawPath(letters);
         // A dotted texture of orange dots inside the letters.
         p.save();
@@ -189,7 +373,10 @@ QImage smileyWordArt(int ratio)
         p.setBrush(QColor(240, 160, 0));
         for (int row = 0; row < 40; ++row)
             for (int col = 0; col < 60; ++col)
-                p.drawEllipse(QPointF(col * 4.0 + (row % 2) * 2.0, row * 3.5), 1.1, 1.1);
+                p.drawEllipse(QPointF(col * 4.0 + (row % 2) * 2.0, row * 3.5), 1.0, 1.0);
+        p.setPen(QPen(QColor(255, 255, 255, 170), 2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(letters.translated(1.5, 1.8));
         p.restore();
         p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
@@ -199,29 +386,31 @@ QImage smileyWordArt(int ratio)
 
 QImage loudspeaker(int ratio)
 {
+    // The sound objects show only the top-left 25 x 25 pixels: the speaker
+    // and its two sound lines fit in there; the rest is white.
     return supersampled({32, 32}, ratio, Qt::white, 8, [](QPainter &p) {
         const QColor ink(70, 50, 0);
         // The magnet at the back and the cone opening to the right.
         QPainterPath magnet;
-        magnet.addRoundedRect(QRectF(2.5, 11, 6, 10), 1, 1);
+        magnet.addRoundedRect(QRectF(1.5, 8.5, 5, 8), 1, 1);
         inked(p, magnet, QColor(230, 180, 0), ink, 0.9);
         QPainterPath cone;
-        cone.moveTo(8.5, 12);
-        cone.lineTo(17, 4.5);
-        cone.lineTo(17, 27.5);
-        cone.lineTo(8.5, 20);
+        cone.moveTo(6.5, 9.5);
+        cone.lineTo(13.5, 3.5);
+        cone.lineTo(13.5, 21.5);
+        cone.lineTo(6.5, 15.5);
         cone.closeSubpath();
-        QLinearGradient yellow(0, 4, 0, 28);
+        QLinearGradient yellow(0, 3.5, 0, 21.5);
         yellow.setColorAt(0, QColor(255, 250, 140));
         yellow.setColorAt(0.5, QColor(255, 225, 0));
         yellow.setColorAt(1, QColor(220, 160, 0));
         inked(p, cone, yellow, ink, 0.9);
-        inked(p, ellipse({17, 16}, 1.6, 11.5), QColor(255, 200, 0), ink, 0.8);
-        // Sound lines.
+        inked(p, ellipse({13.5, 12.5}, 1.4, 9), QColor(255, 200, 0), ink, 0.8);
+        // Two short sound lines.
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(40, 40, 40), 1.3, Qt::SolidLine, Qt::RoundCap));
-        for (double r : {4.5, 8.0, 11.5})
-            p.drawArc(QRectF(19 - r, 16 - r, 2 * r, 2 * r), -40 * 16, 80 * 16);
+        p.setPen(QPen(QColor(40, 40, 40), 1.4, Qt::SolidLine, Qt::RoundCap));
+        for (double r : {4.0, 7.5})
+            p.drawArc(QRectF(15 - r, 12.5 - r, 2 * r, 2 * r), -38 * 16, 76 * 16);
     });
 }
 
@@ -229,21 +418,28 @@ QImage loudspeaker(int ratio)
 
 QImage titleLogoImage() { return titleLogo(1); }
 
+QList<LetteringFace> letteringFaces()
+{
+    return {
+        {"Yanone Kaffeesatz", "Bold", "fonts-yanone-kaffeesatz"}, // the title: tall and narrow
+        {"League Spartan", "Black", "fonts-league-spartan"},      // "Start" and the monogram, extruded
+        {"Leckerli One", "Regular", "fonts-leckerli-one"},        // "Fisch": round, fat, wet
+        {"Kaushan Script", "Regular", "fonts-kaushanscript"},     // "Dschungel": a brush on a wave
+        {"Play", "Bold", "fonts-play"},                           // "Computer": square and technical
+        {"Gamaliel", "Medium", "fonts-gamaliel"},                 // "Horror": black letter, dripping
+        {"Cherry Bomb", "Regular", "fonts-cherrybomb"},           // "Smiley": bubbly
+    };
+}
+
 void addLettering(Registry &r)
 {
     r["titleLogo"] = [](int ratio) { return picture(titleLogo(ratio)); };
     r["titleLogoShot"] = [](int ratio) { return picture(titleLogoShot(ratio)); };
     r["monogramArt"] = [](int ratio) { return picture(monogramArt(ratio)); };
     r["startWordArt"] = [](int ratio) { return picture(startWordArt(ratio)); };
-    r["fischWordArt"] = [](int ratio) {
-        return picture(photoLettering({115, 80}, ratio, "Fisch", "DejaVu Sans", coralReefPhoto(), QRectF(300, 250, 420, 290),
-                                      QColor(0, 30, 90), QColor(0, 40, 120, 120)));
-    };
+    r["fischWordArt"] = [](int ratio) { return picture(fischWordArt(ratio)); };
     r["dschungelWordArt"] = [](int ratio) { return picture(dschungelWordArt(ratio)); };
-    r["computerWordArt"] = [](int ratio) {
-        return picture(photoLettering({262, 69}, ratio, "Computer", "DejaVu Sans", circuitBoardPhoto(),
-                                      QRectF(80, 250, 640, 170), QColor(20, 30, 10), QColor(60, 60, 60, 120)));
-    };
+    r["computerWordArt"] = [](int ratio) { return picture(computerWordArt(ratio)); };
     r["horrorWordArt"] = [](int ratio) { return picture(horrorWordArt(ratio)); };
     r["smileyWordArt"] = [](int ratio) { return picture(smileyWordArt(ratio)); };
     r["loudspeakerPicture"] = [](int ratio) { return picture(loudspeaker(ratio)); };

@@ -274,11 +274,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: artgen <output folder> [name ...] | --sheet <folder> <prefix>\n");
         return 2;
     }
-    // The lettering is drawn in these families (Debian: fonts-dejavu-core,
-    // fonts-liberation2); without them fontconfig substitutes others.
-    for (const char *family : {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Liberation Mono"})
+    // The small print of some pictures is drawn in these families (Debian:
+    // fonts-dejavu-core, fonts-liberation2); without them fontconfig
+    // substitutes others.
+    for (const char *family : {"DejaVu Sans", "Liberation Sans", "Liberation Mono"})
         if (!QFontDatabase::hasFamily(family))
             std::fprintf(stderr, "artgen: font family %s is missing; the lettering will look different\n", family);
+    bool faces = true;
+    for (const LetteringFace &face : letteringFaces())
+        if (!QFontDatabase::styles(QString::fromLatin1(face.family)).contains(QString::fromLatin1(face.style))) {
+            std::fprintf(stderr, "artgen: the lettering needs the face %s %s (Debian package %s)\n", face.family,
+                         face.style, face.package);
+            faces = false;
+        }
+    if (!faces)
+        return 1;
     const QString outDir = args.takeFirst();
     return generate(outDir, args) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// The shot: a loud burst of noise through a resonant filter whose frequency
-// falls, over a falling low thump, decaying to silence in 0.63 s. The menu
-// sound is the same shot cut off after its first 7665 samples.
+// The shot: a sharp, high-passed crack of under two milliseconds on top of
+// a loud burst of noise through a resonant filter whose frequency falls,
+// over a short low body, decaying to silence in 0.63 s. The menu sound is
+// the same shot cut off after its first 7665 samples.
 
 #include "art.h"
 #include "canvas.h"
@@ -22,40 +23,59 @@ std::vector<std::int16_t> shot()
     const double total = shotSamples / rate;
     std::vector<double> out(shotSamples);
 
-    // State-variable filter, tuned per sample.
+    // State-variable filter for the ringing of the burst, tuned per sample.
     double low = 0, band = 0;
     double lowpassed = 0;
-    double thumpPhase = 0;
+    // Two one-pole high-passes in a row, at 2.5 kHz, for the crack.
+    const double hp = std::exp(-2 * M_PI * 2500 / rate);
+    double lastNoise = 0, hp1 = 0, lastHp1 = 0, hp2 = 0;
+    // ...and a one-pole low-pass at 8 kHz after them.
+    const double crackSmoothing = 1 - std::exp(-2 * M_PI * 8000 / rate);
+    double crackLow = 0;
+    double bodyPhase = 0;
     for (int i = 0; i < shotSamples; ++i) {
         const double t = i / rate;
         const double noise = rng.uniform() * 2 - 1;
 
-        // The ringing of the burst falls from 3 kHz to about 180 Hz.
-        const double centre = 180 + 2800 * std::exp(-t / 0.07);
+        // The crack: the muzzle's shock, a snap at 5 kHz with high-passed
+        // noise over it, over within two milliseconds. It stays below
+        // 8 kHz, where the resamplers of a sound server leave it whole.
+        hp1 = hp * (hp1 + noise - lastNoise);
+        hp2 = hp * (hp2 + hp1 - lastHp1);
+        lastNoise = noise;
+        lastHp1 = hp1;
+        crackLow += crackSmoothing * (hp2 - crackLow);
+        const double crackEnvelope = t < 0.002 ? std::exp(-t / 0.0006) * (1 - t / 0.002) : 0;
+        const double snap = std::sin(2 * M_PI * 5000 * t) * std::exp(-t / 0.00035);
+        const double crack = crackEnvelope * (0.9 * snap + 3.0 * crackLow);
+
+        // The ringing of the burst falls from 4 kHz to about 400 Hz.
+        const double centre = 400 + 3600 * std::exp(-t / 0.06);
         const double f = 2 * std::sin(M_PI * centre / rate);
-        const double q = 0.55;
+        const double q = 0.6;
         const double high = noise - low - q * band;
         band += f * high;
         low += f * band;
 
         // Broad noise, darkening as it fades.
-        const double cutoff = 400 + 9000 * std::exp(-t / 0.03);
+        const double cutoff = 700 + 9000 * std::exp(-t / 0.03);
         const double a = 1 - std::exp(-2 * M_PI * cutoff / rate);
         lowpassed += a * (noise - lowpassed);
 
-        // A low thump from 160 Hz down to 45 Hz.
-        const double thumpFreq = 45 + 115 * std::exp(-t / 0.05);
-        thumpPhase += 2 * M_PI * thumpFreq / rate;
-        const double thump = std::sin(thumpPhase) * std::exp(-t / 0.12);
+        // A short low body: from 200 Hz down to 100 Hz, gone in 0.1 s.
+        const double bodyFreq = 100 + 100 * std::exp(-t / 0.02);
+        bodyPhase += 2 * M_PI * bodyFreq / rate;
+        const double body = std::sin(bodyPhase) * std::exp(-t / 0.028) * std::min(1.0, t / 0.002);
 
-        // Attack within a millisecond, then an exponential decay; the last
-        // 40 % fade it to silence at the very end.
-        const double attack = std::min(1.0, t / 0.0012);
-        const double decay = 0.75 * std::exp(-t / 0.06) + 0.25 * std::exp(-t / 0.16);
+        // The burst swells in over 3 ms behind the crack and decays; the
+        // last 40 % fade it to silence at the very end. The ringing is lifted
+        // as it falls, so that it does not thin out with its bandwidth.
+        const double attack = std::min(1.0, t / 0.003);
+        const double decay = 0.6 * std::exp(-t / 0.08) + 0.4 * std::exp(-t / 0.17);
         const double fadeFrom = 0.6 * total;
         const double end = t < fadeFrom ? 1.0 : 0.5 * (1 + std::cos(M_PI * (t - fadeFrom) / (total - fadeFrom)));
-        const double crack = t < 0.004 ? noise * (1 - t / 0.004) : 0;
-        out[size_t(i)] = attack * end * (decay * (0.9 * band + 0.8 * lowpassed) + 0.7 * thump) + 0.8 * crack;
+        const double burst = 0.9 * std::pow(4000 / centre, 0.4) * band + 0.6 * lowpassed;
+        out[size_t(i)] = attack * end * decay * burst + 0.6 * body + 5.5 * crack;
     }
 
     double peak = 0;
