@@ -1,6 +1,7 @@
 // Wuppdix: start the game with its splash window.
 #include "platform/qtplatform.h"
-#include "shell/controls.h"
+#include "app/composition.h"
+#include "ui/look.h"
 #include "shell/windows.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
 
     QtPlatform qt({QStringLiteral("splashSound"), QStringLiteral("launchSound")});
     setPlatform(&qt);
-    Windows::registerAll();
+    app::registerWindows();
     Windows::open(QStringLiteral("Start"));
     const int status = app.exec();
     Windows::destroyAll();

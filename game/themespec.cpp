@@ -1,6 +1,6 @@
 #include "game/themespec.h"
 
-#include "shell/controls.h"
+#include "ui/look.h"
 
 namespace {
 

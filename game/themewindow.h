@@ -6,7 +6,8 @@
 #pragma once
 
 #include "game/themespec.h"
-#include "shell/controls.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 
 #include <array>
 

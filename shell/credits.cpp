@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "resources/resources.h"
+#include "ui/controls.h"
 
 using namespace ui;
 

@@ -4,8 +4,10 @@
 // neither close, skip nor hurry it.
 #pragma once
 
-#include "shell/controls.h"
+#include "ui/formwindow.h"
 
+class QLabel;
+class QLineEdit;
 class Timer;
 
 class CreditsWindow : public ui::FormWindow

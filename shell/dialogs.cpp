@@ -2,6 +2,7 @@
 
 #include "resources/resources.h"
 #include "shell/windows.h"
+#include "ui/controls.h"
 
 #include <QKeyEvent>
 

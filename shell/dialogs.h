@@ -4,7 +4,9 @@
 // Each takes the keyboard when it opens, its OK button holding the focus.
 #pragma once
 
-#include "shell/controls.h"
+#include "ui/formwindow.h"
+
+class QPushButton;
 
 class RulesDialog : public ui::FormWindow
 {

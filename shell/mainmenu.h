@@ -2,7 +2,11 @@
 // launch a theme; "&Ende" leads to the credits.
 #pragma once
 
-#include "shell/controls.h"
+#include "ui/formwindow.h"
+
+namespace ui {
+class SoundObject;
+} // namespace ui
 
 class MainMenu : public ui::FormWindow
 {

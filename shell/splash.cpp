@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "shell/windows.h"
+#include "ui/controls.h"
 
 using namespace ui;
 

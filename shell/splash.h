@@ -2,9 +2,15 @@
 // three shots, then the Start picture leads to the main menu.
 #pragma once
 
-#include "shell/controls.h"
+#include "ui/formwindow.h"
 
+class QLineEdit;
 class Timer;
+
+namespace ui {
+class ImageControl;
+class SoundObject;
+} // namespace ui
 
 class SplashWindow : public ui::FormWindow
 {

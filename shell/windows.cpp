@@ -1,13 +1,7 @@
 #include "shell/windows.h"
 
-#include "game/themespec.h"
-#include "game/themewindow.h"
 #include "platform/platform.h"
-#include "shell/controls.h"
-#include "shell/credits.h"
-#include "shell/dialogs.h"
-#include "shell/mainmenu.h"
-#include "shell/splash.h"
+#include "ui/formwindow.h"
 
 #include <QHash>
 #include <QMap>
@@ -42,17 +36,6 @@ void Windows::registerWindow(const QString &name, Factory factory)
     factories().insert(name, std::move(factory));
 }
 
-void Windows::registerAll()
-{
-    registerWindow(QStringLiteral("Start"), [] { return new SplashWindow; });
-    registerWindow(QStringLiteral("Hauptmenü"), [] { return new MainMenu; });
-    registerWindow(QStringLiteral("Ende1"), [] { return new CreditsWindow; });
-    registerWindow(QStringLiteral("Regel"), [] { return new RulesDialog; });
-    registerWindow(QStringLiteral("info"), [] { return new InfoDialog; });
-    for (const ThemeSpec &themeSpec : themeCatalogue())
-        registerWindow(themeSpec.name, [&themeSpec] { return new ThemeWindow(themeSpec); });
-}
-
 ui::FormWindow *Windows::open(const QString &name)
 {
     ui::FormWindow *w = find(name);
@@ -60,6 +43,7 @@ ui::FormWindow *Windows::open(const QString &name)
         const Factory factory = factories().value(name);
         Q_ASSERT_X(factory, "Windows::open", qPrintable(name));
         w = factory();
+        QObject::connect(w, &ui::FormWindow::closeRequested, w, [name] { close(name); });
         live().insert(name, w);
     }
     w->showWindow();

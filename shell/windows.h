@@ -21,8 +21,8 @@ class Windows
 public:
     using Factory = std::function<ui::FormWindow *()>;
 
-    // Registers every window of the game by its name.
-    static void registerAll();
+    // Makes the window of this name known; the program's composition root
+    // registers every window of the game.
     static void registerWindow(const QString &name, Factory factory);
 
     static ui::FormWindow *open(const QString &name);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/virtualplatform.h"
-#include "shell/controls.h"
+#include "app/composition.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 #include "shell/windows.h"
 
 #include <QAction>
@@ -18,7 +20,7 @@ public:
     GameFixture()
     {
         setPlatform(&vp);
-        Windows::registerAll();
+        app::registerWindows();
     }
     ~GameFixture()
     {

@@ -4,7 +4,8 @@
 // blown up, and keeps the picture's 1x size in logical pixels.
 
 #include "resources/resources.h"
-#include "shell/controls.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -7,7 +7,9 @@
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "platform/qtplatform.h"
-#include "shell/controls.h"
+#include "app/composition.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 #include "shell/mainmenu.h"
 #include "shell/windows.h"
 
@@ -139,7 +141,7 @@ void TestRealPlatform::initTestCase()
     QApplication::setQuitOnLastWindowClosed(false);
     m_qt = std::make_unique<QtPlatform>(QStringList { QStringLiteral("splashSound"), QStringLiteral("launchSound") });
     setPlatform(m_qt.get());
-    Windows::registerAll();
+    app::registerWindows();
 }
 
 void TestRealPlatform::cleanup()

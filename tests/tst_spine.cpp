@@ -4,6 +4,7 @@
 #include "game/themewindow.h"
 #include "shell/mainmenu.h"
 #include "themegame.h"
+#include "ui/clicks.h"
 
 #include <QMenuBar>
 

@@ -3,7 +3,9 @@
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "platform/virtualplatform.h"
-#include "shell/controls.h"
+#include "app/composition.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 #include "shell/windows.h"
 
 #include <QAccessible>
@@ -168,7 +170,7 @@ public:
         : vp(drawSeed)
     {
         setPlatform(&vp);
-        Windows::registerAll();
+        app::registerWindows();
         vp.onTick = [this](QObject *owner, const QString &window, const QString &timer) {
             ++stats.ticks;
             if (!owner || static_cast<QObject *>(Windows::find(window)) != owner)

@@ -3,7 +3,9 @@
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "platform/virtualplatform.h"
-#include "shell/controls.h"
+#include "app/composition.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 #include "shell/mainmenu.h"
 #include "shell/windows.h"
 
@@ -32,7 +34,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     VirtualPlatform vp;
     setPlatform(&vp);
-    Windows::registerAll();
+    app::registerWindows();
 
     Windows::open("Start");
     vp.advance(4000);

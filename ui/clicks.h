@@ -1,0 +1,41 @@
+// Clicks that only the player can make: what the player can reach, and the
+// click of a label or picture.
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QWidget;
+
+namespace ui {
+
+// Whether the player can reach a control now: no message box is open (one
+// takes all input while it is), and the control is shown and enabled. A
+// menu item is reachable when it and every menu above it are enabled and
+// its window is shown.
+bool reachable(const QWidget *control);
+bool reachable(const QAction *item);
+
+// What makes a label or picture clickable: clicked() is emitted when the
+// left button is pressed and released over it, or when a screen reader,
+// to which the control is a push button, presses it.
+class Clicks : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Clicks(QWidget *control);
+
+signals:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+// The control's Clicks, made on first use.
+Clicks *clicks(QWidget *control);
+
+} // namespace ui

@@ -1,0 +1,180 @@
+#include "ui/controls.h"
+
+#include "platform/platform.h"
+#include "resources/resources.h"
+
+#include <QPainter>
+
+namespace ui {
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
+              const QColor &textColor, std::optional<QColor> back, Qt::Alignment align, bool wrap)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    l->setAlignment(align);
+    l->setWordWrap(wrap);
+    l->setTextFormat(Qt::PlainText);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, textColor);
+    if (back) {
+        pal.setColor(QPalette::Window, *back);
+        l->setAutoFillBackground(true);
+    }
+    l->setPalette(pal);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &toolTip)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(toolTip);
+    b->setAutoDefault(true); // a focused button takes Enter, as the player expects
+    return b;
+}
+
+QLineEdit *textField(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *t = new QLineEdit(text, parent);
+    t->setObjectName(name);
+    return t;
+}
+
+void raiseCounter(QLineEdit *counter)
+{
+    counter->setText(QString::number(counter->text().toLongLong() + 1));
+}
+
+PictureBox::PictureBox(QWidget *parent, const QString &name, const QPixmap &picture, const QColor &back)
+    : QWidget(parent)
+    , m_picture(picture)
+    , m_back(back)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_back);
+    p.drawPixmap(0, 0, res::atRatio(m_picture, devicePixelRatioF()));
+}
+
+ImageControl::ImageControl(QWidget *parent, const QString &name, const QString &resource, bool stretch)
+    : QWidget(parent)
+    , m_resource(resource)
+    , m_stretch(stretch)
+{
+    setObjectName(name);
+}
+
+QPixmap ImageControl::picture() const
+{
+    // On a high-density screen the picture's sharper drawing, also as the
+    // source of a stretch.
+    if (m_resource.isEmpty())
+        return {};
+    const qreal dpr = devicePixelRatioF();
+    return m_stretch ? res::stretched(m_resource, size(), dpr) : res::picture(m_resource, dpr);
+}
+
+void ImageControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture());
+}
+
+ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
+                    const QString &toolTip)
+{
+    auto *w = new ImageControl(parent, name, picture, false);
+    const QSize size = res::pictureSize(picture);
+    setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
+    w->setToolTip(toolTip);
+    return w;
+}
+
+FrameBox::FrameBox(QWidget *parent, const QString &name, const QString &caption, const QColor &back,
+                   const QColor &captionColor)
+    : QWidget(parent)
+    , m_caption(caption)
+    , m_back(back)
+    , m_captionColor(captionColor)
+{
+    setObjectName(name);
+    setAccessibleName(caption);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FrameBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_back);
+    const QFontMetrics fm(font());
+    const int y = fm.height() / 2;
+    // The etched border: a dark line with a light one beside it.
+    const QRect box = rect().adjusted(0, y, -2, -2);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(box);
+    p.setPen(Qt::white);
+    p.drawRect(box.translated(1, 1));
+    if (!m_caption.isEmpty()) {
+        const QRect text(8, 0, fm.horizontalAdvance(m_caption) + 4, fm.height());
+        p.fillRect(text, m_back);
+        p.setPen(m_captionColor);
+        p.drawText(text, Qt::AlignCenter, m_caption);
+    }
+}
+
+LineControl::LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
+                         const QColor &color, int pixelWidth)
+    : QWidget(parent)
+    , m_color(color)
+    , m_pixelWidth(pixelWidth)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int l = qMin(x1, x2);
+    const int t = qMin(y1, y2);
+    setBounds(this, l, t, qMax(qAbs(x2 - x1), pixelWidth * twipsPerPixel),
+              qMax(qAbs(y2 - y1), pixelWidth * twipsPerPixel));
+}
+
+void LineControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_color);
+}
+
+SoundObject::SoundObject(QWidget *parent, const QString &name, const QString &sound)
+    : QWidget(parent)
+    , m_sound(sound)
+{
+    setObjectName(name);
+    setEnabled(false);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SoundObject::play()
+{
+    platform().playSound(m_sound);
+}
+
+void SoundObject::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setClipRect(rect());
+    p.drawPixmap(0, 0, res::picture(QStringLiteral("loudspeakerPicture"), devicePixelRatioF()));
+}
+
+void stack(const QList<QWidget *> &topmostFirst)
+{
+    for (auto it = topmostFirst.crbegin(); it != topmostFirst.crend(); ++it)
+        (*it)->raise();
+}
+
+} // namespace ui

@@ -1,0 +1,136 @@
+// The controls every window of Wuppdix is built from: labels, buttons,
+// text fields, picture boxes, image controls, frames, lines and the sound
+// object, each named by its design name and placed in twips.
+#pragma once
+
+#include "ui/look.h"
+#include "ui/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <optional>
+
+namespace ui {
+
+// A label: opaque (filled with back) or transparent (back = nullopt). Its
+// text wraps at word boundaries when it does not fit the label's width.
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
+              const QColor &textColor, std::optional<QColor> back,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wrap = true);
+
+// A push button with an access key ("&Start") and an optional tool tip.
+QPushButton *button(QWidget *parent, const QString &name, const QString &text,
+                    const QString &toolTip = {});
+
+// A single-line text field; the game's counters are hidden ones.
+QLineEdit *textField(QWidget *parent, const QString &name, const QString &text);
+
+// Raises a decimal counter by one: reads the text as a number, adds 1 and
+// writes the sum back, which runs the field's change handler at once.
+void raiseCounter(QLineEdit *counter);
+
+// A borderless picture box: the picture unscaled from the top-left corner,
+// the rest of the box in the back colour, the picture cut off if the box
+// is smaller.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+public:
+    PictureBox(QWidget *parent, const QString &name, const QPixmap &picture, const QColor &back);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QPixmap m_picture;
+    QColor m_back;
+};
+
+// An image control: its picture at natural size (the control takes the
+// picture's size) or stretched to the control. Transparent parts of an icon
+// show what lies behind.
+class ImageControl : public QWidget
+{
+    Q_OBJECT
+public:
+    // The picture of a resource, decoded when it is first needed: a control
+    // that is hidden when its window first shows costs no decoding then.
+    ImageControl(QWidget *parent, const QString &name, const QString &resource, bool stretch);
+    bool isStretched() const { return m_stretch; }
+    // The picture as the control paints it: stretched over the control where
+    // it stretches, and sharper on a high-density screen.
+    QPixmap picture() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_resource;
+    bool m_stretch;
+};
+
+// An image control showing a picture of the resources at its own size, its
+// top-left corner at (left, top) in twips, with an optional tool tip. The
+// picture is decoded when the control is first painted.
+ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
+                    const QString &toolTip = {});
+
+// A frame: an etched box with its caption at the top left, filled with its
+// back colour; its controls are placed relative to its top-left corner.
+class FrameBox : public QWidget
+{
+    Q_OBJECT
+public:
+    FrameBox(QWidget *parent, const QString &name, const QString &caption, const QColor &back,
+             const QColor &captionColor);
+    QString caption() const { return m_caption; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_caption;
+    QColor m_back;
+    QColor m_captionColor;
+};
+
+// A straight line of a given colour and pixel width, from (x1, y1) to (x2, y2) in twips.
+class LineControl : public QWidget
+{
+    Q_OBJECT
+public:
+    LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
+                const QColor &color, int pixelWidth = 1);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor m_color;
+    int m_pixelWidth;
+};
+
+// The sound object: shows the loudspeaker, ignores the mouse, and plays one
+// embedded sound from its start.
+class SoundObject : public QWidget
+{
+    Q_OBJECT
+public:
+    SoundObject(QWidget *parent, const QString &name, const QString &sound);
+    void play();
+    QString sound() const { return m_sound; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_sound;
+};
+
+// Stacks controls so that the first in the list lies on top.
+void stack(const QList<QWidget *> &topmostFirst);
+
+} // namespace ui

@@ -1,0 +1,184 @@
+#include "ui/formwindow.h"
+
+#include "platform/platform.h"
+#include "ui/clicks.h"
+#include "ui/look.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+
+namespace ui {
+
+namespace {
+
+Qt::WindowFlags flagsFor(FrameKind kind, bool inTaskbar)
+{
+    switch (kind) {
+    case FrameKind::Sizable:
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    case FrameKind::SizableDialog:
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+               | Qt::WindowCloseButtonHint;
+    case FrameKind::FixedDialog:
+        return (inTaskbar ? Qt::Dialog : Qt::Tool) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    case FrameKind::FixedDialogNoTitle:
+    case FrameKind::None:
+        return Qt::SplashScreen | Qt::FramelessWindowHint;
+    }
+    return Qt::Window;
+}
+
+// The width of the border we draw ourselves around a dialog without title bar.
+constexpr int dialogBorder = 3;
+
+} // namespace
+
+FormWindow::FormWindow(const QString &name, const QString &caption, FrameKind kind, bool inTaskbar,
+                       int clientWidth, int clientHeight, const QColor &back)
+    : QMainWindow(nullptr, flagsFor(kind, inTaskbar))
+    , m_client(new QWidget(this))
+    , m_kind(kind)
+    , m_clientTwips(clientWidth, clientHeight)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setFont(defaultFont());
+    m_client->setObjectName(name + QStringLiteral("Client"));
+    QPalette pal = m_client->palette();
+    pal.setColor(QPalette::Window, back);
+    m_client->setPalette(pal);
+    m_client->setAutoFillBackground(true);
+    setCentralWidget(m_client);
+    if (kind == FrameKind::FixedDialogNoTitle)
+        setContentsMargins(dialogBorder, dialogBorder, dialogBorder, dialogBorder);
+}
+
+void FormWindow::showWindow()
+{
+    if (!m_shown) {
+        m_shown = true;
+        QSize size(px(m_clientTwips.width()), px(m_clientTwips.height()));
+        if (QMenuBar *bar = findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly))
+            size.rheight() += bar->sizeHint().height();
+        const QMargins m = contentsMargins();
+        size += QSize(m.left() + m.right(), m.top() + m.bottom());
+        if (m_kind == FrameKind::Sizable || m_kind == FrameKind::SizableDialog)
+            resize(size);
+        else
+            setFixedSize(size);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    show();
+    // A window opened again while it is open comes to the front.
+    raise();
+    activateWindow();
+}
+
+Timer *FormWindow::addTimer(const QString &name, int interval)
+{
+    Timer *t = platform().createTimer(this, name);
+    t->setInterval(interval);
+    return t;
+}
+
+void FormWindow::onClick(QAbstractButton *button, std::function<void()> handler)
+{
+    connect(button, &QAbstractButton::clicked, this, [button, handler = std::move(handler)] {
+        if (reachable(button))
+            handler();
+    });
+}
+
+void FormWindow::onClick(QWidget *clickable, std::function<void()> handler)
+{
+    connect(clicks(clickable), &Clicks::clicked, this, [clickable, handler = std::move(handler)] {
+        if (reachable(clickable))
+            handler();
+    });
+}
+
+void FormWindow::onChoose(QAction *item, std::function<void()> handler)
+{
+    connect(item, &QAction::triggered, this, [item, handler = std::move(handler)](bool checked) {
+        if (reachable(item)) {
+            handler();
+        } else if (item->isCheckable()) {
+            // Triggering flipped the check mark before it asked us.
+            const QSignalBlocker quiet(item);
+            item->setChecked(!checked);
+        }
+    });
+}
+
+bool FormWindow::message(const QString &text)
+{
+    if (m_disposed)
+        return false;
+    ++m_openMessages;
+    platform().message(this, text);
+    --m_openMessages;
+    if (m_disposed && m_openMessages == 0)
+        deleteLater();
+    return !m_disposed;
+}
+
+void FormWindow::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    for (Timer *t : findChildren<Timer *>())
+        t->kill();
+    hide();
+    // A handler of this window waiting in one of its message boxes still
+    // runs on it; the last box to close deletes it.
+    if (m_openMessages == 0)
+        deleteLater();
+}
+
+void FormWindow::frameClosed()
+{
+    emit closeRequested();
+}
+
+void FormWindow::closeEvent(QCloseEvent *event)
+{
+    // The window rules decide what closing means; the widget is only hidden
+    // and deleted by them. Like every input, a close request waits while a
+    // message box is open.
+    event->ignore();
+    if (!platform().messageOpen())
+        frameClosed();
+}
+
+void FormWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (m_kind != FrameKind::FixedDialogNoTitle)
+        return;
+    // A raised dialog border.
+    QPainter p(this);
+    const QRect r = rect();
+    const QColor shades[dialogBorder][2] = {{sys::buttonFace, Qt::black},
+                                            {Qt::white, QColor(0x80, 0x80, 0x80)},
+                                            {sys::buttonFace, sys::buttonFace}};
+    for (int i = 0; i < dialogBorder; ++i) {
+        const QRect b = r.adjusted(i, i, -i - 1, -i - 1);
+        p.setPen(shades[i][0]);
+        p.drawLine(b.topLeft(), b.topRight());
+        p.drawLine(b.topLeft(), b.bottomLeft());
+        p.setPen(shades[i][1]);
+        p.drawLine(b.bottomLeft(), b.bottomRight());
+        p.drawLine(b.topRight(), b.bottomRight());
+    }
+}
+
+} // namespace ui

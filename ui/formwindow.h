@@ -1,0 +1,87 @@
+// The top-level windows of the game: their frame kinds, their client area in
+// twips, their timers and message boxes, and the clicks they take.
+#pragma once
+
+#include <QAbstractButton>
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class Timer;
+
+namespace ui {
+
+// The four frame kinds of the game's windows.
+enum class FrameKind {
+    Sizable,            // close and minimise boxes, no maximise box
+    SizableDialog,      // close box only
+    FixedDialog,        // fixed size, close box only
+    FixedDialogNoTitle, // fixed size, a dialog border without title bar
+    None,               // no frame at all
+};
+
+// A top-level window of the game: a client area of a given size in twips and
+// colour, a frame kind, a caption and an optional icon. Its objectName is its
+// window name. It is centred on the screen at its first showing. Closing it
+// through its frame asks the window rules to close it.
+class FormWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    FormWindow(const QString &name, const QString &caption, FrameKind kind, bool inTaskbar,
+               int clientWidth, int clientHeight, const QColor &back);
+
+    QWidget *client() const { return m_client; }
+    FrameKind frameKind() const { return m_kind; }
+    // Client size in twips.
+    QSize clientTwips() const { return m_clientTwips; }
+
+    // Shows the window; centres it the first time.
+    void showWindow();
+
+    // A timer of this window, stopped, with the interval given.
+    Timer *addTimer(const QString &name, int interval);
+
+    // A message box of this window (see Platform::message). False if the
+    // window was closed while the box was open: the handler that opened it
+    // stops there.
+    bool message(const QString &text);
+
+    // Takes the window out of existence, by the window rules: its timers
+    // never tick again, it is hidden at once, and it is deleted once the
+    // current event is over and no message box of it is open any more.
+    void dispose();
+    bool isDisposed() const { return m_disposed; }
+
+signals:
+    // The player asked to close the window through its frame; the window
+    // rules close it.
+    void closeRequested();
+
+protected:
+    // Connects a click of a button or of a clickable label or picture, or
+    // the choice of a menu item, to its handler. The handler runs only if
+    // the player can reach the control at that moment (see reachable()),
+    // whatever the click came from: the mouse, a key or a screen reader. A
+    // menu item refused keeps its check mark.
+    void onClick(QAbstractButton *button, std::function<void()> handler);
+    void onClick(QWidget *clickable, std::function<void()> handler);
+    void onChoose(QAction *item, std::function<void()> handler);
+
+    // The player closed the window through its frame. By the window rules
+    // that closes it (closeRequested()); a window may do more.
+    virtual void frameClosed();
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *m_client;
+    FrameKind m_kind;
+    QSize m_clientTwips;
+    bool m_shown = false;
+    bool m_disposed = false;
+    int m_openMessages = 0;
+};
+
+} // namespace ui

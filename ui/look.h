@@ -1,0 +1,29 @@
+// The look of every window: the classic system colours, the fonts by point
+// size, and the Fusion style in those colours.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+namespace ui {
+
+// "Arial" at a point size, set as a pixel size (points × 4/3) so the layout
+// holds at any X server DPI. fontconfig resolves Arial to Liberation Sans.
+QFont arial(double points, bool bold = false, bool italic = false);
+// The windows' default font, the classic 8.25 pt dialog font.
+QFont defaultFont();
+
+// The system colours the design names by role.
+namespace sys {
+inline const QColor buttonFace{0xC0, 0xC0, 0xC0};
+inline const QColor buttonText{0x00, 0x00, 0x00};
+inline const QColor toolTipBack{0xFF, 0xFF, 0xE1};
+inline const QColor activeBorder{0xC0, 0xC0, 0xC0};
+inline const QColor inactiveTitle{0x80, 0x80, 0x80};
+} // namespace sys
+
+// The program's look: the Fusion style in the classic system colours and
+// the default font, the same on every desktop.
+void applyLook();
+
+} // namespace ui
