@@ -133,15 +133,15 @@ void leave(ThemeWindow *w)
 ThemeSpec withoutPictures(const ThemeSpec &themeSpec)
 {
     ThemeSpec s = themeSpec;
-    s.clickTargetPicture.clear();
-    s.catchTargetPicture.clear();
-    s.hitMarkerPicture.clear();
-    s.backgroundPicture.clear();
-    s.playCursor.clear();
+    s.clickTargetPicture = {};
+    s.catchTargetPicture = {};
+    s.hitMarkerPicture = {};
+    s.backgroundPicture = {};
+    s.playCursor = {};
     for (PlacedPicture &p : s.winPictures)
-        p.picture.clear();
+        p.picture = {};
     for (PlacedPicture &p : s.chooserPictures)
-        p.picture.clear();
+        p.picture = {};
     return s;
 }
 

@@ -3,6 +3,8 @@
 // from nowhere else.
 #pragma once
 
+#include "resources/resources.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -14,7 +16,7 @@
 struct PlacedPicture
 {
     QString control;
-    QString picture;
+    res::Name picture;
     int left;
     int top;
 };
@@ -30,8 +32,8 @@ struct Bounds
 // Where the catch-mode target jumps after a hit (twips).
 struct JumpPosition
 {
-    int top;
     int left;
+    int top;
 };
 
 struct ThemeSpec
@@ -49,12 +51,12 @@ struct ThemeSpec
     int counterLeft;
     QColor counterBackColor;
     QColor counterTextColor;
-    QString clickTargetPicture;
-    QString catchTargetPicture;
+    res::Name clickTargetPicture;
+    res::Name catchTargetPicture;
     QColor targetBackColor;
-    QString playCursor;
+    res::Name playCursor;
     QString hitMarker;
-    QString hitMarkerPicture;
+    res::Name hitMarkerPicture;
     int hitMarkerWidth;
     int hitMarkerHeight;
     bool hitMarkerStretched;
@@ -65,7 +67,7 @@ struct ThemeSpec
     std::optional<QColor> winCaptionBackColor; // none: transparent
     QList<PlacedPicture> winPictures;
     QString lossMessage;
-    QString backgroundPicture;
+    res::Name backgroundPicture;
     int chooserLeft;
     int chooserTop;
     QString klickenLabel;

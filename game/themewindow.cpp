@@ -37,7 +37,7 @@ ThemeWindow::ThemeWindow(const ThemeSpec &themeSpec)
                  themeSpec.clientHeight, themeSpec.backColor)
     , m_spec(themeSpec)
 {
-    setWindowIcon(res::icon(QStringLiteral("bulletHoleIcon")));
+    setWindowIcon(ui::icon("bulletHoleIcon"));
     buildMenus();
     buildControls();
     buildSpeedPanel();
@@ -81,7 +81,7 @@ void ThemeWindow::buildControls()
 {
     QWidget *c = client();
     const ThemeSpec &s = m_spec;
-    const QCursor playCursor = res::cursor(s.playCursor);
+    const QCursor playCursor = ui::cursor(s.playCursor);
 
     // Title, status label and hit counter.
     m_label3 = label(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, std::nullopt);
@@ -125,10 +125,10 @@ void ThemeWindow::buildControls()
     m_hitMarker = new ImageControl(c, s.hitMarker, s.hitMarkerPicture, s.hitMarkerStretched);
     setBounds(m_hitMarker, 0, 0, s.hitMarkerWidth, s.hitMarkerHeight);
     m_hitMarker->setCursor(playCursor);
-    m_picture1 = new PictureBox(c, QStringLiteral("Picture1"), res::picture(s.clickTargetPicture), s.targetBackColor);
+    m_picture1 = new PictureBox(c, QStringLiteral("Picture1"), s.clickTargetPicture, s.targetBackColor);
     setBounds(m_picture1, 120, 1560, 495, 495);
     m_picture1->setCursor(playCursor);
-    m_picture2 = new PictureBox(c, QStringLiteral("Picture2"), res::picture(s.catchTargetPicture), s.targetBackColor);
+    m_picture2 = new PictureBox(c, QStringLiteral("Picture2"), s.catchTargetPicture, s.targetBackColor);
     setBounds(m_picture2, 120, 1560, 495, 495);
     m_picture2->setCursor(playCursor);
     for (PictureBox *target : {m_picture1, m_picture2}) {
@@ -201,7 +201,7 @@ void ThemeWindow::buildSpeedPanel()
     setBounds(label9, 3960, 2160, 1335, 255);
     m_label8 = label(m_frame3, QStringLiteral("Label8"), QStringLiteral("4"), arial(20.25), text, std::nullopt);
     setBounds(m_label8, 5280, 2040, 495, 615);
-    m_preview = image(m_frame3, s.previewImage, QStringLiteral("testPatternIcon"), 120, 3720);
+    m_preview = image(m_frame3, s.previewImage, "testPatternIcon", 120, 3720);
 
     const int lefts[] = {480, 1680, 3000, 4320, 5520};
     for (int i = 0; i < 5; ++i) {

@@ -111,7 +111,7 @@ QHash<qint64, QString> &namesByKey()
 
 } // namespace
 
-const QPixmap &picture(const QString &name)
+QPixmap picture(const QString &name)
 {
     // Bitmaps and photographs are held only here, as pixmaps made from the
     // decoded image without a second copy of its pixels.
@@ -135,7 +135,7 @@ const QPixmap &picture(const QString &name)
     return *it;
 }
 
-const QPixmap &picture(const QString &name, qreal devicePixelRatio)
+QPixmap picture(const QString &name, qreal devicePixelRatio)
 {
     const Entry *entry = find(name);
     if (devicePixelRatio <= 1.0 || !entry || !catalogue::hasDoubleSize(entry->kind))
@@ -164,7 +164,7 @@ const QPixmap &picture(const QString &name, qreal devicePixelRatio)
     return *it;
 }
 
-const QPixmap &atRatio(const QPixmap &picture, qreal devicePixelRatio)
+QPixmap atRatio(const QPixmap &picture, qreal devicePixelRatio)
 {
     if (devicePixelRatio <= 1.0)
         return picture;
@@ -172,7 +172,7 @@ const QPixmap &atRatio(const QPixmap &picture, qreal devicePixelRatio)
     return name == namesByKey().cend() ? picture : res::picture(*name, devicePixelRatio);
 }
 
-const QPixmap &stretched(const QString &name, const QSize &size, qreal devicePixelRatio)
+QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio)
 {
     static QHash<std::pair<QString, std::pair<QSize, qreal>>, QPixmap> cache;
     const std::pair key{name, std::pair{size, devicePixelRatio}};

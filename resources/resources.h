@@ -3,6 +3,8 @@
 // in the program with the Qt resource system; nothing is read from disk.
 #pragma once
 
+#include "resources/catalogue.h"
+
 #include <QByteArray>
 #include <QCursor>
 #include <QIcon>
@@ -14,29 +16,62 @@
 
 namespace res {
 
+// The name of a resource as the windows use it, checked against the
+// catalogue when the program is built: a misspelt name does not compile.
+// It is made from a string literal; a default Name names nothing.
+class Name
+{
+public:
+    constexpr Name() = default;
+    consteval Name(const char *name)
+        : m_name(checked(name))
+    {
+    }
+    QString toString() const { return QLatin1String(m_name); }
+    bool isEmpty() const { return *m_name == 0; }
+
+private:
+    static consteval bool equal(const char *a, const char *b)
+    {
+        while (*a && *a == *b)
+            ++a, ++b;
+        return *a == *b;
+    }
+    static consteval const char *checked(const char *name)
+    {
+        for (const catalogue::Entry &entry : catalogue::entries)
+            if (equal(entry.name, name))
+                return name;
+        throw "not a resource of the catalogue";
+    }
+
+    const char *m_name = "";
+};
+
 // The picture of a bitmap, icon or photograph at its catalogued pixel size.
-// Decoded on first use and shared for the rest of the process. Icons keep
+// Decoded on first use and shared for the rest of the process (the pixmap
+// handed out shares its pixels with the one kept here). Icons keep
 // their transparency (alpha from the AND mask).
-const QPixmap &picture(const QString &name);
+QPixmap picture(const QString &name);
 
 // The picture to draw on a device of the given pixel ratio. Above 1 a
 // bitmap or icon comes from its drawing at twice the size (scaled to the
 // ratio where that is not 2) and carries the ratio, so that it covers the
 // same logical pixels as the 1x picture, only sharper. At 1, and for the
 // photographs, it is picture(name). Made once per ratio and shared.
-const QPixmap &picture(const QString &name, qreal devicePixelRatio);
+QPixmap picture(const QString &name, qreal devicePixelRatio);
 
 // The same for a pixmap that picture(name) gave out, or a copy of it: a
 // control holding its picture finds the sharper one for its screen here.
 // Any other pixmap comes back as it is.
-const QPixmap &atRatio(const QPixmap &picture, qreal devicePixelRatio);
+QPixmap atRatio(const QPixmap &picture, qreal devicePixelRatio);
 
 // A picture stretched over a box of the given logical size on a device of
 // the given pixel ratio, scaled once per box and shared. A photograph is
 // shown only stretched over a playfield: it is decoded straight to the box's
 // size and never held at its own, which would take several times the memory
 // of what is shown.
-const QPixmap &stretched(const QString &name, const QSize &size, qreal devicePixelRatio);
+QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio);
 
 // The pixel size of a picture without decoding it.
 QSize pictureSize(const QString &name);

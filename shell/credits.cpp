@@ -36,13 +36,13 @@ CreditsWindow::CreditsWindow()
     m_text1->hide();
     m_timer2 = addTimer(QStringLiteral("Timer2"), 100);
     m_timer1 = addTimer(QStringLiteral("Timer1"), 100);
-    auto *image3 = new ImageControl(c, QStringLiteral("Image3"), QStringLiteral("monogramArt"), true);
+    auto *image3 = new ImageControl(c, QStringLiteral("Image3"), "monogramArt", true);
     setBounds(image3, 360, 360, 615, 615);
-    const QString hole = QStringLiteral("holeOnBlue");
+    const res::Name hole = "holeOnBlue";
     auto *image2 = new ImageControl(c, QStringLiteral("Image2"), hole, false);
-    const QSize holeSize = res::pictureSize(hole);
+    const QSize holeSize = res::pictureSize(hole.toString());
     setBounds(image2, 3840, 360, holeSize.width() * twipsPerPixel, holeSize.height() * twipsPerPixel);
-    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), QStringLiteral("titleLogoShot"), true);
+    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), "titleLogoShot", true);
     setBounds(image1, 1440, 120, 1890, 1095);
     // The credit line: "Ein Spiel der Wuppdixer". Both halves start with
     // their lower 240 twips below the client area and come to rest side by

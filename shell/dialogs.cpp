@@ -34,13 +34,13 @@ RulesDialog::RulesDialog()
     : FormWindow(QStringLiteral("Regel"), QStringLiteral("Regeln"), FrameKind::SizableDialog, true, 4995, 3870,
         QColor(0, 255, 0))
 {
-    setWindowIcon(res::icon(QStringLiteral("arrowIcon")));
+    setWindowIcon(ui::icon("arrowIcon"));
     QWidget *c = client();
     const QFont keyword = arial(9.75, true);
 
     auto *command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
     setBounds(command1, 3720, 3360, 1095, 375);
-    const QString hole = QStringLiteral("holeOnGreen");
+    const res::Name hole = "holeOnGreen";
     auto *image4 = image(c, QStringLiteral("Image4"), hole, 120, 120);
     auto *image3 = image(c, QStringLiteral("Image3"), hole, 360, 2280);
     auto *image2 = image(c, QStringLiteral("Image2"), hole, 2520, 3360);
@@ -85,7 +85,7 @@ void RulesDialog::showEvent(QShowEvent *event)
 InfoDialog::InfoDialog()
     : FormWindow(QStringLiteral("info"), QStringLiteral("Info"), FrameKind::FixedDialog, false, 3945, 2145, Qt::white)
 {
-    setWindowIcon(res::icon(QStringLiteral("infoIcon")));
+    setWindowIcon(ui::icon("infoIcon"));
     QWidget *c = client();
 
     // Made in the tab order; only cmdOK takes the focus.
@@ -100,8 +100,8 @@ InfoDialog::InfoDialog()
     auto *label1 = text(c, QStringLiteral("Label1"), QStringLiteral("Version 1.0"), arial(8.25), 120, 480, 975, 255);
     auto *label2 = text(c, QStringLiteral("Label2"), QStringLiteral("Dieses Spiel ist FREEWARE"), arial(9.75, true),
         120, 1680, 2655, 255);
-    auto *image2 = image(c, QStringLiteral("Image2"), QStringLiteral("holeOnWhite"), 1320, 600);
-    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), QStringLiteral("titleLogoShot"), true);
+    auto *image2 = image(c, QStringLiteral("Image2"), "holeOnWhite", 1320, 600);
+    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), "titleLogoShot", true);
     setBounds(image1, 2040, 0, 1815, 1095);
     // The engraved separator: a grey line over a white one twice as thick,
     // the two elements of the line array Line1.

@@ -14,14 +14,14 @@ MainMenu::MainMenu()
     : FormWindow(QStringLiteral("Hauptmenü"), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, 6780, 7680,
                  Qt::white)
 {
-    setWindowIcon(res::icon(QStringLiteral("bulletHoleIcon")));
+    setWindowIcon(ui::icon("bulletHoleIcon"));
     QWidget *c = client();
 
     // The theme pictures and the items of "&Level", in the menu's order.
     struct Theme
     {
         const char *image;
-        const char *picture;
+        res::Name picture;
         int left;
         int top;
         const char *toolTip;
@@ -54,29 +54,25 @@ MainMenu::MainMenu()
     auto *command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&Ende"),
                             QStringLiteral("Hiermit velassen sie das Spiel"));
     setBounds(command1, 5880, 7200, 855, 375);
-    m_sound = new SoundObject(c, QStringLiteral("OLE1"), QStringLiteral("launchSound"));
+    m_sound = new SoundObject(c, QStringLiteral("OLE1"), "launchSound");
     setBounds(m_sound, 840, 7080, 375, 375);
     auto *label2 = label(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
                          QColor(128, 64, 0), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
     setBounds(label2, 120, 120, 1335, 615);
-    auto *image7 = new ImageControl(c, QStringLiteral("Image7"), QStringLiteral("holeOnWhite"), false);
+    auto *image7 = new ImageControl(c, QStringLiteral("Image7"), "holeOnWhite", false);
     setBounds(image7, 4560, 2160, 480, 495);
     auto *label1 = label(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"), arial(20.25),
                          QColor(0, 0, 255), std::nullopt);
     setBounds(label1, 480, 2640, 6015, 495);
-    auto *image6 = new ImageControl(c, QStringLiteral("Image6"), QStringLiteral("titleLogoShot"), false);
+    auto *image6 = new ImageControl(c, QStringLiteral("Image6"), "titleLogoShot", false);
     setBounds(image6, 1680, 120, 3810, 2295);
     QList<QWidget *> order{command1, m_sound, label2, image7, label1, image6};
 
-    const QCursor crosshair = res::cursor(QStringLiteral("redCrosshairCursor"));
+    const QCursor crosshair = ui::cursor("redCrosshairCursor");
     QList<QWidget *> pictures;
     for (const Theme &t : themes) {
         const QString theme = QString::fromUtf8(t.theme);
-        const QString picture = QString::fromUtf8(t.picture);
-        auto *w = new ImageControl(c, QString::fromUtf8(t.image), picture, false);
-        const QSize size = res::pictureSize(picture);
-        setBounds(w, t.left, t.top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
-        w->setToolTip(QString::fromUtf8(t.toolTip));
+        auto *w = image(c, QString::fromUtf8(t.image), t.picture, t.left, t.top, QString::fromUtf8(t.toolTip));
         w->setAccessibleName(theme);
         w->setCursor(crosshair);
         onClick(w, [this, theme] { launchTheme(theme); });

@@ -19,15 +19,15 @@ SplashWindow::SplashWindow()
     auto *credit = label(c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(),
                          sys::buttonText, std::nullopt);
     setBounds(credit, 2520, 2280, 1335, 255);
-    const QString hole = QStringLiteral("holeOnWhite");
-    m_images = {image(c, QStringLiteral("Image1"), QStringLiteral("titleLogo"), 360, 240, QStringLiteral("Wuppdix")),
+    const res::Name hole = "holeOnWhite";
+    m_images = {image(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix")),
                 image(c, QStringLiteral("Image2"), hole, 2280, 360),
                 image(c, QStringLiteral("Image3"), hole, 840, 1800),
                 image(c, QStringLiteral("Image4"), hole, 3600, 120),
-                image(c, QStringLiteral("Image5"), QStringLiteral("startWordArt"), 1200, 2760,
+                image(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760,
                       QStringLiteral("Los geht´s"))};
     m_images[4]->setAccessibleName(QStringLiteral("Start"));
-    m_sound = new SoundObject(c, QStringLiteral("OLE1"), QStringLiteral("splashSound"));
+    m_sound = new SoundObject(c, QStringLiteral("OLE1"), "splashSound");
     setBounds(m_sound, 3720, 3240, 375, 375);
     stack({m_text1, credit, m_images[4], m_images[3], m_images[2], m_sound, m_images[1], m_images[0]});
 
@@ -49,7 +49,7 @@ void SplashWindow::paintEvent(QPaintEvent *event)
         return;
     m_cursorSet = true;
     QMetaObject::invokeMethod(
-        this, [this] { setCursor(res::cursor(QStringLiteral("magentaCrosshairCursor"))); }, Qt::QueuedConnection);
+        this, [this] { setCursor(ui::cursor("magentaCrosshairCursor")); }, Qt::QueuedConnection);
 }
 
 // One step of the build-up: the logo, three shots, and the Start picture

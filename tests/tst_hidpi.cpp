@@ -85,7 +85,7 @@ void TestHiDpi::controlPaintsSharperDrawing_data()
     // The box is larger than its icon: the rest and the icon's transparent
     // parts show the box's colour.
     row("picture box", "smileyIcon", Qt::black, { 495, 495 },
-        [](QWidget *p) { return new ui::PictureBox(p, "Picture1", res::picture("smileyIcon"), Qt::black); });
+        [](QWidget *p) { return new ui::PictureBox(p, "Picture1", "smileyIcon", Qt::black); });
     row("sound object", "loudspeakerPicture", Qt::white, { 480, 480 },
         [](QWidget *p) { return new ui::SoundObject(p, "OLE1", "splashSound"); });
 }

@@ -387,7 +387,7 @@ void TestResources::pictureIsDecodedOnce()
 {
     const QPixmap &a = res::picture("pandaFace");
     const QPixmap &b = res::picture("pandaFace");
-    QCOMPARE(&a, &b);
+    QCOMPARE(a.cacheKey(), b.cacheKey());
     QCOMPARE(a.cacheKey(), b.cacheKey());
     QVERIFY(!a.isNull());
 }
@@ -510,7 +510,7 @@ void TestResources::sharperDrawing()
     QFETCH(double, allowed);
     const QPixmap &one = res::picture(name);
     const QPixmap &sharp = res::picture(name, ratio);
-    QCOMPARE(&res::picture(name, ratio), &sharp); // made once
+    QCOMPARE(res::picture(name, ratio).cacheKey(), sharp.cacheKey()); // made once
     QCOMPARE(sharp.devicePixelRatio(), ratio);
     QCOMPARE(sharp.size(), QSize(int(std::ceil(one.width() * ratio)), int(std::ceil(one.height() * ratio))));
 
@@ -530,8 +530,8 @@ void TestResources::onlyBitmapsAndIconsAreRedrawn()
     // pictures; at a ratio of 1 every picture is the 1x one.
     for (const QString name : {"circuitBoardBackground", "jungleBackground", "stationBackground", "splashSound",
                                "noSuchPicture"})
-        QCOMPARE(&res::picture(name, 2.0), &res::picture(name));
-    QCOMPARE(&res::picture("skull", 1.0), &res::picture("skull"));
+        QCOMPARE(res::picture(name, 2.0).cacheKey(), res::picture(name).cacheKey());
+    QCOMPARE(res::picture("skull", 1.0).cacheKey(), res::picture("skull").cacheKey());
     QVERIFY(res::picture("splashSound", 2.0).isNull());
 }
 
@@ -540,15 +540,15 @@ void TestResources::onlyBitmapsAndIconsAreRedrawn()
 void TestResources::controlsFindTheSharperDrawing()
 {
     const QPixmap copy = res::picture("skull");
-    QCOMPARE(&res::atRatio(copy, 2.0), &res::picture("skull", 2.0));
-    QCOMPARE(&res::atRatio(copy, 1.5), &res::picture("skull", 1.5));
-    QCOMPARE(&res::atRatio(copy, 1.0), &copy);
+    QCOMPARE(res::atRatio(copy, 2.0).cacheKey(), res::picture("skull", 2.0).cacheKey());
+    QCOMPARE(res::atRatio(copy, 1.5).cacheKey(), res::picture("skull", 1.5).cacheKey());
+    QCOMPARE(res::atRatio(copy, 1.0).cacheKey(), copy.cacheKey());
     // Pixmaps that are not the catalogue's pictures come back as they are.
     QPixmap changed = copy;
     changed.fill(Qt::red);
-    QCOMPARE(&res::atRatio(changed, 2.0), &changed);
+    QCOMPARE(res::atRatio(changed, 2.0).cacheKey(), changed.cacheKey());
     const QPixmap photo = res::picture("libraryBackground");
-    QCOMPARE(&res::atRatio(photo, 2.0), &res::picture("libraryBackground"));
+    QCOMPARE(res::atRatio(photo, 2.0).cacheKey(), res::picture("libraryBackground").cacheKey());
 }
 
 // A picture stretched over a box is scaled once per box and ratio and
@@ -559,7 +559,7 @@ void TestResources::stretchedOncePerBox()
 {
     const QSize playfield(441, 360);
     const QPixmap &photo = res::stretched("jungleBackground", playfield, 1.0);
-    QCOMPARE(&res::stretched("jungleBackground", playfield, 1.0), &photo);
+    QCOMPARE(res::stretched("jungleBackground", playfield, 1.0).cacheKey(), photo.cacheKey());
     QCOMPARE(photo.size(), playfield);
     const QImage shown = photo.toImage();
     const QImage direct = res::picture("jungleBackground")

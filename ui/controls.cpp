@@ -47,9 +47,9 @@ void raiseCounter(QLineEdit *counter)
     counter->setText(QString::number(counter->text().toLongLong() + 1));
 }
 
-PictureBox::PictureBox(QWidget *parent, const QString &name, const QPixmap &picture, const QColor &back)
+PictureBox::PictureBox(QWidget *parent, const QString &name, res::Name picture, const QColor &back)
     : QWidget(parent)
-    , m_picture(picture)
+    , m_picture(res::picture(picture.toString()))
     , m_back(back)
 {
     setObjectName(name);
@@ -63,7 +63,7 @@ void PictureBox::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, res::atRatio(m_picture, devicePixelRatioF()));
 }
 
-ImageControl::ImageControl(QWidget *parent, const QString &name, const QString &resource, bool stretch)
+ImageControl::ImageControl(QWidget *parent, const QString &name, res::Name resource, bool stretch)
     : QWidget(parent)
     , m_resource(resource)
     , m_stretch(stretch)
@@ -78,7 +78,8 @@ QPixmap ImageControl::picture() const
     if (m_resource.isEmpty())
         return {};
     const qreal dpr = devicePixelRatioF();
-    return m_stretch ? res::stretched(m_resource, size(), dpr) : res::picture(m_resource, dpr);
+    const QString name = m_resource.toString();
+    return m_stretch ? res::stretched(name, size(), dpr) : res::picture(name, dpr);
 }
 
 void ImageControl::paintEvent(QPaintEvent *)
@@ -87,11 +88,11 @@ void ImageControl::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, picture());
 }
 
-ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
+ImageControl *image(QWidget *parent, const QString &name, res::Name picture, int left, int top,
                     const QString &toolTip)
 {
     auto *w = new ImageControl(parent, name, picture, false);
-    const QSize size = res::pictureSize(picture);
+    const QSize size = res::pictureSize(picture.toString());
     setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
     w->setToolTip(toolTip);
     return w;
@@ -149,7 +150,7 @@ void LineControl::paintEvent(QPaintEvent *)
     p.fillRect(rect(), m_color);
 }
 
-SoundObject::SoundObject(QWidget *parent, const QString &name, const QString &sound)
+SoundObject::SoundObject(QWidget *parent, const QString &name, res::Name sound)
     : QWidget(parent)
     , m_sound(sound)
 {
@@ -161,7 +162,7 @@ SoundObject::SoundObject(QWidget *parent, const QString &name, const QString &so
 
 void SoundObject::play()
 {
-    platform().playSound(m_sound);
+    platform().playSound(m_sound.toString());
 }
 
 void SoundObject::paintEvent(QPaintEvent *)
@@ -169,6 +170,16 @@ void SoundObject::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setClipRect(rect());
     p.drawPixmap(0, 0, res::picture(QStringLiteral("loudspeakerPicture"), devicePixelRatioF()));
+}
+
+QIcon icon(res::Name name)
+{
+    return res::icon(name.toString());
+}
+
+QCursor cursor(res::Name name)
+{
+    return res::cursor(name.toString());
 }
 
 void stack(const QList<QWidget *> &topmostFirst)

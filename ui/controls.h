@@ -3,6 +3,7 @@
 // object, each named by its design name and placed in twips.
 #pragma once
 
+#include "resources/resources.h"
 #include "ui/look.h"
 #include "ui/twips.h"
 
@@ -39,7 +40,7 @@ class PictureBox : public QWidget
 {
     Q_OBJECT
 public:
-    PictureBox(QWidget *parent, const QString &name, const QPixmap &picture, const QColor &back);
+    PictureBox(QWidget *parent, const QString &name, res::Name picture, const QColor &back);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -58,7 +59,7 @@ class ImageControl : public QWidget
 public:
     // The picture of a resource, decoded when it is first needed: a control
     // that is hidden when its window first shows costs no decoding then.
-    ImageControl(QWidget *parent, const QString &name, const QString &resource, bool stretch);
+    ImageControl(QWidget *parent, const QString &name, res::Name resource, bool stretch);
     bool isStretched() const { return m_stretch; }
     // The picture as the control paints it: stretched over the control where
     // it stretches, and sharper on a high-density screen.
@@ -68,14 +69,14 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QString m_resource;
+    res::Name m_resource;
     bool m_stretch;
 };
 
 // An image control showing a picture of the resources at its own size, its
 // top-left corner at (left, top) in twips, with an optional tool tip. The
 // picture is decoded when the control is first painted.
-ImageControl *image(QWidget *parent, const QString &name, const QString &picture, int left, int top,
+ImageControl *image(QWidget *parent, const QString &name, res::Name picture, int left, int top,
                     const QString &toolTip = {});
 
 // A frame: an etched box with its caption at the top left, filled with its
@@ -119,16 +120,21 @@ class SoundObject : public QWidget
 {
     Q_OBJECT
 public:
-    SoundObject(QWidget *parent, const QString &name, const QString &sound);
+    SoundObject(QWidget *parent, const QString &name, res::Name sound);
     void play();
-    QString sound() const { return m_sound; }
+    QString sound() const { return m_sound.toString(); }
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QString m_sound;
+    res::Name m_sound;
 };
+
+// A window icon or a mouse cursor from the resources (see res::icon and
+// res::cursor), by a name checked when the program is built.
+QIcon icon(res::Name name);
+QCursor cursor(res::Name name);
 
 // Stacks controls so that the first in the list lies on top.
 void stack(const QList<QWidget *> &topmostFirst);
