@@ -3,6 +3,7 @@
 #include "game/themewindow.h"
 
 #include "platform/platform.h"
+#include "ui/controls.h"
 
 #include <QAction>
 #include <cmath>
@@ -11,7 +12,7 @@ using namespace ui;
 
 namespace {
 
-constexpr int startLeft = 120;
+constexpr int startLeft = playfield.left;
 constexpr int step = 60;
 constexpr int lossLine = 6360;
 
@@ -20,26 +21,26 @@ constexpr int lossLine = 6360;
 // Start: the slide begins from the left edge at the target's current Top.
 void ThemeWindow::command3Click()
 {
-    m_timer5->setEnabled(true);
-    m_label2->setText(QStringLiteral("Level 1"));
-    m_command3->setEnabled(false);
-    setLeft(m_picture2, startLeft);
-    m_modus->setEnabled(false);
-    m_schwierigkeit->setEnabled(false);
+    m_catch.slide->setEnabled(true);
+    m_status->setText(QStringLiteral("Level 1"));
+    m_catch.start->setEnabled(false);
+    setLeft(m_catchTarget, startLeft);
+    m_menu.modus->setEnabled(false);
+    m_menu.schwierigkeit->setEnabled(false);
 }
 
 // One slide step.
 void ThemeWindow::timer5Tick()
 {
-    m_picture2->show();
-    setLeft(m_picture2, left(m_picture2) + step);
-    if (m_spec.slideStopsAtForty && m_text2->text().toLongLong() == 40)
-        m_timer5->setEnabled(false);
-    if (left(m_picture2) >= lossLine) {
-        m_timer5->setEnabled(false);
+    m_catchTarget->show();
+    setLeft(m_catchTarget, left(m_catchTarget) + step);
+    if (m_spec.slideStopsAtForty && m_hitCounter->text().toLongLong() == 40)
+        m_catch.slide->setEnabled(false);
+    if (left(m_catchTarget) >= lossLine) {
+        m_catch.slide->setEnabled(false);
         if (!message(m_spec.lossMessage))
             return; // the window was closed meanwhile
-        m_picture2->hide();
+        m_catchTarget->hide();
     }
 }
 
@@ -47,22 +48,22 @@ void ThemeWindow::timer5Tick()
 void ThemeWindow::picture2Click()
 {
     m_hitMarker->hide();
-    raiseCounter(m_text2);
+    raiseCounter(m_hitCounter);
     if (isDisposed())
         return; // closed under the message the count brought up
-    m_picture2->hide();
-    setLeft(m_hitMarker, left(m_picture2));
-    setTop(m_hitMarker, top(m_picture2));
+    m_catchTarget->hide();
+    setLeft(m_hitMarker, left(m_catchTarget));
+    setTop(m_hitMarker, top(m_catchTarget));
     m_hitMarker->show();
     platform().reseed();
     const int draw = static_cast<int>(std::floor(10 * platform().draw())) + 1;
     const JumpPosition &jump = m_spec.jumpPositions[draw - 1];
-    setTop(m_picture2, jump.top);
-    setLeft(m_picture2, jump.left);
-    m_picture2->show();
-    if (m_text2->text() == QLatin1String("40")) {
+    setTop(m_catchTarget, jump.top);
+    setLeft(m_catchTarget, jump.left);
+    m_catchTarget->show();
+    if (m_hitCounter->text() == QLatin1String("40")) {
         m_hitMarker->hide();
-        m_picture1->hide();
-        m_picture2->hide();
+        m_clickTarget->hide();
+        m_catchTarget->hide();
     }
 }

@@ -4,57 +4,52 @@
 #include "game/themewindow.h"
 
 #include "platform/platform.h"
+#include "ui/controls.h"
 
 #include <QAction>
 #include <cmath>
 
 using namespace ui;
 
-QLineEdit *ThemeWindow::levelCounter(int level) const
-{
-    QLineEdit *const counters[] = {m_text1, m_text3, m_text4, m_text5};
-    return counters[level - 1];
-}
-
 // Start: level 1 begins; the target shows on the timer's second tick.
 void ThemeWindow::command1Click()
 {
-    levelTimer(1)->setEnabled(true);
-    m_label2->setText(QStringLiteral("Level 1"));
-    m_command1->setEnabled(false);
-    m_modus->setEnabled(false);
-    m_schwierigkeit->setEnabled(false);
+    m_click.levelTimer(1)->setEnabled(true);
+    m_status->setText(QStringLiteral("Level 1"));
+    m_click.start->setEnabled(false);
+    m_menu.modus->setEnabled(false);
+    m_menu.schwierigkeit->setEnabled(false);
 }
 
 // Two draws after the tick's reseed, Top first, anywhere over the playfield.
-void ThemeWindow::placeTarget()
+void ThemeWindow::placeClickTarget()
 {
-    setTop(m_picture1, 1560 + static_cast<int>(std::floor(4920 * platform().draw())));
-    setLeft(m_picture1, 120 + static_cast<int>(std::floor(6120 * platform().draw())));
+    setTop(m_clickTarget, playfield.top + static_cast<int>(std::floor(placementHeight * platform().draw())));
+    setLeft(m_clickTarget, playfield.left + static_cast<int>(std::floor(placementWidth * platform().draw())));
 }
 
 // One tick of a level: every step reads the level's counter anew.
 void ThemeWindow::levelTick(int level)
 {
-    QLineEdit *counter = levelCounter(level);
+    QLineEdit *counter = m_click.tickCounter(level);
     raiseCounter(counter);
     platform().reseed();
     if (counter->text() == QLatin1String("2")) {
-        placeTarget();
-        m_picture1->show();
+        placeClickTarget();
+        m_clickTarget->show();
     }
     for (const char *count : {"4", "6", "8", "10", "12", "14", "16", "18", "20"}) {
         if (counter->text() == QLatin1String(count)) {
-            m_picture1->hide();
-            placeTarget();
-            m_picture1->show();
+            m_clickTarget->hide();
+            placeClickTarget();
+            m_clickTarget->show();
         }
     }
     if (counter->text() == QLatin1String("22")) {
-        m_picture1->hide();
-        if (m_text2->text().toLongLong() < 10 * level && !message(m_spec.lossMessage))
+        m_clickTarget->hide();
+        if (m_hitCounter->text().toLongLong() < 10 * level && !message(m_spec.lossMessage))
             return; // the window was closed meanwhile
-        levelTimer(level)->setEnabled(false);
+        m_click.levelTimer(level)->setEnabled(false);
     }
 }
 
@@ -63,17 +58,17 @@ void ThemeWindow::levelTick(int level)
 void ThemeWindow::picture1Click()
 {
     m_hitMarker->hide();
-    if (!m_picture1->isHidden())
-        raiseCounter(m_text2);
+    if (!m_clickTarget->isHidden())
+        raiseCounter(m_hitCounter);
     if (isDisposed())
         return; // closed under the message the count brought up
-    setLeft(m_hitMarker, left(m_picture1));
-    setTop(m_hitMarker, top(m_picture1));
+    setLeft(m_hitMarker, left(m_clickTarget));
+    setTop(m_hitMarker, top(m_clickTarget));
     m_hitMarker->show();
-    m_picture1->hide();
-    if (m_text2->text() == QLatin1String("40")) {
+    m_clickTarget->hide();
+    if (m_hitCounter->text() == QLatin1String("40")) {
         m_hitMarker->hide();
-        m_picture1->hide();
-        m_picture2->hide();
+        m_clickTarget->hide();
+        m_catchTarget->hide();
     }
 }

@@ -1,6 +1,9 @@
 // The menus around a game: the mode, the difficulty and a new game.
 #include "game/themewindow.h"
 
+#include "game/difficulties.h"
+#include "ui/controls.h"
+
 #include "platform/platform.h"
 
 #include <QAction>
@@ -9,15 +12,15 @@ using namespace ui;
 
 void ThemeWindow::setMode(bool klicken)
 {
-    m_klicken->setChecked(klicken);
-    m_fangen->setChecked(!klicken);
-    QPushButton *mine = klicken ? m_command1 : m_command3;
-    QPushButton *other = klicken ? m_command3 : m_command1;
+    m_menu.klicken->setChecked(klicken);
+    m_menu.fangen->setChecked(!klicken);
+    QPushButton *mine = klicken ? m_click.start : m_catch.start;
+    QPushButton *other = klicken ? m_catch.start : m_click.start;
     mine->show();
     mine->setEnabled(true);
     other->hide();
     other->setEnabled(false);
-    (klicken ? m_picture2 : m_picture1)->hide();
+    (klicken ? m_catchTarget : m_clickTarget)->hide();
 }
 
 void ThemeWindow::klickenClick()
@@ -32,43 +35,33 @@ void ThemeWindow::fangenClick()
 
 void ThemeWindow::difficultyClick(Difficulty d)
 {
-    struct Row
-    {
-        int width;
-        int height;
-        int levelIntervals[4];
-    };
-    static const Row table[] = {
-        {615, 615, {900, 700, 600, 500}}, // Leicht
-        {495, 495, {900, 700, 600, 500}}, // Mittel
-        {495, 255, {800, 600, 500, 400}}, // Schwer
-        {495, 495, {300, 200, 100, 50}},  // Unmöglich
-    };
     const int index = static_cast<int>(d);
-    const Row &row = table[index];
-    setSize(m_picture1, row.width, row.height);
+    const DifficultyRow &row = difficultyTable[index];
+    setSize(m_clickTarget, row.targetWidth, row.targetHeight);
     for (int level = 1; level <= 4; ++level)
-        levelTimer(level)->setInterval(row.levelIntervals[level - 1]);
+        m_click.levelTimer(level)->setInterval(row.levelIntervals[level - 1]);
     for (int i = 0; i < 4; ++i)
-        m_difficulties[i]->setChecked(i == index);
-    setSize(m_picture2, row.width, row.height);
+        m_menu.difficulties[i]->setChecked(i == index);
+    setSize(m_catchTarget, row.targetWidth, row.targetHeight);
     if (d == Difficulty::Unmoeglich)
-        m_timer5->setInterval(m_spec.impossibleCatchInterval);
+        m_catch.slide->setInterval(m_spec.impossibleCatchInterval);
 }
 
 // A new game: whatever runs stops, and the Start button of the mode is ready.
 void ThemeWindow::neuClick()
 {
-    for (int level = 1; level <= 5; ++level)
-        m_timers[level - 1]->setEnabled(false);
-    for (QLineEdit *counter : {m_text1, m_text2, m_text3, m_text4, m_text5})
+    for (Timer *timer : m_click.levelTimers)
+        timer->setEnabled(false);
+    m_catch.slide->setEnabled(false);
+    for (QLineEdit *counter : {m_click.tickCounter(1), m_hitCounter, m_click.tickCounter(2), m_click.tickCounter(3),
+                               m_click.tickCounter(4)})
         counter->setText(QStringLiteral("0"));
-    m_picture1->hide();
-    m_picture2->hide();
-    m_modus->setEnabled(true);
-    m_schwierigkeit->setEnabled(true);
-    if (m_klicken->isChecked())
-        m_command1->setEnabled(true);
-    if (m_fangen->isChecked())
-        m_command3->setEnabled(true);
+    m_clickTarget->hide();
+    m_catchTarget->hide();
+    m_menu.modus->setEnabled(true);
+    m_menu.schwierigkeit->setEnabled(true);
+    if (m_menu.klicken->isChecked())
+        m_click.start->setEnabled(true);
+    if (m_menu.fangen->isChecked())
+        m_catch.start->setEnabled(true);
 }

@@ -3,6 +3,7 @@
 #include "game/themewindow.h"
 
 #include "platform/platform.h"
+#include "ui/controls.h"
 
 #include <QAction>
 
@@ -28,34 +29,34 @@ void ThemeWindow::text2Change()
 {
     // Every step reads the counter anew: the message boxes below let timers
     // tick nested inside this handler.
-    auto reads = [this](const char *count) { return m_text2->text() == QLatin1String(count); };
+    auto reads = [this](const char *count) { return m_hitCounter->text() == QLatin1String(count); };
     for (const Milestone &m : milestones) {
         if (reads(m.count))
-            m_timer5->setEnabled(false);
+            m_catch.slide->setEnabled(false);
         if (reads(m.count) && !message(QString::fromUtf8(m.message)))
             return; // the window was closed meanwhile
-        if (reads(m.count) && m_klicken->isChecked())
-            levelTimer(m.nextLevel)->setEnabled(true);
+        if (reads(m.count) && m_menu.klicken->isChecked())
+            m_click.levelTimer(m.nextLevel)->setEnabled(true);
         if (reads(m.count))
-            m_label2->setText(QString::fromUtf8(m.caption));
-        if (reads(m.count) && m_fangen->isChecked())
-            m_timer5->setEnabled(true);
+            m_status->setText(QString::fromUtf8(m.caption));
+        if (reads(m.count) && m_menu.fangen->isChecked())
+            m_catch.slide->setEnabled(true);
     }
 
     if (reads("40"))
-        m_timer5->setEnabled(false);
+        m_catch.slide->setEnabled(false);
     if (reads("40") && !message(QStringLiteral("Du bist der Champ du hast alle Level Geschafft")))
         return;
     if (reads("40")) {
         for (ui::ImageControl *w : std::as_const(m_winPictures))
             w->show();
-        if (m_winLabel)
-            m_winLabel->show();
-        m_image1->hide();
+        if (m_winCaption)
+            m_winCaption->show();
+        m_background->hide();
         m_hitMarker->hide();
-        m_picture1->hide();
-        m_picture2->hide();
+        m_clickTarget->hide();
+        m_catchTarget->hide();
     }
     if (reads("40"))
-        m_label2->setText(QStringLiteral("Winner"));
+        m_status->setText(QStringLiteral("Winner"));
 }

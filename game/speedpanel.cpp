@@ -3,6 +3,7 @@
 #include "game/themewindow.h"
 
 #include "platform/platform.h"
+#include "ui/controls.h"
 
 using namespace ui;
 
@@ -15,36 +16,36 @@ constexpr int speedIntervals[] = {40, 30, 20, 15, 10};
 
 void ThemeWindow::konfigurationClick()
 {
-    m_frame3->show();
-    m_command3->setEnabled(false);
-    m_command1->setEnabled(false);
-    m_preview->show();
-    setLeft(m_frame3, 0);
-    setTop(m_frame3, 120);
+    m_panel.frame->show();
+    m_catch.start->setEnabled(false);
+    m_click.start->setEnabled(false);
+    m_panel.preview->show();
+    setLeft(m_panel.frame, 0);
+    setTop(m_panel.frame, 120);
 }
 
 void ThemeWindow::speedButtonClick(int number)
 {
     const int interval = speedIntervals[number - 1];
-    m_timer6->setEnabled(true);
-    m_timer6->setInterval(interval);
-    m_timer5->setInterval(interval);
-    m_label8->setText(QString::number(number));
+    m_panel.previewTimer->setEnabled(true);
+    m_panel.previewTimer->setInterval(interval);
+    m_catch.slide->setInterval(interval);
+    m_panel.speed->setText(QString::number(number));
 }
 
 void ThemeWindow::timer6Tick()
 {
-    setLeft(m_preview, left(m_preview) + 60);
-    if (left(m_preview) >= 6000)
-        setLeft(m_preview, 120);
+    setLeft(m_panel.preview, left(m_panel.preview) + 60);
+    if (left(m_panel.preview) >= 6000)
+        setLeft(m_panel.preview, 120);
 }
 
 // "&OK": the panel closes and both Start buttons can be pressed again.
 void ThemeWindow::command9Click()
 {
-    m_frame3->hide();
-    m_command3->setEnabled(true);
-    m_command1->setEnabled(true);
-    m_preview->hide();
-    m_timer6->setEnabled(false);
+    m_panel.frame->hide();
+    m_catch.start->setEnabled(true);
+    m_click.start->setEnabled(true);
+    m_panel.preview->hide();
+    m_panel.previewTimer->setEnabled(false);
 }

@@ -29,6 +29,13 @@ struct Bounds
     int height;
 };
 
+// The playfield, where the targets show: the background picture's place.
+inline constexpr Bounds playfield{120, 1560, 6615, 5400};
+// Where the top-left corner of a jumping target may land: Left and Top from
+// the playfield's corner to short of these spans on.
+inline constexpr int placementWidth = 6120;
+inline constexpr int placementHeight = 4920;
+
 // Where the catch-mode target jumps after a hit (twips).
 struct JumpPosition
 {

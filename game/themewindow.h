@@ -6,19 +6,27 @@
 #pragma once
 
 #include "game/themespec.h"
-#include "ui/controls.h"
 #include "ui/formwindow.h"
 
 #include <array>
 
 class QAction;
-class QMenu;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class Timer;
+
+namespace ui {
+class FrameBox;
+class ImageControl;
+class PictureBox;
+} // namespace ui
 
 class ThemeWindow : public ui::FormWindow
 {
     Q_OBJECT
 public:
+    // The rows of the difficulty table, in the menu's order.
     enum class Difficulty { Leicht, Mittel, Schwer, Unmoeglich };
 
     explicit ThemeWindow(const ThemeSpec &themeSpec);
@@ -54,69 +62,82 @@ protected:
     void frameClosed() override;
 
 private:
+    void buildMenus();
     void buildControls();
     void buildSpeedPanel();
-    void buildMenus();
     void connectHandlers();
     void load();
 
-    void placeTarget();
-    QLineEdit *levelCounter(int level) const;
-    Timer *levelTimer(int level) const { return m_timers[level - 1]; }
+    void placeClickTarget();
     void setMode(bool klicken);
     void setMenusEnabled(bool on);
 
     const ThemeSpec &m_spec;
 
-    // The playfield and its targets.
-    ui::ImageControl *m_image1 = nullptr;
-    ui::PictureBox *m_picture1 = nullptr;
-    ui::PictureBox *m_picture2 = nullptr;
-    ui::ImageControl *m_hitMarker = nullptr;
+    // Title, status and hit counter.
+    QLabel *m_title = nullptr;            // Label3
+    QLabel *m_status = nullptr;           // Label2: the objective, the level or "Winner"
+    ui::FrameBox *m_counterFrame = nullptr; // Frame1
+    QLineEdit *m_hitCounter = nullptr;    // Text2
+
+    // The playfield and what shows on it.
+    ui::ImageControl *m_background = nullptr; // Image1
+    ui::PictureBox *m_clickTarget = nullptr;  // Picture1
+    ui::PictureBox *m_catchTarget = nullptr;  // Picture2
+    ui::ImageControl *m_hitMarker = nullptr;  // named by the theme
     QList<ui::ImageControl *> m_winPictures;
-    QLabel *m_winLabel = nullptr; // none in themes without win caption
+    QLabel *m_winCaption = nullptr; // Label1; none in themes without one
 
-    // Title, status, counter.
-    QLabel *m_label2 = nullptr;
-    QLabel *m_label3 = nullptr;
-    ui::FrameBox *m_frame1 = nullptr;
-    QLineEdit *m_text1 = nullptr;
-    QLineEdit *m_text2 = nullptr;
-    QLineEdit *m_text3 = nullptr;
-    QLineEdit *m_text4 = nullptr;
-    QLineEdit *m_text5 = nullptr;
-
-    // Buttons.
-    QPushButton *m_command1 = nullptr;
-    QPushButton *m_command2 = nullptr;
-    QPushButton *m_command3 = nullptr;
+    QPushButton *m_backButton = nullptr; // Command2
 
     // The mode chooser.
-    ui::FrameBox *m_frame2 = nullptr;
-    QLabel *m_klickenLabel = nullptr;
-    QLabel *m_label4 = nullptr;
+    struct Chooser
+    {
+        ui::FrameBox *frame = nullptr; // Frame2
+        QLabel *klicken = nullptr;     // named by the theme
+        QLabel *fangen = nullptr;      // Label4
+    } m_chooser;
+
+    // The mode "Klicken": four levels, each with its tick counter and timer.
+    struct ClickMode
+    {
+        QPushButton *start = nullptr;              // Command1
+        std::array<QLineEdit *, 4> tickCounters{}; // Text1, Text3, Text4, Text5
+        std::array<Timer *, 4> levelTimers{};      // Timer1 .. Timer4
+        QLineEdit *tickCounter(int level) const { return tickCounters[level - 1]; }
+        Timer *levelTimer(int level) const { return levelTimers[level - 1]; }
+    } m_click;
+
+    // The mode "Fangen": the slide.
+    struct CatchMode
+    {
+        QPushButton *start = nullptr; // Command3
+        Timer *slide = nullptr;       // Timer5
+    } m_catch;
 
     // The speed panel.
-    ui::FrameBox *m_frame3 = nullptr;
-    QLabel *m_label8 = nullptr;
-    ui::ImageControl *m_preview = nullptr;
-    std::array<QPushButton *, 5> m_speedButtons{};
-    QPushButton *m_command9 = nullptr;
+    struct SpeedPanel
+    {
+        ui::FrameBox *frame = nullptr;         // Frame3
+        QLabel *speed = nullptr;               // Label8
+        ui::ImageControl *preview = nullptr;   // named by the theme
+        std::array<QPushButton *, 5> buttons{}; // Command4 .. Command8: "Nr 1" .. "Nr 5"
+        QPushButton *ok = nullptr;             // Command9
+        Timer *previewTimer = nullptr;         // Timer6
+    } m_panel;
 
-    // Timer1 .. Timer6.
-    std::array<Timer *, 6> m_timers{};
-    Timer *m_timer5 = nullptr;
-    Timer *m_timer6 = nullptr;
-
-    // Menu items.
-    QAction *m_neu = nullptr;
-    QAction *m_regeln = nullptr;
-    QAction *m_infos = nullptr;
-    QAction *m_ende = nullptr;
-    QAction *m_schwierigkeit = nullptr;
-    QAction *m_modus = nullptr;
-    QAction *m_konfiguration = nullptr;
-    std::array<QAction *, 4> m_difficulties{}; // Leicht, Mittel, Schwer, Unmöglich
-    QAction *m_klicken = nullptr;
-    QAction *m_fangen = nullptr;
+    // The menu items.
+    struct Menus
+    {
+        QAction *neu = nullptr;
+        QAction *regeln = nullptr;
+        QAction *infos = nullptr;
+        QAction *ende = nullptr;
+        QAction *schwierigkeit = nullptr;
+        std::array<QAction *, 4> difficulties{}; // in the table's order
+        QAction *modus = nullptr;
+        QAction *klicken = nullptr;
+        QAction *fangen = nullptr;
+        QAction *konfiguration = nullptr;
+    } m_menu;
 };

@@ -676,8 +676,8 @@ public:
         // The targets move only over the playfield, or partly past its lower
         // and right edges.
         for (QWidget *target : { r.picture1, r.picture2 }) {
-            const QRect playfield(120, 1560, 6615, 5400);
-            if (!target->isHidden() && !playfield.contains(ui::left(target), ui::top(target)))
+            const QRect field(playfield.left, playfield.top, playfield.width, playfield.height);
+            if (!target->isHidden() && !field.contains(ui::left(target), ui::top(target)))
                 return QStringLiteral("a target stands on the playfield: %1/%2 at %3, %4")
                     .arg(r.name, target->objectName())
                     .arg(ui::left(target))
