@@ -3,6 +3,7 @@
 #include "game/difficulties.h"
 #include "platform/platform.h"
 #include "shell/windows.h"
+#include "ui/clicks.h"
 #include "ui/controls.h"
 
 #include <QAction>
@@ -231,6 +232,8 @@ void ThemeWindow::connectHandlers()
 
     onClick(m_chooser.klicken, [this] { klickenLabelClick(); });
     onClick(m_chooser.fangen, [this] { label4Click(); });
+    clicks(m_chooser.klicken)->takeKeys();
+    clicks(m_chooser.fangen)->takeKeys();
     onClick(m_clickTarget, [this] { picture1Click(); });
     onClick(m_catchTarget, [this] { picture2Click(); });
     connect(m_hitCounter, &QLineEdit::textChanged, this, &ThemeWindow::text2Change);

@@ -38,7 +38,7 @@ RulesDialog::RulesDialog()
     QWidget *c = client();
     const QFont keyword = arial(9.75, true);
 
-    auto *command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
+    auto *command1 = m_command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
     setBounds(command1, 3720, 3360, 1095, 375);
     const res::Name hole = "holeOnGreen";
     auto *image4 = image(c, QStringLiteral("Image4"), hole, 120, 120);
@@ -80,6 +80,14 @@ void RulesDialog::showEvent(QShowEvent *event)
 {
     FormWindow::showEvent(event);
     takeKeyboard(this);
+}
+
+void RulesDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        m_command1->click();
+    else
+        FormWindow::keyPressEvent(event);
 }
 
 InfoDialog::InfoDialog()

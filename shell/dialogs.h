@@ -18,6 +18,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Esc presses OK, as in the info dialog.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPushButton *m_command1;
 };
 
 class InfoDialog : public ui::FormWindow

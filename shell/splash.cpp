@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "shell/windows.h"
+#include "ui/clicks.h"
 #include "ui/controls.h"
 
 using namespace ui;
@@ -33,6 +34,7 @@ SplashWindow::SplashWindow()
 
     connect(m_timer1, &Timer::tick, this, &SplashWindow::timer1Tick);
     onClick(m_images[4], [this] { image5Click(); });
+    clicks(m_images[4])->takeKeys();
 
     // The load step.
     m_timer1->setEnabled(true);

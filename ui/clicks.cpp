@@ -7,7 +7,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QPointer>
 #include <QWidget>
 
@@ -87,6 +91,33 @@ Clicks::Clicks(QWidget *control)
 bool Clicks::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = static_cast<QWidget *>(watched);
+    if (m_focusMark) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            m_focusMark->setVisible(w->hasFocus());
+            m_focusMark->raise();
+            break;
+        case QEvent::Resize:
+            m_focusMark->setGeometry(w->rect());
+            break;
+        case QEvent::KeyPress:
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // One click a press, however long the key is held.
+                if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                    emit clicked();
+                return true;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         m_pressed = me->button() == Qt::LeftButton;
@@ -102,6 +133,44 @@ bool Clicks::eventFilter(QObject *watched, QEvent *event)
         return click;
     }
     return false;
+}
+
+namespace {
+
+// The dotted rectangle of a control that has the keyboard focus, drawn over
+// the control by a child that takes no mouse.
+class FocusMark : public QWidget
+{
+public:
+    explicit FocusMark(QWidget *control)
+        : QWidget(control)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(control->rect());
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        option.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+    }
+};
+
+} // namespace
+
+void Clicks::takeKeys()
+{
+    auto *control = static_cast<QWidget *>(parent());
+    control->setFocusPolicy(Qt::StrongFocus);
+    if (!m_focusMark)
+        m_focusMark = new FocusMark(control);
 }
 
 Clicks *clicks(QWidget *control)

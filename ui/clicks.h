@@ -25,6 +25,10 @@ class Clicks : public QObject
 public:
     explicit Clicks(QWidget *control);
 
+    // The keyboard reaches the control too: it takes the focus by Tab,
+    // shows a dotted focus mark, and Space or Enter click it.
+    void takeKeys();
+
 signals:
     void clicked();
 
@@ -33,6 +37,7 @@ protected:
 
 private:
     bool m_pressed = false;
+    QWidget *m_focusMark = nullptr;
 };
 
 // The control's Clicks, made on first use.

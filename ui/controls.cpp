@@ -4,6 +4,7 @@
 #include "resources/resources.h"
 
 #include <QPainter>
+#include <QStyle>
 
 namespace ui {
 
@@ -17,7 +18,9 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
     l->setWordWrap(wrap);
     l->setTextFormat(Qt::PlainText);
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, textColor);
+    // Disabled, the label keeps the look of every disabled text.
+    pal.setColor(QPalette::Active, QPalette::WindowText, textColor);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, textColor);
     if (back) {
         pal.setColor(QPalette::Window, *back);
         l->setAutoFillBackground(true);
@@ -125,8 +128,12 @@ void FrameBox::paintEvent(QPaintEvent *)
     if (!m_caption.isEmpty()) {
         const QRect text(8, 0, fm.horizontalAdvance(m_caption) + 4, fm.height());
         p.fillRect(text, m_back);
-        p.setPen(m_captionColor);
-        p.drawText(text, Qt::AlignCenter, m_caption);
+        if (isEnabled()) {
+            p.setPen(m_captionColor);
+            p.drawText(text, Qt::AlignCenter, m_caption);
+        } else {
+            style()->drawItemText(&p, text, Qt::AlignCenter, palette(), false, m_caption, QPalette::WindowText);
+        }
     }
 }
 

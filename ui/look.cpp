@@ -1,9 +1,11 @@
 #include "ui/look.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
-#include <QStyle>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include <cmath>
 
@@ -24,9 +26,35 @@ QFont defaultFont()
     return arial(8.25);
 }
 
+namespace {
+
+// Fusion, with the disabled text of the classic scheme: grey, embossed by a
+// white copy one pixel below and to the right.
+class ClassicStyle : public QProxyStyle
+{
+public:
+    ClassicStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole) const override
+    {
+        if (!enabled && !text.isEmpty()) {
+            const QPen pen = painter->pen();
+            painter->setPen(palette.color(QPalette::Disabled, QPalette::Light));
+            painter->drawText(rect.translated(1, 1), flags, text);
+            painter->setPen(pen);
+        }
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    }
+};
+
+} // namespace
+
 void applyLook()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new ClassicStyle);
     // The style draws its bevels and frames anew at each paint: Qt's pixmap
     // cache, where it would keep them, runs a flush timer that wakes an idle
     // window every half minute for as long as it holds anything.
@@ -36,6 +64,9 @@ void applyLook()
     pal.setColor(QPalette::WindowText, sys::buttonText);
     pal.setColor(QPalette::ToolTipBase, sys::toolTipBack);
     pal.setColor(QPalette::ToolTipText, sys::buttonText);
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, sys::grayText);
+    pal.setColor(QPalette::Disabled, QPalette::Light, Qt::white);
     QApplication::setPalette(pal);
     QApplication::setFont(defaultFont());
 }

@@ -20,10 +20,12 @@ inline const QColor buttonText{0x00, 0x00, 0x00};
 inline const QColor toolTipBack{0xFF, 0xFF, 0xE1};
 inline const QColor activeBorder{0xC0, 0xC0, 0xC0};
 inline const QColor inactiveTitle{0x80, 0x80, 0x80};
+inline const QColor grayText{0x80, 0x80, 0x80}; // the text of disabled controls
 } // namespace sys
 
 // The program's look: the Fusion style in the classic system colours and
-// the default font, the same on every desktop.
+// the default font, the same on every desktop. Disabled controls show their
+// text grey and embossed, as the classic scheme has it.
 void applyLook();
 
 } // namespace ui

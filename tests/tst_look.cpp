@@ -1,0 +1,68 @@
+// What a player sees of a control that cannot be used: its text grey and
+// embossed, as the classic scheme draws every disabled control.
+#include "themegame.h"
+
+#include "ui/look.h"
+
+#include <QPushButton>
+
+class TestLook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::applyLook(); }
+    void disabledText_data();
+    void disabledText();
+};
+
+namespace {
+
+// The darkest and the lightest pixel inside the control, clear of its frame.
+std::pair<int, int> inkRange(QWidget *w)
+{
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inner = QRect(QPoint(0, 0), image.size()).adjusted(4, 4, -4, -4);
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const int v = qGray(image.pixel(x, y));
+            darkest = std::min(darkest, v);
+            lightest = std::max(lightest, v);
+        }
+    return {darkest, lightest};
+}
+
+} // namespace
+
+void TestLook::disabledText_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("embossed");
+    QTest::newRow("Start button") << "Command1" << true;
+    QTest::newRow("back button") << "Command2" << true;
+    QTest::newRow("hit counter") << "Text2" << false;
+}
+
+void TestLook::disabledText()
+{
+    // A fresh theme window: Start, Zurück and the hit counter are disabled.
+    QFETCH(QString, control);
+    QFETCH(bool, embossed);
+    ThemeGame g("Computer");
+    QWidget *w = g.control(control);
+    QVERIFY(w && !w->isEnabled());
+    const auto [darkest, lightest] = inkRange(w);
+    // Grey text, not the black of an enabled one...
+    QVERIFY2(darkest >= 0x70 && darkest <= 0x90, qPrintable(QString::number(darkest, 16)));
+    // ...with a white copy one pixel below and to the right.
+    if (embossed)
+        QCOMPARE(lightest, 255);
+
+    // The same control enabled shows its text in black.
+    w->setEnabled(true);
+    QVERIFY(inkRange(w).first < 0x40);
+}
+
+QTEST_MAIN(TestLook)
+#include "tst_look.moc"
