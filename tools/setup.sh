@@ -10,7 +10,7 @@ packages=(
     qt6-qpa-plugins libqt6svg6 fonts-liberation2 fontconfig
     xvfb xauth
     xdotool imagemagick pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-pyatspi
-    appstream desktop-file-utils dpkg-dev file
+    appstream desktop-file-utils dpkg-dev file lintian reuse
     # Tests only: Qt's private headers (the object hooks of the soak test,
     # the window-system events of the real-platform test) and the fallback
     # font of the test without the Liberation fonts.
