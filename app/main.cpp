@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Wuppdix: start the game with its splash window.
 #include "app/nodisplay.h"
 #include "platform/qtplatform.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Start-up without a display: one line that names the cause, and status 1.
 #pragma once
 

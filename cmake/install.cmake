@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installing Wuppdix and packaging it as a Debian package:
 #   cmake --install build --prefix /usr/local
 #   cpack --config build/CPackConfig.cmake -B build/package

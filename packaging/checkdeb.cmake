@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package into a folder of its own and checks that it is
 # one: its Depends name the Qt libraries the program runs on, found by
 # dpkg-shlibdeps; its version is the one of the Debian changelog; it carries

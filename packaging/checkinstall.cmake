@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs the build, stripped, into a scratch prefix and checks that
 # everything a desktop needs is in its place: the program in games/, the
 # desktop entry that starts it there, the metainfo, the icon at every size of

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The small widget kit every window of Wuppdix is built from: places and
 // sizes in twips (15 twips are one logical pixel), fonts by point size,
 // the system colours, labels, picture boxes, image controls, frames, lines,

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # The real program started where it finds no display: one line on its error
 # output naming the cause, nothing else, and status 1 (not Qt's abort).
 # cmake -DPROGRAM=... -DSCRATCH=... -P nodisplay.cmake

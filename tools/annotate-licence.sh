@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Gives every file in git that does not name its licence yet the project's
 # SPDX header, REUSE style: the copyright of The Wuppdix developers and the
 # MIT licence, in a comment at its top or, where the file cannot hold a

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs what Wuppdix needs to build, run and test on Debian 12, then builds
 # it into build/. Run as root or with sudo available.
 set -euo pipefail

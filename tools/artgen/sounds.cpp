@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The shot: a loud burst of noise through a resonant filter whose frequency
 // falls, over a falling low thump, decaying to silence in 0.63 s. The menu
 // sound is the same shot cut off after its first 7665 samples.
