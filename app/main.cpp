@@ -1,4 +1,9 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Wuppdix: start the game with its splash window.
+#include "app/nodisplay.h"
 #include "platform/qtplatform.h"
 #include "app/composition.h"
 #include "ui/look.h"
@@ -16,7 +21,9 @@ int main(int argc, char *argv[])
     // which takes about as long as connecting to the window system. Read it
     // on a second thread meanwhile: the splash's texts find it ready.
     std::thread fontConfiguration([] { FcInit(); });
+    nodisplay::watch(argc, argv);
     QApplication app(argc, argv);
+    nodisplay::displayOpened();
     fontConfiguration.join();
     app.setApplicationName(QStringLiteral("Wuppdix"));
     app.setDesktopFileName(QStringLiteral("io.github.wuppdix.Wuppdix"));

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The baseline of the start-up and memory figures: a bare Qt program of the
 // same build type that shows one empty window of the splash window's size.
 #include <QApplication>

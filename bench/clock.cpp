@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // What this machine gives any program for interval timers, without Qt: one
 // thread keeps seven periodic timers at 5, 10, 15, 50, 100, 400 and 900 ms
 // by the rule Qt's precise timers follow (the next timeout is the last one

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the game decodes, scales and loads, counted at the source: the
 // benchmark program is linked with QImageReader::read, QPixmap::scaled and
 // the QSoundEffect constructor wrapped (ld --wrap, see bench/CMakeLists.txt),

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The moment a window first reaches the screen: the end of the event in which
 // its first paint ran (the expose of a newly mapped window), taken by a
 // queued call that runs as soon as that event has been handled.

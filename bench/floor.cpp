@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // A second reference for the start-up and memory figures: what Qt itself
 // needs to put the splash's first picture on the screen, without any of the
 // game. One window of the splash's size, white, with the credit line in the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the kernel tells a process of its own memory and processor time; the
 // files of /proc are read line by line, so that reading them takes no memory
 // worth counting.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Turns the figures of one run (results.txt, written by bench/run.sh) into the
 # table of goals in bench/README.md, between the result markers.
 #

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs every benchmark of Wuppdix under an X server of its own (Xvfb) and
 # writes the figures: all of them, one "key value" a line, to
 # <build>/bench/results.txt, and the table of goals into bench/README.md

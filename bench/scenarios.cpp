@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The benchmarks that run the game itself. wuppdix_bench is the program
 // exactly as app/main.cpp starts it; from inside its event loop one of these
 // scenarios takes over, chosen by the first argument:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Starts programs with the argument "startup" again and again, in turns, and
 // gathers what bench/startup.cpp prints: the milliseconds from just before
 // the process was started to the first paint of its first window.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Start-up probe, linked into a program that is started with the argument
 // "startup": from the moment the QApplication exists it watches for the
 // first paint of the first window; once that paint is over it prints the

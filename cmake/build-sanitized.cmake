@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # cmake -DSOURCE=<tree> -DBINARY=<dir> -P build-sanitized.cmake
 # Configures and builds the sanitizer tree; quiet unless it fails.
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)

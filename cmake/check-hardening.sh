@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Checks an ELF program for the hardening of a Debian package: PIE, full
 # RELRO (GNU_RELRO and BIND_NOW), the stack protector and fortified calls.
 #   check-hardening.sh <program> "<its compile options>"

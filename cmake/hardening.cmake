@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # The hardening a Debian package gets from dpkg-buildflags (hardening=+all):
 # position-independent executables, full RELRO with immediate binding, the
 # strong stack protector, stack clash protection, format checks and

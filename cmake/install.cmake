@@ -1,22 +1,38 @@
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installing Wuppdix and packaging it as a Debian package:
 #   cmake --install build --prefix /usr/local
 #   cpack --config build/CPackConfig.cmake -B build/package
 include(GNUInstallDirs)
 
-install(TARGETS wuppdix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A game goes to games/ under the prefix, as Debian keeps its games
+# (/usr/games, /usr/local/games). `cmake --install --strip` strips it.
+set(WUPPDIX_INSTALL_GAMESDIR games)
+install(TARGETS wuppdix RUNTIME DESTINATION ${WUPPDIX_INSTALL_GAMESDIR})
 add_subdirectory(packaging)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wuppdix)
-set(CPACK_PACKAGE_VENDOR "Wuppdix-Team")
-set(CPACK_PACKAGE_CONTACT "Wuppdix-Team <team@wuppdix.invalid>")
+set(CPACK_PACKAGE_VENDOR "The Wuppdix developers")
+set(CPACK_PACKAGE_CONTACT "The Wuppdix developers <team@wuppdix.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Reaction game: hit the picture with the mouse")
 set(CPACK_PACKAGE_DESCRIPTION "Wuppdix is a small reaction game with a German user interface: a picture
 shows up in the playfield and you hit it with the mouse. Five themes, two
 modes, four levels and four difficulties.")
+# The install runs with the package's own prefix (and the staging folder as
+# DESTDIR), so the desktop entry names /usr/games/wuppdix.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Debian revision 1 of upstream 1.0: the package carries changelog.Debian.gz.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Lintian's overrides, each with its reason, go into the package only.
+set(CPACK_INSTALLED_DIRECTORIES
+    ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/lintian-overrides /usr/share/lintian/overrides)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (dpkg-dev) reads the libraries the program links and names

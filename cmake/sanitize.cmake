@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # WUPPDIX_SANITIZE=ON builds the whole tree with AddressSanitizer and
 # UndefinedBehaviorSanitizer, leak reports on. The ordinary build adds two
 # tests that build such a tree beside it (build-asan beside build) and run

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The mode "Fangen": the target slides to the right, 60 twips a tick, and
 // jumps to one of ten places at each hit; reaching the loss line loses.
 #include "game/themewindow.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The mode "Klicken": the target jumps to a random place on every second tick
 // of the level's timer, ten times a level; at count 22 the level ends and is
 // lost if the hits fall short.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The menus around a game: the mode, the difficulty and a new game.
 #include "game/themewindow.h"
 

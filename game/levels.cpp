@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The hit counter drives the game: 10, 20 and 30 hits pass to the next
 // level, 40 hits win, in both modes.
 #include "game/themewindow.h"

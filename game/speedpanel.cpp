@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The speed panel: five buttons set the slide interval of the mode "Fangen",
 // and a preview picture runs across the panel at that speed.
 #include "game/themewindow.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The theme catalogue: one constant record per theme. A ThemeWindow reads
 // everything that differs between the five themes from its ThemeSpec and
 // from nowhere else.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window that plays one game in any of the five themes. It builds its
 // controls once from its ThemeSpec; each behaviour (click mode, levels,
 // catch mode, speed panel, game menus) lives in a source file of its own and

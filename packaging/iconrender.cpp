@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Renders the program's icon from its SVG into the PNG sizes of the icon
 // theme: iconrender ICON.svg OUTPUT_FOLDER SIZE... writes
 // OUTPUT_FOLDER/SIZExSIZE/apps/<name of ICON>.png for each size.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The one seam between the game and the machine: interval timers, the modal
 // message box, the random source, sound playback, deferred calls and the end
 // of the process. The program runs on QtPlatform; the tests run the very same

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The platform of the real program: QTimer, QMessageBox, QSoundEffect.
 #pragma once
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // A virtual clock for tests and benchmarks. Ticks fire in due-time order (in
 // arming order among equals), as Qt's timer list fires them. A message box
 // stays "open" for a span of virtual time chosen by the test, and enabled

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The table of every resource name with its kind and pixel size, shared by
 // the game (resources.cpp) and the art generator (tools/artgen).
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "resources/resources.h"
 
 #include "resources/catalogue.h"

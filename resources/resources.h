@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Every picture, icon, cursor and sound of Wuppdix, reached by its name
 // ("pandaFace", "bulletHoleIcon", "splashSound", ...). All data is embedded
 // in the program with the Qt resource system; nothing is read from disk.

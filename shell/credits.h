@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The credits screen "Ende1": a borderless blue window with the title logo on
 // which the two halves of the credit line slide up from the bottom edge, one
 // per timer; about 2.2 s after it opened it ends the process. The player can

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The rules dialog "Regel" and the info dialog "info". Both are modeless,
 // hold no state and only close themselves: "Regel" by its "&OK", "info" by
 // "cmdOK", which is its default and its cancel button (Enter and Esc).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The main menu "Hauptmenü": five theme pictures and the menu "&Level"
 // launch a theme; "&Ende" leads to the credits.
 #pragma once

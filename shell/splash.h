@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The splash window "Start": the title builds up on a 400 ms clock with
 // three shots, then the Start picture leads to the main menu.
 #pragma once

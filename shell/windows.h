@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window rules. Every window exists at most once and is addressed by its
 // name. Open creates it in its design state (its constructor runs the load
 // step) and shows it, centred the first time; an existing window is only

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game on a virtual clock, with a few verbs for the tests: open a window,
 // find a control or menu item by name, click it as a player would, let time
 // run, keep message boxes open, script the random draws.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // A theme window on the virtual clock, and a player who hits every target.
 #pragma once
 

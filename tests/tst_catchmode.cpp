@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The mode "Fangen": the slide, the hit and its jump, the level-up pause and
 // the loss at the right edge.
 #include "themegame.h"

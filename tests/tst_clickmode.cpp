@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The mode "Klicken" and the levels: appearances on the level clocks, hits,
 // level-ups, the loss and the win.
 #include "themegame.h"

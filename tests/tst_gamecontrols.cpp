@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The controls around a game: the difficulty and mode menus, a new game,
 // and the speed panel.
 #include "themegame.h"

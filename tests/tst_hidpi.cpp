@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Pictures on a high-density screen; CTest runs this at QT_SCALE_FACTOR 2
 // and 1.5. Every kind of control that shows a picture paints it from the
 // drawing made for the screen's device pixel ratio, not from the 1x picture

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The platform seam: the virtual clock behaves as Qt's timers and nested
 // message loops do, and the Qt side really ticks inside a modal box.
 #include "platform/qtplatform.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Faults of the real platform, with Qt's own timers, message boxes and sound
 // on the offscreen screen: the close box of a theme window's frame in the
 // middle of a level and under an open message box, a machine without an

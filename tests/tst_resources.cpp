@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The embedded pictures and sounds against the game's catalogue: names,
 // formats and sizes read from the files' own headers, the sounds' samples,
 // and what the game gets from them (shared pictures, transparent icons,

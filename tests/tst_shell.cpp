@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The end of the game and the two dialogs, on the virtual clock: the credits
 // screen runs its time line tick by tick and ends the process once, whatever
 // window it came from and whatever the player does meanwhile; the rules and

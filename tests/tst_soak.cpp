@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Soak: a thousand visits to the five themes in one run of the program, each
 // with a little of a game, left by the back button or the close box. After
 // every visit the live QObjects and top-level widgets are exactly as many as

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The spine of the program: the splash, the main menu and its ten theme
 // commands, the theme windows' start state and mode chooser, the window rules.
 #include "game/themespec.h"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # The long run of the fuzzer: 100,000 random sequences (or as many as given)
 # over every window and all five themes, split over the machine's cores.
 #

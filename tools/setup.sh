@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs what Wuppdix needs to build, run and test on Debian 12, then builds
 # it into build/. Run as root or with sudo available.
 set -euo pipefail
@@ -13,7 +18,7 @@ packages=(
     # The game played on a Wayland compositor: headless weston with its
     # screenshooter, and Qt's Wayland platform plugin.
     weston qt6-wayland
-    appstream desktop-file-utils dpkg-dev file
+    appstream desktop-file-utils dpkg-dev file lintian reuse
     # Build only: the display faces of the lettering in the game's pictures
     # (tools/artgen draws them at build time; the game reads no font file).
     fonts-yanone-kaffeesatz fonts-league-spartan fonts-leckerli-one fonts-kaushanscript

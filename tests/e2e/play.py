@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 """Plays the real Wuppdix program as a player would, on a desktop of its own.
 
 It starts an X server (Xvfb), a D-Bus session with the accessibility bus, and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // wuppdix_fuzz: the long run of the fuzzer, and the replay of one sequence.
 //
 //   wuppdix_fuzz --sequences 100000 --seed 1      plays sequences 0 .. 99999

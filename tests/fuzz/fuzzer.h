@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // A model-based fuzzer for the whole game on the virtual clock. It plays
 // random sequences of everything a player or the clock can do (clicks on
 // every control, every menu item, the close box of every window, time

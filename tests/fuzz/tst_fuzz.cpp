@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The fuzzer in CI: a fixed run of random sequences over every window and
 // all five themes, in which no rule may break and which must reach every
 // part of the game (wins, losses, both ends of the process); and a planted

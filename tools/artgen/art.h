@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The art generator's table: every resource name maps to a function that
 // draws its pictures or synthesises its sound. Each source file of the
 // generator adds its own names.

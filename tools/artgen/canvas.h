@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Drawing helpers shared by the art: a seeded random source, supersampled
 // painting, and the photographic finishing steps (blur, grain, vignette).
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Computer playfield: a macro photograph of a circuit board, seen at a
 // low angle like a city of chips and capacitors, lit yellow from the far
 // end. The board is a flat texture mapped in perspective; the components

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Computer theme: the worm in a document, the grinning computer, the
 // chooser's monitor and mouse, and the win picture of the duck with the
 // hammer.

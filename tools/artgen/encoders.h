@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Writers for the file formats the game embeds. Qt's own writers cover JPEG
 // and PNG only: the game's bitmaps need an exact BMP layout (24 bits, or 32
 // bits with the fourth byte 0), its icons 4-bit and 1-bit palettes with an

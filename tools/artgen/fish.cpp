@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Fisch theme: the yellow fish facing left and right, the chooser's
 // cool shark and aquarium, and the two win pictures.
 

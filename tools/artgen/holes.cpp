@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The bullet hole and the seven bitmaps that show it on a coloured square.
 
 #include "art.h"

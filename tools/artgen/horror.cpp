@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Horror theme: the skull and ghost targets, the chooser's lightning
 // bolt and gravestone, and the win picture of rows of skulls.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The icons: the program's bullet hole, the two crosshair cursors, the test
 // pattern of the speed panel, the smiley target and the dialogs' icons.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Dschungel theme: the panda target, the chooser's snarling bear and
 // lemur, and the win picture of the shot panda with its bamboo.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Dschungel playfield: a jungle at night, photographed by moonlight.
 // Layers from far to near, each with its own haze and blur: the misty back,
 // far trunks, the middle ground with the snake on its branch and the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The lettering: the title logo, with and without bullet holes, the credits'
 // monogram, the splash's "Start" and the five theme names of the main menu;
 // and the loudspeaker face of the sound objects.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Horror playfield: a dark old library. The room is built in one-point
 // perspective: shelves of books on both side walls and the back wall, a
 // fireplace in the middle with a portrait above it, candles on the mantel

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // artgen: draws every picture and synthesises every sound of the game into
 // an output folder, in the formats the game embeds. With --sheet it instead
 // lays the generated files out on contact sheets for looking at them.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The five playfield photographs, each rendered by its own scene program:
 // light, perspective, texture, depth of field and film grain.
 #pragma once

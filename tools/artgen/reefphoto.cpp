@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Fisch playfield: a coral reef in blue water with tropical fish and a
 // diver. Light comes from the surface at the top in rays and rippling
 // caustics; the water swallows colour and contrast with distance, so each

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Smiley theme: the smiley on black, the chooser's laughing smiley and
 // sketched face, and the win picture of rows of smileys.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The shot: a sharp, high-passed crack of under two milliseconds on top of
 // a loud burst of noise through a resonant filter whose frequency falls,
 // over a short low body, decaying to silence in 0.63 s. The menu sound is

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Smiley playfield: an old sepia photograph of a railway station hall.
 // The iron-and-glass vault is built in perspective through a camera on the
 // platform; a train runs in on the left track, smeared along its motion

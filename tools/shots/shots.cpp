@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Renders every window of the game in its telling states to PNG files, on
 // the virtual clock, for looking at the layout: wuppdix_shots <folder>
 #include "game/themespec.h"
