@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The four difficulties of the menu "Schwierigkeit": the size of both
 // targets and the intervals of the four level timers. A game starts at
 // "Mittel".

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // A player without a mouse: the splash's Start picture and the two choices
 // of the mode chooser take the focus by Tab and act on Space and Enter as a
 // click does; Esc closes the dialogs.

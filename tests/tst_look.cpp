@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // What a player sees of a control that cannot be used: its text grey and
 // embossed, as the classic scheme draws every disabled control.
 #include "themegame.h"

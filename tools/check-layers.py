@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 """Fails on an include that points up a layer or closes a circle.
 
 The layers, lowest first: resources/ and platform/ (the seam to the machine),

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Clicks that only the player can make: what the player can reach, and the
 // click of a label or picture.
 #pragma once

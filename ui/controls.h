@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The controls every window of Wuppdix is built from: labels, buttons,
 // text fields, picture boxes, image controls, frames, lines and the sound
 // object, each named by its design name and placed in twips.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The top-level windows of the game: their frame kinds, their client area in
 // twips, their timers and message boxes, and the clicks they take.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // The look of every window: the classic system colours, the fonts by point
 // size, and the Fusion style in those colours.
 #pragma once

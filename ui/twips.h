@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
 // Places and sizes in twips, the unit the windows are designed in: 1440 to
 // the inch, 15 to one logical pixel.
 #pragma once

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 """What the end-to-end tests share, whatever window system they play on.
 
 A desktop of their own: a D-Bus session with the accessibility bus, a sound

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
 """Plays the real Wuppdix program natively on a Wayland compositor.
 
 It starts weston with its headless back end and its debug protocol, a D-Bus
