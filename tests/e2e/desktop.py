@@ -258,6 +258,27 @@ def onsets(samples, window=0.005):
     return times, peak
 
 
+def wait_for_end(game, clicked, timings):
+    """Waits for the program to end after Ende was pressed at the monotonic
+    time clicked: with status 0, about 2.2 s later."""
+    wait_for("the program to end after Ende", 20, lambda: game.poll() is not None, 0.01)
+    ended = time.monotonic() - clicked
+    timings.append(("program ended after Ende", ended, "s (nominal 2.2 s)"))
+    if game.returncode != 0:
+        raise Failure(f"the program ended with status {game.returncode}, not 0")
+    if not 1.8 <= ended <= 4.5:
+        raise Failure(f"the program ended {ended:.2f} s after Ende, not about 2.2 s")
+    time.sleep(0.3)  # the last samples reach the recorder
+
+
+def report(timings, recording):
+    """Prints the timings of the play, then checks the recorded shots."""
+    print("Timings:")
+    for what, value, unit in timings:
+        print(f"  {what} {value:.3f} {unit}")
+    check_sound(recording)
+
+
 def check_sound(path):
     """The recording holds the splash's four shots, 800 ms apart, then the
     theme launch's sound, and nothing else."""

@@ -43,7 +43,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Desktop, Failure, Player, check_sound, need, wait_for
+from desktop import Desktop, Failure, Player, need, report, wait_for, wait_for_end
 
 APP_ID = "io.github.wuppdix.Wuppdix"
 TWIPS_PER_PIXEL = 15
@@ -306,20 +306,10 @@ def play(program, out, theme, scale):
         clicked = time.monotonic()
         check.windows("10-credits", ["Wuppdix"], frameless=CREDITS)
         d.screenshot("10-credits")
-        wait_for("the program to end after Ende", 20, lambda: game.poll() is not None, 0.01)
-        ended = time.monotonic() - clicked
-        timings.append(("program ended after Ende", ended, "s (nominal 2.2 s)"))
-        if game.returncode != 0:
-            raise Failure(f"the program ended with status {game.returncode}, not 0")
-        if not 1.8 <= ended <= 4.5:
-            raise Failure(f"the program ended {ended:.2f} s after Ende, not about 2.2 s")
-        time.sleep(0.3)  # the last samples reach the recorder
+        wait_for_end(game, clicked, timings)
     finally:
         d.stop()
-    print("Timings:")
-    for what, value, unit in timings:
-        print(f"  {what} {value:.3f} {unit}")
-    check_sound(d.recording)
+    report(timings, d.recording)
 
 
 def main():
