@@ -32,8 +32,8 @@ QFont defaultFont()
 
 namespace {
 
-// Fusion, with the disabled text of the classic scheme: grey, embossed by a
-// white copy one pixel below and to the right.
+// Fusion, with the disabled text of the classic scheme (grey, embossed by a
+// white copy one pixel below and to the right) and its plain dialog buttons.
 class ClassicStyle : public QProxyStyle
 {
 public:
@@ -51,6 +51,15 @@ public:
             painter->setPen(pen);
         }
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    }
+    // A message box's OK carries no icon, as in the classic scheme, whatever
+    // the desktop's theme would put on dialog buttons.
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 

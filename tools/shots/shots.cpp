@@ -2,8 +2,18 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Renders every window of the game in its telling states to PNG files, on
-// the virtual clock, for looking at the layout: wuppdix_shots <folder>
+// Renders every window of the game in every state a player meets to PNG
+// files, on the virtual clock, for looking at the layout:
+//
+//   wuppdix_shots <folder> [scale]
+//
+// scale (default 1) is the device pixel ratio to render at, as
+// QT_SCALE_FACTOR would set it: 2 shows the windows as a high-density
+// screen does. The splash as it builds up, the main menu, each theme window
+// fresh, with a mode chosen, playing, after a loss and won in both modes,
+// the speed panel, the open menus, the message boxes, the dialogs and the
+// credits. A menu is drawn into its window's picture where it drops down; a
+// message box is saved on its own, as it opens.
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "platform/virtualplatform.h"
@@ -15,75 +25,244 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QKeyEvent>
+#include <QPainter>
 
 namespace {
 
 QString folder;
+QString messagePrefix; // names the message boxes that open next
+int messageCount = 0;
+
+void save(const QPixmap &pixmap, const QString &file)
+{
+    pixmap.save(folder + "/" + file + ".png");
+}
 
 void save(const QString &window, const QString &file)
 {
     if (QWidget *w = Windows::find(window))
-        w->grab().save(folder + "/" + file + ".png");
+        save(w->grab(), file);
+}
+
+// Makes the window the active one, so that the focus shows.
+void activate(QWidget *w)
+{
+    w->activateWindow();
+    const QDeadlineTimer deadline(2000);
+    while (!w->isActiveWindow() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Tabs to the control as a player does, so that its focus mark shows.
+void tabTo(QWidget *control)
+{
+    QWidget *window = control->window();
+    activate(window);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != control; ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window, &tab);
+    }
+    // Activating the window may have given the control the focus before any
+    // Tab; the player's Tab marks the window as used by the keyboard.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    window->update();
+    QApplication::processEvents();
+}
+
+// The window with the menu of this name dropped down from its menu bar and,
+// if a submenu is named, that submenu opened from it.
+void saveMenu(const QString &window, const QString &menu, const QString &submenu, const QString &file)
+{
+    QWidget *w = Windows::find(window);
+    auto *bar = w ? w->findChild<QMenuBar *>() : nullptr;
+    auto *m = bar ? bar->findChild<QMenu *>(menu, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!m)
+        return;
+    QPixmap shot = w->grab();
+    QPainter p(&shot);
+    const QPoint at = bar->mapTo(w, bar->actionGeometry(m->menuAction()).bottomLeft());
+    m->popup(w->mapToGlobal(at));
+    QMenu *sub = submenu.isEmpty() ? nullptr : m->findChild<QMenu *>(submenu);
+    if (sub)
+        m->setActiveAction(sub->menuAction());
+    QApplication::processEvents();
+    p.drawPixmap(at, m->grab());
+    if (sub) {
+        const QRect item = m->actionGeometry(sub->menuAction());
+        const QPoint subAt = at + item.topRight() + QPoint(0, -3);
+        sub->popup(w->mapToGlobal(subAt));
+        QApplication::processEvents();
+        p.drawPixmap(subAt, sub->grab());
+        sub->hide();
+    }
+    m->hide();
+    p.end();
+    save(shot, file);
+}
+
+// A message box as the platform shows it.
+void saveMessage(const VirtualPlatform::Message &m)
+{
+    if (messagePrefix.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), m.text, QMessageBox::Ok,
+                    Windows::find(m.owner));
+    box.show();
+    QApplication::processEvents();
+    save(box.grab(), QStringLiteral("%1-message-%2").arg(messagePrefix).arg(++messageCount));
+}
+
+// Hits in the mode "Klicken" until the counter reads the number given;
+// the target is hit as soon as it shows.
+void hitClicks(VirtualPlatform &vp, ThemeWindow *w, QWidget *target, QWidget *counter, int hits)
+{
+    auto *field = static_cast<QLineEdit *>(counter);
+    for (int guard = 0; guard < 20000 && field->text().toInt() < hits; ++guard) {
+        if (target->isVisible())
+            w->picture1Click();
+        vp.advance(10);
+    }
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const QByteArray scale = argc > 2 ? QByteArray(argv[2]) : QByteArray("1");
+    qputenv("QT_SCALE_FACTOR", scale);
     QApplication app(argc, argv);
     ui::applyLook();
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(folder);
     VirtualPlatform vp;
     setPlatform(&vp);
+    vp.onMessage = saveMessage;
     app::registerWindows();
 
+    // The splash: the logo, two shots fired, the Start picture with the focus.
     Windows::open("Start");
-    vp.advance(4000);
-    save("Start", "start");
+    vp.advance(500);
+    save("Start", "splash-1-logo");
+    vp.advance(1600);
+    save("Start", "splash-2-shots");
+    vp.advance(1900);
+    save("Start", "splash-3-start");
+    if (QWidget *start = Windows::find("Start")->findChild<QWidget *>("Image5")) {
+        tabTo(start);
+        save("Start", "splash-4-start-focused");
+    }
     Windows::close("Start");
+
     auto *menu = static_cast<MainMenu *>(Windows::open("Hauptmenü"));
     save("Hauptmenü", "hauptmenue");
+    saveMenu("Hauptmenü", "Daten", {}, "hauptmenue-menu-daten");
+    saveMenu("Hauptmenü", "Level", {}, "hauptmenue-menu-level");
 
     for (const ThemeSpec &themeSpec : themeCatalogue()) {
-        const QString n = themeSpec.name.toLower();
-        menu->launchTheme(themeSpec.name);
-        auto *w = Windows::find<ThemeWindow>(themeSpec.name);
-        save(themeSpec.name, n + "-1-open");
+        const QString t = themeSpec.name;
+        const QString n = t.toLower();
+        messageCount = 0;
+
+        // Fresh: the mode chooser, Start and Zurück disabled.
+        menu->launchTheme(t);
+        auto *w = Windows::find<ThemeWindow>(t);
+        QWidget *counter = w->findChild<QWidget *>("Text2");
+        save(t, n + "-01-fresh");
+        saveMenu(t, "Daten", {}, n + "-02-fresh-menu-daten");
+        saveMenu(t, "Option", {}, n + "-03-fresh-menu-option");
+        if (QWidget *klicken = w->findChild<QWidget *>(themeSpec.klickenLabel)) {
+            tabTo(klicken);
+            save(t, n + "-04-fresh-klicken-focused");
+        }
+
+        // "Klicken": chosen, playing, lost.
         w->klickenLabelClick();
+        save(t, n + "-05-klicken-chosen");
+        saveMenu(t, "Option", "Schwierigkeit", n + "-06-menu-schwierigkeit");
+        saveMenu(t, "Option", "Modus", n + "-07-menu-modus");
         w->command1Click();
-        vp.advance(1800);
-        w->picture1Click();
-        vp.advance(1800);
-        save(themeSpec.name, n + "-2-playing");
+        vp.advance(1900);
+        save(t, n + "-08-klicken-target");
+        hitClicks(vp, w, w->findChild<QWidget *>("Picture1"), counter, 3);
+        vp.advance(200);
+        save(t, n + "-09-klicken-hits");
+        saveMenu(t, "Option", {}, n + "-10-playing-menu-option");
+        messagePrefix = n + "-11-klicken-lost";
+        vp.advance(20000);
+        messagePrefix.clear();
+        save(t, n + "-11-klicken-lost");
+
+        // The speed panel, its preview sliding.
+        w->neuClick();
         w->konfigurationClick();
         w->speedButtonClick(2);
         vp.advance(600);
-        save(themeSpec.name, n + "-3-panel");
+        save(t, n + "-12-speed-panel");
         w->command9Click();
+
+        // Level 2 reached, then won, in "Klicken".
         w->neuClick();
         w->difficultyClick(ThemeWindow::Difficulty::Leicht);
-        w->fangenClick();
+        w->command1Click();
+        messagePrefix = n + "-13-klicken-level";
+        hitClicks(vp, w, w->findChild<QWidget *>("Picture1"), counter, 10);
+        messagePrefix.clear();
+        vp.advance(300);
+        save(t, n + "-13-klicken-level2");
+        messagePrefix = n + "-14-won";
+        hitClicks(vp, w, w->findChild<QWidget *>("Picture1"), counter, 40);
+        messagePrefix.clear();
+        vp.settle();
+        save(t, n + "-14-won");
+        w->command2Click();
+        vp.settle();
+
+        // "Fangen" in a new window: chosen, sliding, hit, lost, won.
+        menu->launchTheme(t);
+        w = Windows::find<ThemeWindow>(t);
+        counter = w->findChild<QWidget *>("Text2");
+        w->label4Click();
+        save(t, n + "-15-fangen-chosen");
         w->command3Click();
         vp.advance(600);
-        save(themeSpec.name, n + "-4-catch");
-        // Hit until the win.
+        save(t, n + "-16-fangen-sliding");
+        w->picture2Click();
+        vp.advance(300);
+        save(t, n + "-17-fangen-hit");
+        messagePrefix = n + "-18-fangen-lost";
+        vp.advance(20000);
+        messagePrefix.clear();
+        save(t, n + "-18-fangen-lost");
+        w->neuClick();
+        w->command3Click();
         for (int i = 0; i < 40; ++i)
             w->picture2Click();
         vp.settle();
-        save(themeSpec.name, n + "-5-won");
+        save(t, n + "-19-fangen-won");
         w->command2Click();
         vp.settle();
     }
+
     Windows::open("Regel");
     save("Regel", "regel");
+    Windows::close("Regel");
     Windows::open("info");
     save("info", "info");
+    Windows::close("info");
+    vp.settle();
+
+    // The credits: the lead-in rising, then both halves at rest.
     menu->endeClick();
-    vp.advance(1000);
-    save("Ende1", "ende1-sliding");
+    vp.advance(800);
+    save("Ende1", "ende1-1-sliding");
+    vp.advance(1200);
+    save("Ende1", "ende1-2-rest");
     Windows::destroyAll();
     return 0;
 }
