@@ -141,7 +141,7 @@ bool Clicks::eventFilter(QObject *watched, QEvent *event)
 
 namespace {
 
-// The dotted rectangle of a control that has the keyboard focus, drawn over
+// The style's focus rectangle (PE_FrameFocusRect) of a control that has the keyboard focus, drawn over
 // the control by a child that takes no mouse.
 class FocusMark : public QWidget
 {

@@ -30,7 +30,7 @@ public:
     explicit Clicks(QWidget *control);
 
     // The keyboard reaches the control too: it takes the focus by Tab,
-    // shows a dotted focus mark, and Space or Enter click it.
+    // shows the style's focus mark, and Space or Enter click it.
     void takeKeys();
 
 signals:
