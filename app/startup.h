@@ -35,8 +35,8 @@ private:
 void afterFirstPaint(std::function<void()> fn);
 
 // The sound module's file name. The program finds it on its own library path
-// (its RUNPATH): in the build tree where it is built, once installed in the
-// game's folder under lib/.
+// (its RUNPATH): in the build tree where it is built, once installed in
+// lib/games/wuppdix.
 inline constexpr char soundModule[] = "libwuppdix-sound.so";
 
 // Loads the sound module, which brings Qt Multimedia and the audio libraries

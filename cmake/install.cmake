@@ -11,9 +11,11 @@ include(GNUInstallDirs)
 # (/usr/games, /usr/local/games). `cmake --install --strip` strips it.
 set(WUPPDIX_INSTALL_GAMESDIR games)
 install(TARGETS wuppdix RUNTIME DESTINATION ${WUPPDIX_INSTALL_GAMESDIR})
-# The sound module in the game's own folder under lib/, where the program
-# finds it through its RUNPATH, relative to itself so that any prefix works.
-set(WUPPDIX_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/wuppdix)
+# The sound module in the game's private folder, lib/games/wuppdix as Debian
+# keeps a game's libraries (not on the linker's path: no ldconfig call in the
+# package). The program finds it through its RUNPATH, relative to itself so
+# that any prefix works.
+set(WUPPDIX_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/games/wuppdix)
 install(TARGETS wuppdix-sound LIBRARY DESTINATION ${WUPPDIX_INSTALL_MODULEDIR})
 file(RELATIVE_PATH module_from_program /${WUPPDIX_INSTALL_GAMESDIR} /${WUPPDIX_INSTALL_MODULEDIR})
 set_target_properties(wuppdix PROPERTIES INSTALL_RPATH "$ORIGIN/${module_from_program}")
