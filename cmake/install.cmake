@@ -19,6 +19,10 @@ set(WUPPDIX_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/games/wuppdix)
 install(TARGETS wuppdix-sound LIBRARY DESTINATION ${WUPPDIX_INSTALL_MODULEDIR})
 file(RELATIVE_PATH module_from_program /${WUPPDIX_INSTALL_GAMESDIR} /${WUPPDIX_INSTALL_MODULEDIR})
 set_target_properties(wuppdix PROPERTIES INSTALL_RPATH "$ORIGIN/${module_from_program}")
+# In the build tree it lies in a folder of the same name, which keeps the
+# build RUNPATH longer than the installed one: CMake would pad it with empty
+# entries (the current folder, to the dynamic linker) to make room.
+set_target_properties(wuppdix-sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${WUPPDIX_INSTALL_MODULEDIR})
 add_subdirectory(packaging)
 
 set(CPACK_GENERATOR DEB)
