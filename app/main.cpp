@@ -29,8 +29,9 @@ int main(int argc, char *argv[])
     setPlatform(&qt);
     // The sound module and the audio libraries under it are loaded once the
     // splash is on the screen; the splash's first shot comes 1.2 s later.
-    app::afterFirstPaint(
-        [&qt] { app::loadSounds(qt, { QStringLiteral("splashSound"), QStringLiteral("launchSound") }); });
+    app::afterFirstPaint([&qt] {
+        app::loadSounds(qt, { QStringLiteral("splashSound"), QStringLiteral("launchSound") });
+    });
     app::registerWindows();
     Windows::open(QStringLiteral("Start"));
     const int status = app.exec();

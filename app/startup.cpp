@@ -24,8 +24,7 @@ namespace app {
 
 FontConfiguration::FontConfiguration()
     : m_thread([] { FcInit(); })
-{
-}
+{ }
 
 FontConfiguration::~FontConfiguration()
 {
