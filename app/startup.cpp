@@ -14,11 +14,15 @@
 #include <fontconfig/fontconfig.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -72,6 +76,32 @@ private:
     std::function<void()> m_fn;
 };
 
+// The module's file: the first of the program's own library folders (its
+// RUNPATH as the dynamic linker expands it, after LD_LIBRARY_PATH) that holds
+// it, or the name as given. Looked up here rather than by dlopen(), which
+// searches the RUNPATH of whoever calls it: under AddressSanitizer that is
+// the sanitizer's runtime, which intercepts dlopen().
+std::string moduleFile(const char *module)
+{
+    if (std::strchr(module, '/'))
+        return module;
+    void *program = dlopen(nullptr, RTLD_LAZY);
+    Dl_serinfo size {};
+    if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
+        return module;
+    std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto *info = reinterpret_cast<Dl_serinfo *>(buffer.data());
+    *info = size;
+    if (dlinfo(program, RTLD_DI_SERINFO, info) != 0)
+        return module;
+    for (unsigned i = 0; i < info->dls_cnt; ++i) {
+        const std::string file = std::string(info->dls_serpath[i].dls_name) + '/' + module;
+        if (access(file.c_str(), F_OK) == 0)
+            return file;
+    }
+    return module;
+}
+
 bool noSound(const std::string &reason)
 {
     std::string line = reason;
@@ -91,8 +121,7 @@ void afterFirstPaint(std::function<void()> fn)
 
 bool loadSounds(QtPlatform &platform, const QStringList &names, const char *module)
 {
-    // dlopen() called from here searches the program's own RUNPATH.
-    void *handle = dlopen(module, RTLD_NOW | RTLD_LOCAL);
+    void *handle = dlopen(moduleFile(module).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return noSound(dlerror());
     dlerror();
