@@ -37,7 +37,7 @@ for tool in Xvfb hyperfine perf /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (see bench/README.md)" >&2; exit 1; }
 done
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWUPPDIX_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target wuppdix wuppdix-sound wuppdix_bench bench_bare bench_floor bench_clock bench_spawn \
     bench_firstmap >/dev/null
 bin=$build/bench

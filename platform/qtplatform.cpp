@@ -59,8 +59,8 @@ void QtPlatform::message(QWidget *owner, const QString &text)
 {
     // On the heap and watched: should its window go while it is open, the box
     // goes with it and must not be destroyed a second time here.
-    QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), text, QMessageBox::Ok, owner);
+    QPointer<QMessageBox> box
+        = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), text, QMessageBox::Ok, owner);
     ++m_openMessages;
     box->exec();
     --m_openMessages;
@@ -70,7 +70,7 @@ void QtPlatform::message(QWidget *owner, const QString &text)
 void QtPlatform::reseed()
 {
     const auto ns = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    std::seed_seq seq{static_cast<unsigned>(ns), static_cast<unsigned>(ns >> 32)};
+    std::seed_seq seq { static_cast<unsigned>(ns), static_cast<unsigned>(ns >> 32) };
     m_random.seed(seq);
 }
 

@@ -8,15 +8,15 @@
 // audio device, a sound module that is missing or broken, a scale factor of
 // 2 and a machine without the Liberation fonts. CTest runs the layout test three times: as is, with
 // QT_SCALE_FACTOR=2, and with a fontconfig that knows only DejaVu.
+#include "app/composition.h"
+#include "app/startup.h"
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "platform/qtplatform.h"
-#include "app/composition.h"
-#include "app/startup.h"
-#include "ui/controls.h"
-#include "ui/formwindow.h"
 #include "shell/mainmenu.h"
 #include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 
 #include <qpa/qwindowsysteminterface.h>
 

@@ -18,7 +18,7 @@ packages=(
     # The game played on a Wayland compositor: headless weston with its
     # screenshooter, and Qt's Wayland platform plugin.
     weston qt6-wayland
-    appstream desktop-file-utils dpkg-dev file lintian reuse
+    appstream desktop-file-utils dpkg-dev file lintian reuse clang-format
     # Build only: the display faces of the lettering in the game's pictures
     # (tools/artgen draws them at build time; the game reads no font file).
     fonts-yanone-kaffeesatz fonts-league-spartan fonts-leckerli-one fonts-kaushanscript
@@ -42,5 +42,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The default preset (CMakePresets.json): the game, its tests and its benchmarks.
+cmake --preset default
 cmake --build build -j"$(nproc)"
