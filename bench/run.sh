@@ -54,11 +54,15 @@ if nice -n -20 true 2>/dev/null; then
     prio=(nice -n -20)
 fi
 
-# An X server of our own, on the first free display.
+# An X server of our own, on the first free display. -noreset: like the X
+# server of a desktop session it stays as it is when its last client goes;
+# otherwise every start of bench_spawn, hyperfine and perf stat, each the
+# only client, would wait for the server to reset (and compile its keymap
+# anew), some 40 ms on this kind of machine, in every program's figure alike.
 runtime=$(mktemp -d)
 fifo=$runtime/display
 mkfifo "$fifo"
-"${prio[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>>"$log" &
+"${prio[@]}" Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>>"$log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$runtime"' EXIT
 read -r display <"$fifo"
