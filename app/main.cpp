@@ -3,35 +3,35 @@
 // SPDX-License-Identifier: MIT
 
 // Wuppdix: start the game with its splash window.
-#include "app/nodisplay.h"
-#include "platform/qtplatform.h"
 #include "app/composition.h"
-#include "ui/look.h"
+#include "app/nodisplay.h"
+#include "app/startup.h"
+#include "platform/qtplatform.h"
 #include "shell/windows.h"
+#include "ui/look.h"
 
 #include <QApplication>
 
-#include <fontconfig/fontconfig.h>
-
-#include <thread>
-
 int main(int argc, char *argv[])
 {
-    // Fontconfig reads its configuration when the first text is laid out,
-    // which takes about as long as connecting to the window system. Read it
-    // on a second thread meanwhile: the splash's texts find it ready.
-    std::thread fontConfiguration([] { FcInit(); });
+    // Fontconfig's configuration is read while the display is opened.
+    app::FontConfiguration fontConfiguration;
     nodisplay::watch(argc, argv);
     QApplication app(argc, argv);
     nodisplay::displayOpened();
-    fontConfiguration.join();
+    fontConfiguration.wait();
     app.setApplicationName(QStringLiteral("Wuppdix"));
     app.setDesktopFileName(QStringLiteral("io.github.wuppdix.Wuppdix"));
     app.setQuitOnLastWindowClosed(false); // the window rules end the process
     ui::applyLook();
 
-    QtPlatform qt({QStringLiteral("splashSound"), QStringLiteral("launchSound")});
+    QtPlatform qt;
     setPlatform(&qt);
+    // The sound module and the audio libraries under it are loaded once the
+    // splash is on the screen; the splash's first shot comes 1.2 s later.
+    app::afterFirstPaint([&qt] {
+        app::loadSounds(qt, { QStringLiteral("splashSound"), QStringLiteral("launchSound") });
+    });
     app::registerWindows();
     Windows::open(QStringLiteral("Start"));
     const int status = app.exec();

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
-#include <QSoundEffect>
 
 namespace {
 
@@ -21,12 +20,6 @@ QStringList &scaled()
 {
     static QStringList lines;
     return lines;
-}
-
-int &soundEffects()
-{
-    static int made = 0;
-    return made;
 }
 
 QString sizeText(const QSize &s)
@@ -48,11 +41,6 @@ QStringList scaledPictures()
     return scaled();
 }
 
-int soundEffectsMade()
-{
-    return soundEffects();
-}
-
 } // namespace bench
 
 // The wrapped member functions, spelled as the free functions the linker
@@ -62,13 +50,6 @@ extern "C" {
 QImage __real__ZN12QImageReader4readEv(QImageReader *reader);
 QPixmap __real__ZNK7QPixmap6scaledERK5QSizeN2Qt15AspectRatioModeENS3_18TransformationModeE(
     const QPixmap *pixmap, const QSize &size, Qt::AspectRatioMode aspect, Qt::TransformationMode mode);
-void __real__ZN12QSoundEffectC1EP7QObject(QSoundEffect *effect, QObject *parent);
-
-void __wrap__ZN12QSoundEffectC1EP7QObject(QSoundEffect *effect, QObject *parent)
-{
-    ++soundEffects();
-    __real__ZN12QSoundEffectC1EP7QObject(effect, parent);
-}
 
 QImage __wrap__ZN12QImageReader4readEv(QImageReader *reader)
 {

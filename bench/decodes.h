@@ -2,11 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-// What the game decodes, scales and loads, counted at the source: the
-// benchmark program is linked with QImageReader::read, QPixmap::scaled and
-// the QSoundEffect constructor wrapped (ld --wrap, see bench/CMakeLists.txt),
-// so every picture the game's own code decodes or scales and every sound
-// effect it makes passes through here. Calls from inside the Qt
+// What the game decodes and scales, counted at the source: the benchmark
+// program is linked with QImageReader::read and QPixmap::scaled wrapped (ld
+// --wrap, see bench/CMakeLists.txt), so every picture the game's own code
+// decodes or scales passes through here. Calls from inside the Qt
 // libraries are not wrapped and not counted.
 #pragma once
 
@@ -18,7 +17,5 @@ namespace bench {
 QStringList decodedPictures();
 // One line per scaling: "1024x768 -> 441x360", in order.
 QStringList scaledPictures();
-// How many sound effects the game has made so far.
-int soundEffectsMade();
 
 } // namespace bench

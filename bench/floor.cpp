@@ -6,9 +6,9 @@
 // needs to put the splash's first picture on the screen, without any of the
 // game. One window of the splash's size, white, with the credit line in the
 // game's font and the loudspeaker bitmap decoded from the game's own file,
-// in a program linked to Qt Multimedia as the game is (which it needs for its
-// sounds) but making no sound. Like the splash, it takes its crosshair
-// cursor from the game's icon file right after its first paint.
+// linked to Qt Widgets only, as the game's program is (its sounds come from
+// a module it loads later). Like the splash, it takes its crosshair cursor
+// from the game's icon file right after its first paint.
 //
 // Started as "bench_floor slide SECONDS" it is instead the reference of the
 // slide's processor time: plain Qt moving a box of the target's size 4
@@ -22,7 +22,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QSoundEffect>
 #include <QTimer>
 #include <QWidget>
 
@@ -139,12 +138,6 @@ int slide(int seconds)
 }
 
 } // namespace
-
-// Keeps Qt Multimedia among the libraries the program loads at its start.
-QSoundEffect *makeSoundEffect()
-{
-    return new QSoundEffect;
-}
 
 int main(int argc, char *argv[])
 {

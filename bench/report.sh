@@ -22,6 +22,34 @@ verdict() { awk "BEGIN { exit !($1) }" && echo met || echo "**missed**"; }
 themes=(Computer Dschungel Fisch Horror Smiley)
 intervals=(5 10 15 50 100 400 900)
 
+# The first map of the first window, the game and the bare program with the
+# peers as reference rows.
+firstmap() {
+    local game bare ratio
+    game=$(v firstmap.game.map_ms.median)
+    bare=$(v firstmap.bare.map_ms.median)
+    ratio=$(calc %.3f "$game / $bare")
+    echo "### 1b. Start-up: process start to the first map of its first window"
+    echo
+    echo "Seen from an X client on the root window (\`bench_firstmap\`): from just before the program is started to the"
+    echo "MapNotify of its first top-level window, median of $(v firstmap.game.runs | cut -d. -f1) starts per program, the programs taking turns;"
+    echo "on a session bus of their own$( [ "$(v firstmap.session_bus)" = yes ] || echo " (**none: dbus-run-session missing**)") and a scratch home folder."
+    echo
+    echo "| Program | median | fastest | / bare | Goal | |"
+    echo "|---|---|---|---|---|---|"
+    echo "| **the game (\`wuppdix\`)** | **$game ms** | $(v firstmap.game.map_ms.min) ms | **$ratio×** | at most 1.2× | $(verdict "$ratio <= 1.2") |"
+    echo "| bare Qt program, one empty window of the same size | $bare ms | $(v firstmap.bare.map_ms.min) ms | 1× | | |"
+    local peer name
+    for peer in kdiamond gnome-mines; do
+        name=$([ $peer = kdiamond ] && echo "KDiamond" || echo "GNOME Mines")
+        if [ -n "$(v "firstmap.$peer.map_ms.median")" ]; then
+            echo "| reference: $name (\`$peer\`, Debian's package) | $(v "firstmap.$peer.map_ms.median") ms | $(v "firstmap.$peer.map_ms.min") ms | $(calc %.2f "$(v "firstmap.$peer.map_ms.median") / $bare")× | | |"
+        else
+            echo "| reference: $name (\`$peer\`) | not installed: \`apt-get install $peer\` | | | | |"
+        fi
+    done
+}
+
 table() {
     local startGame startBare startFloor ratio
     startGame=$(v startup.game.paint_ms.median)
@@ -48,10 +76,12 @@ table() {
     echo "| processor time, perf stat: plain Qt doing the splash's first paint | $(v perf.bench_floor.task_clock_ms) ms | | |"
     echo "| of the game's time: libraries loaded and QApplication made (game / bare) | $(v startup.game.qapp_ms.median) / $(v startup.bare.qapp_ms.median) ms | | |"
     echo "| pictures decoded before the first paint | $(awk '$1 == "startup.game.note" && $2 == "decoded" { printf "%s%s %s", sep, $3, $4; sep = ", " }' "$results") | only what the first paint shows: the loudspeaker (bmp 32×32) | $(verdict "$(awk '$1 == "startup.game.note" && $2 == "decoded"' "$results" | wc -l) <= 1") |"
-    local sounds
-    sounds=$(awk '$1 == "startup.game.note" && $2 == "sound_effects_made" { print $3 }' "$results")
-    echo "| sound effects made before the first paint | $sounds | none: sounds load afterwards | $(verdict "$sounds == 0") |"
+    local audio
+    audio=$(awk '$1 == "startup.game.note" && $2 == "audio_libraries_mapped" { n = $3 > n ? $3 : n } END { print n + 0 }' "$results")
+    echo "| audio libraries mapped before the first paint (the sound module, Qt Multimedia, PulseAudio), in any start | $audio | none: the sound module loads afterwards | $(verdict "$audio == 0") |"
     echo "| the splash's crosshair cursor, decoded and set right after the first paint | $( [ "$(v tour.splash_cursor_set)" = 1.000 ] && echo set || echo "not set") | set | $(verdict "$(v tour.splash_cursor_set) == 1") |"
+    echo
+    firstmap
     echo
     echo "### 2. Theme launch: \`launchTheme\` to the end of the theme window's first paint"
     echo

@@ -13,7 +13,8 @@
 #
 # WUPPDIX_BENCH_QUICK=1 runs every part briefly, to try the script out; its
 # figures are not the ones to publish. The script needs xvfb, hyperfine,
-# linux-perf and time (see bench/README.md).
+# linux-perf and time (see bench/README.md); the first-map figures take KDiamond
+# and GNOME Mines as references where they are installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
@@ -37,7 +38,8 @@ for tool in Xvfb hyperfine perf /usr/bin/time; do
 done
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWUPPDIX_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target wuppdix_bench bench_bare bench_floor bench_clock bench_spawn >/dev/null
+cmake --build "$build" -j"$(nproc)" --target wuppdix wuppdix-sound wuppdix_bench bench_bare bench_floor bench_clock bench_spawn \
+    bench_firstmap >/dev/null
 bin=$build/bench
 out=$bin/results.txt
 log=$bin/run.log
@@ -52,11 +54,15 @@ if nice -n -20 true 2>/dev/null; then
     prio=(nice -n -20)
 fi
 
-# An X server of our own, on the first free display.
+# An X server of our own, on the first free display. -noreset: like the X
+# server of a desktop session it stays as it is when its last client goes;
+# otherwise every start of bench_spawn, hyperfine and perf stat, each the
+# only client, would wait for the server to reset (and compile its keymap
+# anew), some 40 ms on this kind of machine, in every program's figure alike.
 runtime=$(mktemp -d)
 fifo=$runtime/display
 mkfifo "$fifo"
-"${prio[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>>"$log" &
+"${prio[@]}" Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>>"$log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$runtime"' EXIT
 read -r display <"$fifo"
@@ -89,6 +95,30 @@ for p in bench_bare wuppdix_bench bench_floor; do
     cpu=$("${prio[@]}" perf stat -x, -e task-clock -r "$startupRuns" "$bin/$p" startup 2>&1 >/dev/null | awk -F, '/task-clock/ { print $1 }')
     note "perf.$p.task_clock_ms" "$cpu"
 done
+
+echo "first mapped window ..." >&2
+# The same starts as a player meets them, to the first map of the first
+# window: the game's own program, the bare program and the games a player
+# might pick instead, where they are installed. They run on a session bus of
+# their own (KDiamond ends without one) and with a scratch home folder, so
+# that the peers' settings of this account stay as they are.
+peers=()
+for peer in kdiamond gnome-mines; do
+    if path=$(PATH=$PATH:/usr/games command -v "$peer"); then
+        peers+=("$peer=$path")
+    else
+        note "firstmap.$peer.skipped" not_installed
+        echo "bench/run.sh: $peer is not installed, its reference row is left out (see bench/README.md)" >&2
+    fi
+done
+bus=()
+if command -v dbus-run-session >/dev/null; then
+    bus=(dbus-run-session --)
+    note firstmap.session_bus yes
+fi
+mkdir -p "$runtime/home"
+HOME=$runtime/home run "${bus[@]}" "$bin/bench_firstmap" "$startupRuns" 3 "bare=$bin/bench_bare" "game=$build/wuppdix" \
+    "${peers[@]}" >>"$out"
 
 echo "theme launch ..." >&2
 run "$bin/wuppdix_bench" launch "$launchRuns" >>"$out"

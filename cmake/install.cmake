@@ -11,6 +11,18 @@ include(GNUInstallDirs)
 # (/usr/games, /usr/local/games). `cmake --install --strip` strips it.
 set(WUPPDIX_INSTALL_GAMESDIR games)
 install(TARGETS wuppdix RUNTIME DESTINATION ${WUPPDIX_INSTALL_GAMESDIR})
+# The sound module in the game's private folder, lib/games/wuppdix as Debian
+# keeps a game's libraries (not on the linker's path: no ldconfig call in the
+# package). The program finds it through its RUNPATH, relative to itself so
+# that any prefix works.
+set(WUPPDIX_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/games/wuppdix)
+install(TARGETS wuppdix-sound LIBRARY DESTINATION ${WUPPDIX_INSTALL_MODULEDIR})
+file(RELATIVE_PATH module_from_program /${WUPPDIX_INSTALL_GAMESDIR} /${WUPPDIX_INSTALL_MODULEDIR})
+set_target_properties(wuppdix PROPERTIES INSTALL_RPATH "$ORIGIN/${module_from_program}")
+# In the build tree it lies in a folder of the same name, which keeps the
+# build RUNPATH longer than the installed one: CMake would pad it with empty
+# entries (the current folder, to the dynamic linker) to make room.
+set_target_properties(wuppdix-sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${WUPPDIX_INSTALL_MODULEDIR})
 add_subdirectory(packaging)
 
 set(CPACK_GENERATOR DEB)

@@ -2,26 +2,21 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The platform of the real program: QTimer, QMessageBox, QSoundEffect.
+// The platform of the real program: QTimer, QMessageBox, and the sounds of
+// a SoundPlayer once the program has handed it one.
 #pragma once
 
 #include "platform/platform.h"
 
-#include <QHash>
-#include <QStringList>
-
 #include <memory>
 #include <random>
 
-class QSoundEffect;
+class SoundPlayer;
 
 class QtPlatform : public Platform
 {
 public:
-    // The sounds are loaded once the first window has been painted, so the
-    // first window does not wait for the audio system; a sound played
-    // before then is loaded when it is played.
-    explicit QtPlatform(const QStringList &sounds = {});
+    QtPlatform();
     ~QtPlatform() override;
 
     Timer *createTimer(QObject *owner, const QString &name) override;
@@ -29,15 +24,18 @@ public:
     bool messageOpen() const override { return m_openMessages > 0; }
     void reseed() override;
     double draw() override;
+    // Silent until a player has been set.
     void playSound(const QString &name) override;
     void post(std::function<void()> fn) override;
     void endProcess() override;
 
-private:
-    void loadSounds(const QStringList &names);
+    // The player of the sounds from now on (the program loads it from the
+    // sound module after its first paint).
+    void setSoundPlayer(std::unique_ptr<SoundPlayer> player);
+    bool hasSoundPlayer() const { return m_soundPlayer != nullptr; }
 
-    std::unique_ptr<QObject> m_afterFirstPaint;
+private:
     std::mt19937_64 m_random;
     int m_openMessages = 0;
-    QHash<QString, QSoundEffect *> m_sounds;
+    std::unique_ptr<SoundPlayer> m_soundPlayer;
 };

@@ -5,17 +5,18 @@
 // Faults of the real platform, with Qt's own timers, message boxes and sound
 // on the offscreen screen: the close box of a theme window's frame in the
 // middle of a level and under an open message box, a machine without an
-// audio device, a scale factor of 2 and a machine without the Liberation
-// fonts. CTest runs the layout test three times: as is, with
+// audio device, a sound module that is missing or broken, a scale factor of
+// 2 and a machine without the Liberation fonts. CTest runs the layout test three times: as is, with
 // QT_SCALE_FACTOR=2, and with a fontconfig that knows only DejaVu.
+#include "app/composition.h"
+#include "app/startup.h"
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "platform/qtplatform.h"
-#include "app/composition.h"
-#include "ui/controls.h"
-#include "ui/formwindow.h"
 #include "shell/mainmenu.h"
 #include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 
 #include <qpa/qwindowsysteminterface.h>
 
@@ -29,9 +30,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <functional>
 
 using namespace ui;
@@ -119,6 +124,46 @@ private:
     QPointer<QMessageBox> m_last;
 };
 
+// Everything written to the error output (file descriptor 2) while it lives.
+class ErrorOutput
+{
+public:
+    ErrorOutput()
+    {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        m_file = std::tmpfile();
+        dup2(fileno(m_file), STDERR_FILENO);
+    }
+    ~ErrorOutput() { restore(); }
+
+    // Ends the capture; what was written.
+    QString take()
+    {
+        restore();
+        QFile file;
+        file.open(m_file, QIODevice::ReadOnly);
+        file.seek(0);
+        return QString::fromLocal8Bit(file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+
+    int m_saved = -1;
+    std::FILE *m_file = nullptr;
+};
+
+const QStringList sounds { QStringLiteral("splashSound"), QStringLiteral("launchSound") };
+
 } // namespace
 
 class TestRealPlatform : public QObject
@@ -132,18 +177,23 @@ private slots:
     void closeBoxUnderAMessageBox();
     void accessiblePressUnderAMessageBox();
     void noAudioDevice();
+    void brokenSoundModule_data();
+    void brokenSoundModule();
     void layoutInTwips_data();
     void layoutInTwips();
 
 private:
     ThemeWindow *launch(const QString &theme);
     std::unique_ptr<QtPlatform> m_qt;
+    QTemporaryDir m_scratch;
 };
 
 void TestRealPlatform::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    m_qt = std::make_unique<QtPlatform>(QStringList { QStringLiteral("splashSound"), QStringLiteral("launchSound") });
+    m_qt = std::make_unique<QtPlatform>();
+    QVERIFY(app::loadSounds(*m_qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
+    QVERIFY(m_qt->hasSoundPlayer());
     setPlatform(m_qt.get());
     app::registerWindows();
 }
@@ -282,6 +332,41 @@ void TestRealPlatform::noAudioDevice()
     bool eventLoopRuns = false;
     QTimer::singleShot(0, this, [&] { eventLoopRuns = true; });
     QTRY_VERIFY(eventLoopRuns);
+}
+
+void TestRealPlatform::brokenSoundModule_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << m_scratch.filePath(QStringLiteral("missing/libwuppdix-sound.so"))
+                             << QStringLiteral("No such file or directory");
+    const QString text = m_scratch.filePath(QStringLiteral("libwuppdix-sound.so"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096);
+    QTest::newRow("not a library") << text << QStringLiteral("invalid ELF header");
+    // A library, but another one: it has no sound player to make.
+    QTest::newRow("another library") << QStringLiteral("libQt6Core.so.6")
+                                     << QStringLiteral("undefined symbol: wuppdix_create_sound_player");
+}
+
+void TestRealPlatform::brokenSoundModule()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, reason);
+    // The game stays silent and says why, once, however often it plays.
+    QtPlatform silent;
+    ErrorOutput errors;
+    QVERIFY(!app::loadSounds(silent, sounds, qPrintable(module)));
+    QVERIFY(!silent.hasSoundPlayer());
+    for (int i = 0; i < 50; ++i)
+        silent.playSound(sounds.at(i % 2));
+    bool eventLoopRuns = false;
+    QTimer::singleShot(0, this, [&] { eventLoopRuns = true; });
+    QTRY_VERIFY(eventLoopRuns);
+    const QStringList lines = errors.take().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("wuppdix: no sound: ")), qPrintable(lines.first()));
+    QVERIFY2(lines.first().contains(reason), qPrintable(lines.first()));
 }
 
 void TestRealPlatform::layoutInTwips_data()

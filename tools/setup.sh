@@ -27,6 +27,9 @@ packages=(
     # the window-system events of the real-platform test) and the fallback
     # font of the test without the Liberation fonts.
     qt6-base-private-dev fonts-dejavu-core
+    # Benchmark only: libxcb for bench_firstmap, the X client that times the
+    # first mapped window (bench/README.md).
+    libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,9 +4,10 @@
 
 # Builds the Debian package into a folder of its own and checks that it is
 # one: its Depends name the Qt libraries the program runs on, found by
-# dpkg-shlibdeps; its version is the one of the Debian changelog; it carries
-# the stripped program in games/, its desktop files, the man page and the
-# documents Debian asks for. The package stays in OUT for lintian.
+# dpkg-shlibdeps (Qt Multimedia for the sound module); its version is the
+# one of the Debian changelog; it carries the stripped program in games/, its
+# sound module, its desktop files, the man page and the documents Debian asks
+# for. The package stays in OUT for lintian.
 # cmake -DBUILD_DIR=... -DAPP_ID=... -DCHANGELOG=... -DOUT=... -P checkdeb.cmake
 
 file(REMOVE_RECURSE ${OUT})
@@ -31,7 +32,7 @@ foreach(wanted "Package: wuppdix" "Version: ${version}\n" "Section: games" "libq
 endforeach()
 
 execute_process(COMMAND dpkg-deb --contents ${debs} OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
-foreach(wanted ./usr/games/wuppdix ./usr/share/applications/${APP_ID}.desktop
+foreach(wanted ./usr/games/wuppdix ./usr/${MODULE} ./usr/share/applications/${APP_ID}.desktop
                ./usr/share/metainfo/${APP_ID}.metainfo.xml
                ./usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
                ./usr/share/icons/hicolor/256x256/apps/${APP_ID}.png
@@ -51,6 +52,10 @@ execute_process(COMMAND dpkg-deb --extract ${debs} ${tree} COMMAND_ERROR_IS_FATA
 execute_process(COMMAND file -b ${tree}/usr/games/wuppdix OUTPUT_VARIABLE kind COMMAND_ERROR_IS_FATAL ANY)
 if(NOT kind MATCHES "ELF" OR NOT kind MATCHES ", stripped")
     message(FATAL_ERROR "usr/games/wuppdix is not a stripped program: ${kind}")
+endif()
+execute_process(COMMAND file -b ${tree}/usr/${MODULE} OUTPUT_VARIABLE kind COMMAND_ERROR_IS_FATAL ANY)
+if(NOT kind MATCHES "ELF.*shared object" OR NOT kind MATCHES ", stripped")
+    message(FATAL_ERROR "usr/${MODULE} is not a stripped library: ${kind}")
 endif()
 file(STRINGS ${tree}/usr/share/applications/${APP_ID}.desktop exec REGEX "^Exec=")
 if(NOT exec STREQUAL "Exec=/usr/games/wuppdix")

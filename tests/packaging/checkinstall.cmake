@@ -3,10 +3,12 @@
 # SPDX-License-Identifier: MIT
 
 # Installs the build, stripped, into a scratch prefix and checks that
-# everything a desktop needs is in its place: the program in games/, the
-# desktop entry that starts it there, the metainfo, the icon at every size of
-# the theme and as SVG, the man page and the copyright and changelog.
-# cmake -DBUILD_DIR=... -DAPP_ID=... -DICON_SIZES=16;22;... -DPREFIX=... -P checkinstall.cmake
+# everything a desktop needs is in its place: the program in games/, its sound
+# module, the desktop entry that starts it there, the metainfo, the icon at
+# every size of the theme and as SVG, the man page and the copyright and
+# changelog. The installed program finds its sound module; without it, or
+# with a broken one, it plays on silently and says so once.
+# cmake -DBUILD_DIR=... -DAPP_ID=... -DICON_SIZES=16;22;... -DPREFIX=... -DMODULE=lib/... -P checkinstall.cmake
 
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
@@ -17,6 +19,7 @@ endif()
 
 set(expected
     games/wuppdix
+    ${MODULE}
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
@@ -63,6 +66,52 @@ list(SORT expected)
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "installed files differ from the expected ones:\n  ${installed}\nexpected:\n  ${expected}")
 endif()
+
+# The program does not link the audio libraries: its sound module does, and
+# the program finds that beside it, relative to itself.
+execute_process(COMMAND readelf -d ${PREFIX}/games/wuppdix OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+if(dynamic MATCHES "libQt6Multimedia|libpulse")
+    message(FATAL_ERROR "games/wuppdix links the audio libraries:\n${dynamic}")
+endif()
+execute_process(COMMAND readelf -d ${PREFIX}/${MODULE} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+if(NOT dynamic MATCHES "libQt6Multimedia")
+    message(FATAL_ERROR "${MODULE} does not link Qt Multimedia:\n${dynamic}")
+endif()
+
+# The installed program, for three seconds on an X server of its own (its
+# first shot comes at 1.2 s), with its module, without it, and with a file
+# that is no library in its place. Still running at the end each time; what
+# it says about its sound on its error output is checked. There is no sound
+# server: with its module, the program finds no audio device and says so in
+# Qt's words, but never that it has no sound module.
+foreach(variable DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS)
+    unset(ENV{${variable}})
+endforeach()
+set(ENV{PULSE_SERVER} unix:/nonexistent)
+set(ENV{XDG_RUNTIME_DIR} ${PREFIX}/run)
+file(MAKE_DIRECTORY ${PREFIX}/run)
+file(CHMOD ${PREFIX}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+function(run_for_three_seconds case expected_lines)
+    execute_process(COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" timeout 3 ${PREFIX}/games/wuppdix
+                    RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 60)
+    if(NOT status EQUAL 124)
+        message(FATAL_ERROR "${case}: the program ended (${status}) within three seconds:\n${err}")
+    endif()
+    string(REGEX MATCHALL "wuppdix: no sound: [^\n]*\n" said "${err}")
+    list(LENGTH said lines)
+    if(NOT lines EQUAL expected_lines)
+        message(FATAL_ERROR "${case}: said ${lines} times that it has no sound, not ${expected_lines}:\n${err}")
+    endif()
+    if(expected_lines EQUAL 1 AND NOT err STREQUAL said)
+        message(FATAL_ERROR "${case}: said more than its one line:\n${err}")
+    endif()
+endfunction()
+run_for_three_seconds("with its sound module" 0)
+file(RENAME ${PREFIX}/${MODULE} ${PREFIX}/module-aside)
+run_for_three_seconds("without its sound module" 1)
+file(WRITE ${PREFIX}/${MODULE} "not a library\n")
+run_for_three_seconds("with a broken sound module" 1)
+file(RENAME ${PREFIX}/module-aside ${PREFIX}/${MODULE})
 
 # Each PNG is square at its size: read the width and height from the header.
 foreach(size IN LISTS ICON_SIZES)

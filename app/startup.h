@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: The Wuppdix developers
+//
+// SPDX-License-Identifier: MIT
+
+// What the program does to put its first window on the screen early, no
+// later than a bare Qt program would.
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <thread>
+
+class QtPlatform;
+
+namespace app {
+
+// Fontconfig reads its configuration when the first text is laid out, which
+// takes about as long as connecting to the window system: this reads it on a
+// second thread meanwhile, so that the splash's texts find it ready. Start it
+// first thing; wait() before the first text is laid out.
+class FontConfiguration
+{
+public:
+    FontConfiguration();
+    ~FontConfiguration();
+    void wait();
+
+private:
+    std::thread m_thread;
+};
+
+// Runs fn once, right after the first paint of any window is over: for work
+// the first window need not wait for.
+void afterFirstPaint(std::function<void()> fn);
+
+// The sound module's file name. The program finds it on its own library path
+// (its RUNPATH): in the build tree where it is built, once installed in
+// lib/games/wuppdix.
+inline constexpr char soundModule[] = "libwuppdix-sound.so";
+
+// Loads the sound module, which brings Qt Multimedia and the audio libraries
+// with it (a few megabytes and milliseconds the first window does not wait
+// for), and hands the platform a player with the named sounds. If the module
+// cannot be loaded, the game stays silent and this says why in one line on
+// the error output. Returns whether the platform has its player.
+bool loadSounds(QtPlatform &platform, const QStringList &names, const char *module = soundModule);
+
+} // namespace app
