@@ -7,6 +7,7 @@
 #include "app/nodisplay.h"
 #include "app/startup.h"
 #include "platform/qtplatform.h"
+#include "shell/splash.h"
 #include "shell/windows.h"
 #include "ui/look.h"
 
@@ -24,12 +25,17 @@ int main(int argc, char *argv[])
     app.setDesktopFileName(QStringLiteral("io.github.wuppdix.Wuppdix"));
     app.setQuitOnLastWindowClosed(false); // the window rules end the process
     ui::applyLook();
+    app::noPixmapCache();
 
     QtPlatform qt;
     setPlatform(&qt);
-    // The sound module and the audio libraries under it are loaded once the
-    // splash is on the screen; the splash's first shot comes 1.2 s later.
     app::afterFirstPaint([&qt] {
+        // The splash's crosshair is decoded only now: the splash reaches the
+        // screen without waiting for the icon decoder.
+        if (auto *splash = Windows::find<SplashWindow>(QStringLiteral("Start")))
+            splash->showCrosshair();
+        // The sound module and the audio libraries under it: the splash's
+        // first shot comes 1.2 s after its first paint.
         app::loadSounds(qt, { QStringLiteral("splashSound"), QStringLiteral("launchSound") });
     });
     app::registerWindows();

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPixmapCache>
 
 #include <fontconfig/fontconfig.h>
 
@@ -113,6 +114,11 @@ bool noSound(const std::string &reason)
 }
 
 } // namespace
+
+void noPixmapCache()
+{
+    QPixmapCache::setCacheLimit(0);
+}
 
 void afterFirstPaint(std::function<void()> fn)
 {

@@ -34,6 +34,11 @@ private:
 // the first window need not wait for.
 void afterFirstPaint(std::function<void()> fn);
 
+// Turns Qt's pixmap cache off. The style draws its bevels and frames anew at
+// each paint; the cache, where it would keep them, runs a flush timer that
+// wakes an idle window every half minute for as long as it holds anything.
+void noPixmapCache();
+
 // The sound module's file name. The program finds it on its own library path
 // (its RUNPATH): in the build tree where it is built, once installed in
 // lib/games/wuppdix.

@@ -46,16 +46,9 @@ SplashWindow::SplashWindow()
         w->hide();
 }
 
-// The crosshair is the window's cursor from right after its first paint
-// on: the splash reaches the screen without waiting for the icon decoder.
-void SplashWindow::paintEvent(QPaintEvent *event)
+void SplashWindow::showCrosshair()
 {
-    FormWindow::paintEvent(event);
-    if (m_cursorSet)
-        return;
-    m_cursorSet = true;
-    QMetaObject::invokeMethod(
-        this, [this] { setCursor(ui::cursor("magentaCrosshairCursor")); }, Qt::QueuedConnection);
+    setCursor(ui::cursor("magentaCrosshairCursor"));
 }
 
 // One step of the build-up: the logo, three shots, and the Start picture

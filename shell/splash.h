@@ -24,12 +24,11 @@ public:
 
     void timer1Tick();
     void image5Click();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    // The crosshair cursor over the whole window. The program sets it right
+    // after the window's first paint.
+    void showCrosshair();
 
 private:
-    bool m_cursorSet = false;
     QLineEdit *m_text1;
     Timer *m_timer1;
     ui::SoundObject *m_sound;

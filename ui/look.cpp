@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
-#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
@@ -68,10 +67,6 @@ public:
 void applyLook()
 {
     QApplication::setStyle(new ClassicStyle);
-    // The style draws its bevels and frames anew at each paint: Qt's pixmap
-    // cache, where it would keep them, runs a flush timer that wakes an idle
-    // window every half minute for as long as it holds anything.
-    QPixmapCache::setCacheLimit(0);
     QPalette pal(sys::buttonFace);
     pal.setColor(QPalette::ButtonText, sys::buttonText);
     pal.setColor(QPalette::WindowText, sys::buttonText);
