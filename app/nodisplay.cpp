@@ -50,8 +50,8 @@ QString cause()
         const char *variable;
         QLatin1StringView kind;
     };
-    const Display displays[] = {{x11, "DISPLAY", QLatin1StringView("X")},
-                                {wayland, "WAYLAND_DISPLAY", QLatin1StringView("Wayland")}};
+    const Display displays[]
+        = { { x11, "DISPLAY", QLatin1StringView("X") }, { wayland, "WAYLAND_DISPLAY", QLatin1StringView("Wayland") } };
     QStringList unset;
     QStringList unreachable;
     for (const Display &display : displays) {
@@ -66,8 +66,8 @@ QString cause()
     }
     if (!unreachable.isEmpty())
         return unreachable.join(QStringLiteral(", "));
-    return unset.join(QStringLiteral(" and ")) + (unset.size() == 1 ? QStringLiteral(" is not set")
-                                                                    : QStringLiteral(" are not set"));
+    return unset.join(QStringLiteral(" and "))
+        + (unset.size() == 1 ? QStringLiteral(" is not set") : QStringLiteral(" are not set"));
 }
 
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -83,7 +83,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
         return;
     }
     const std::lock_guard lock(g_heldLock);
-    g_held.append({type, QByteArray(context.category), text});
+    g_held.append({ type, QByteArray(context.category), text });
 }
 
 } // namespace
@@ -112,8 +112,8 @@ void displayOpened()
         held.swap(g_held);
     }
     for (const HeldMessage &message : held) {
-        const QMessageLogContext context(nullptr, 0, nullptr,
-                                         message.category.isNull() ? nullptr : message.category.constData());
+        const QMessageLogContext context(
+            nullptr, 0, nullptr, message.category.isNull() ? nullptr : message.category.constData());
         g_previousHandler(message.type, context, message.text);
     }
 }

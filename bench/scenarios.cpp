@@ -25,11 +25,11 @@
 #include "platform/platform.h"
 #include "resources/catalogue.h"
 #include "resources/resources.h"
-#include "ui/controls.h"
-#include "ui/formwindow.h"
 #include "shell/mainmenu.h"
 #include "shell/splash.h"
 #include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -42,7 +42,7 @@ void ThemeWindow::levelTick(int level)
         placeClickTarget();
         m_clickTarget->show();
     }
-    for (const char *count : {"4", "6", "8", "10", "12", "14", "16", "18", "20"}) {
+    for (const char *count : { "4", "6", "8", "10", "12", "14", "16", "18", "20" }) {
         if (counter->text() == QLatin1String(count)) {
             m_clickTarget->hide();
             placeClickTarget();

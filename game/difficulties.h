@@ -17,11 +17,11 @@ struct DifficultyRow
     std::array<int, 4> levelIntervals; // ms, levels 1 .. 4
 };
 
-inline constexpr std::array<DifficultyRow, 4> difficultyTable{{
-    {"Leicht", 615, 615, {900, 700, 600, 500}},
-    {"Mittel", 495, 495, {900, 700, 600, 500}},
-    {"Schwer", 495, 255, {800, 600, 500, 400}},
-    {"Unmöglich", 495, 495, {300, 200, 100, 50}},
-}};
+inline constexpr std::array<DifficultyRow, 4> difficultyTable { {
+    { "Leicht", 615, 615, { 900, 700, 600, 500 } },
+    { "Mittel", 495, 495, { 900, 700, 600, 500 } },
+    { "Schwer", 495, 255, { 800, 600, 500, 400 } },
+    { "Unmöglich", 495, 495, { 300, 200, 100, 50 } },
+} };
 
 inline constexpr int startingDifficulty = 1; // "Mittel"

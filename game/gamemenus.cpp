@@ -57,8 +57,8 @@ void ThemeWindow::neuClick()
     for (Timer *timer : m_click.levelTimers)
         timer->setEnabled(false);
     m_catch.slide->setEnabled(false);
-    for (QLineEdit *counter : {m_click.tickCounter(1), m_hitCounter, m_click.tickCounter(2), m_click.tickCounter(3),
-                               m_click.tickCounter(4)})
+    for (QLineEdit *counter : { m_click.tickCounter(1), m_hitCounter, m_click.tickCounter(2), m_click.tickCounter(3),
+             m_click.tickCounter(4) })
         counter->setText(QStringLiteral("0"));
     m_clickTarget->hide();
     m_catchTarget->hide();

@@ -22,9 +22,9 @@ struct Milestone
 };
 
 const Milestone milestones[] = {
-    {"10", "Super du hast die 1. Level geschafft nun zu Level 2", 2, "Level 2"},
-    {"20", "Super du hast die 2. Level geschafft nun zu Level 3", 3, "Level 3"},
-    {"30", "Super du hast die 3. Level geschafft nun zur letzten Level", 4, "Level 4"},
+    { "10", "Super du hast die 1. Level geschafft nun zu Level 2", 2, "Level 2" },
+    { "20", "Super du hast die 2. Level geschafft nun zu Level 3", 3, "Level 3" },
+    { "30", "Super du hast die 3. Level geschafft nun zur letzten Level", 4, "Level 4" },
 };
 
 } // namespace

@@ -14,7 +14,7 @@ using namespace ui;
 namespace {
 
 // Interval of "Nr 1" .. "Nr 5" in milliseconds.
-constexpr int speedIntervals[] = {40, 30, 20, 15, 10};
+constexpr int speedIntervals[] = { 40, 30, 20, 15, 10 };
 
 } // namespace
 

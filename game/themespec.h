@@ -34,7 +34,7 @@ struct Bounds
 };
 
 // The playfield, where the targets show: the background picture's place.
-inline constexpr Bounds playfield{120, 1560, 6615, 5400};
+inline constexpr Bounds playfield { 120, 1560, 6615, 5400 };
 // Where the top-left corner of a jumping target may land: Left and Top from
 // the playfield's corner to short of these spans on.
 inline constexpr int placementWidth = 6120;
@@ -91,10 +91,10 @@ struct ThemeSpec
     int impossibleCatchInterval;
 
     // Control names that differ between the themes besides the roles above.
-    QString infosItem;        // the menu item "Infos"
-    QString panelHeading;     // heading label of the speed panel
+    QString infosItem; // the menu item "Infos"
+    QString panelHeading; // heading label of the speed panel
     QString panelExplanation; // explanation label of the speed panel
-    int panelRestTop;         // Top of the speed panel before it is first opened
+    int panelRestTop; // Top of the speed panel before it is first opened
 };
 
 // Computer, Dschungel, Fisch, Horror, Smiley, in this order.

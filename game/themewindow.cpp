@@ -43,7 +43,7 @@ QMenu *submenu(QWidget *parent, const QString &name, const QString &caption)
 
 ThemeWindow::ThemeWindow(const ThemeSpec &themeSpec)
     : FormWindow(themeSpec.name, QStringLiteral("Wuppdix"), FrameKind::Sizable, true, clientWidth,
-                 themeSpec.clientHeight, themeSpec.backColor)
+        themeSpec.clientHeight, themeSpec.backColor)
     , m_spec(themeSpec)
 {
     setWindowIcon(ui::icon("bulletHoleIcon"));
@@ -94,10 +94,11 @@ void ThemeWindow::buildControls()
     // Title, status label and hit counter.
     m_title = label(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, std::nullopt);
     setBounds(m_title, s.titleLeft, 120, 4215, 975);
-    m_status = label(c, QStringLiteral("Label2"), s.objectiveCaption, arial(14.25), sys::buttonText,
-                     sys::toolTipBack, Qt::AlignHCenter | Qt::AlignTop);
+    m_status = label(c, QStringLiteral("Label2"), s.objectiveCaption, arial(14.25), sys::buttonText, sys::toolTipBack,
+        Qt::AlignHCenter | Qt::AlignTop);
     setBounds(m_status, s.objectiveLeft, 1080, s.objectiveWidth, 375);
-    m_counterFrame = new FrameBox(c, QStringLiteral("Frame1"), s.counterCaption, s.counterBackColor, s.counterTextColor);
+    m_counterFrame
+        = new FrameBox(c, QStringLiteral("Frame1"), s.counterCaption, s.counterBackColor, s.counterTextColor);
     setBounds(m_counterFrame, s.counterLeft, 120, 1455, 1335);
     m_hitCounter = textField(c, QStringLiteral("Text2"), QStringLiteral("0"));
     m_hitCounter->setFont(arial(27.75));
@@ -112,7 +113,8 @@ void ThemeWindow::buildControls()
     m_click.tickCounters[1] = textField(c, QStringLiteral("Text3"), QStringLiteral("-2"));
     m_click.tickCounters[2] = textField(c, QStringLiteral("Text4"), QStringLiteral("-2"));
     m_click.tickCounters[3] = textField(c, QStringLiteral("Text5"), QStringLiteral("-2"));
-    for (QLineEdit *t : {m_click.tickCounters[0], m_click.tickCounters[1], m_click.tickCounters[2], m_click.tickCounters[3]}) {
+    for (QLineEdit *t :
+        { m_click.tickCounters[0], m_click.tickCounters[1], m_click.tickCounters[2], m_click.tickCounters[3] }) {
         setBounds(t, 0, 0, 375, 375);
         t->hide();
     }
@@ -126,8 +128,8 @@ void ThemeWindow::buildControls()
         m_winPictures << image(c, p.control, p.picture, p.left, p.top);
     if (s.winCaption) {
         const Bounds &b = s.winCaptionBounds;
-        m_winCaption = label(c, QStringLiteral("Label1"), *s.winCaption, arial(s.winCaptionFontSize),
-                           s.winCaptionColor, s.winCaptionBackColor);
+        m_winCaption = label(c, QStringLiteral("Label1"), *s.winCaption, arial(s.winCaptionFontSize), s.winCaptionColor,
+            s.winCaptionBackColor);
         setBounds(m_winCaption, b.left, b.top, b.width, b.height);
     }
     m_hitMarker = new ImageControl(c, s.hitMarker, s.hitMarkerPicture, s.hitMarkerStretched);
@@ -139,7 +141,7 @@ void ThemeWindow::buildControls()
     m_catchTarget = new PictureBox(c, QStringLiteral("Picture2"), s.catchTargetPicture, s.targetBackColor);
     setBounds(m_catchTarget, playfield.left, playfield.top, 495, 495);
     m_catchTarget->setCursor(playCursor);
-    for (PictureBox *target : {m_clickTarget, m_catchTarget}) {
+    for (PictureBox *target : { m_clickTarget, m_catchTarget }) {
         target->setAccessibleName(QStringLiteral("Ziel"));
         target->setAccessibleDescription(s.objectiveCaption);
     }
@@ -147,36 +149,37 @@ void ThemeWindow::buildControls()
     // The buttons at the bottom.
     m_click.start = button(c, QStringLiteral("Command1"), QStringLiteral("&Start"), QStringLiteral("Los geht`s"));
     setBounds(m_click.start, 120, s.buttonsTop, 855, 375);
-    m_backButton = button(c, QStringLiteral("Command2"), QStringLiteral("&Zurück"), QStringLiteral("Zurück zum Hauptmenü"));
+    m_backButton
+        = button(c, QStringLiteral("Command2"), QStringLiteral("&Zurück"), QStringLiteral("Zurück zum Hauptmenü"));
     setBounds(m_backButton, 5760, s.buttonsTop, 975, 375);
     m_catch.start = button(c, QStringLiteral("Command3"), QStringLiteral("&Start"));
     setBounds(m_catch.start, 120, s.buttonsTop, 855, 375);
 
     // The mode chooser.
     m_chooser.frame = new FrameBox(c, QStringLiteral("Frame2"), QStringLiteral("Wählen sie bitte einen Spielmodus:"),
-                            sys::buttonFace, sys::buttonText);
+        sys::buttonFace, sys::buttonText);
     setBounds(m_chooser.frame, s.chooserLeft, s.chooserTop, 3855, 2055);
-    m_chooser.klicken = label(m_chooser.frame, s.klickenLabel, QStringLiteral("Klicken"), arial(20.25), sys::buttonText,
-                           sys::buttonFace);
+    m_chooser.klicken = label(
+        m_chooser.frame, s.klickenLabel, QStringLiteral("Klicken"), arial(20.25), sys::buttonText, sys::buttonFace);
     setBounds(m_chooser.klicken, 240, 360, 1335, 495);
-    m_chooser.fangen = label(m_chooser.frame, QStringLiteral("Label4"), QStringLiteral("Fangen"), arial(20.25), sys::buttonText,
-                     sys::buttonFace);
+    m_chooser.fangen = label(m_chooser.frame, QStringLiteral("Label4"), QStringLiteral("Fangen"), arial(20.25),
+        sys::buttonText, sys::buttonFace);
     setBounds(m_chooser.fangen, 2160, 1440, 1455, 495);
     auto *label5 = label(m_chooser.frame, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
-                         QColor(0x40, 0x40, 0x40), sys::buttonFace);
+        QColor(0x40, 0x40, 0x40), sys::buttonFace);
     setBounds(label5, 1560, 960, 735, 375);
-    for (QLabel *choice : {m_chooser.klicken, m_chooser.fangen}) {
+    for (QLabel *choice : { m_chooser.klicken, m_chooser.fangen }) {
         choice->setCursor(playCursor);
         choice->setAccessibleName(choice->text());
     }
     QList<QWidget *> chooserPictures;
     for (const PlacedPicture &p : s.chooserPictures)
         chooserPictures << image(m_chooser.frame, p.control, p.picture, p.left, p.top);
-    stack(QList<QWidget *>{m_chooser.klicken, m_chooser.fangen, label5} + chooserPictures);
+    stack(QList<QWidget *> { m_chooser.klicken, m_chooser.fangen, label5 } + chooserPictures);
 
     // Topmost first, as the design stacks them.
-    QList<QWidget *> order{m_chooser.frame, m_catch.start, m_catchTarget, m_click.start, m_backButton, m_clickTarget,
-                           m_hitCounter, m_counterFrame, m_hitMarker};
+    QList<QWidget *> order { m_chooser.frame, m_catch.start, m_catchTarget, m_click.start, m_backButton, m_clickTarget,
+        m_hitCounter, m_counterFrame, m_hitMarker };
     if (m_winCaption)
         order << m_winCaption;
     for (auto it = m_winPictures.crbegin(); it != m_winPictures.crend(); ++it)
@@ -189,31 +192,32 @@ void ThemeWindow::buildSpeedPanel()
 {
     const ThemeSpec &s = m_spec;
     const QColor text = s.panelTextColor;
-    m_panel.frame = new FrameBox(client(), QStringLiteral("Frame3"), QStringLiteral("Konfiguration"), s.backColor, text);
+    m_panel.frame
+        = new FrameBox(client(), QStringLiteral("Frame3"), QStringLiteral("Konfiguration"), s.backColor, text);
     setBounds(m_panel.frame, 0, s.panelRestTop, 6735, 6855);
 
     auto *heading = label(m_panel.frame, s.panelHeading,
-                          QStringLiteral("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"), arial(11.25, true),
-                          text, std::nullopt);
+        QStringLiteral("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"), arial(11.25, true), text, std::nullopt);
     setBounds(heading, 480, 360, 5415, 255);
-    auto *explanation = label(
-        m_panel.frame, s.panelExplanation,
+    auto *explanation = label(m_panel.frame, s.panelExplanation,
         QStringLiteral("Da es sein kann dass das Bild zu schnell auf dem Bildschirm verläuft, können sie es hier "
                        "richtig einstellen. Drücken sie einfach auf ein Button um zu schauen welche "
                        "Geschwindigkeit für ihren PC bestimmt ist. Es gilt der Wert, den sie als letzten "
                        "gedrückt haben."),
         arial(9), text, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
     setBounds(explanation, 360, 840, 5895, 975);
-    auto *label9 = label(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(), text,
-                         s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : std::nullopt);
+    auto *label9 = label(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(),
+        text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : std::nullopt);
     setBounds(label9, 3960, 2160, 1335, 255);
-    m_panel.speed = label(m_panel.frame, QStringLiteral("Label8"), QStringLiteral("4"), arial(20.25), text, std::nullopt);
+    m_panel.speed
+        = label(m_panel.frame, QStringLiteral("Label8"), QStringLiteral("4"), arial(20.25), text, std::nullopt);
     setBounds(m_panel.speed, 5280, 2040, 495, 615);
     m_panel.preview = image(m_panel.frame, s.previewImage, "testPatternIcon", 120, 3720);
 
-    const int lefts[] = {480, 1680, 3000, 4320, 5520};
+    const int lefts[] = { 480, 1680, 3000, 4320, 5520 };
     for (int i = 0; i < 5; ++i) {
-        m_panel.buttons[i] = button(m_panel.frame, QStringLiteral("Command%1").arg(4 + i), QStringLiteral("Nr %1").arg(i + 1));
+        m_panel.buttons[i]
+            = button(m_panel.frame, QStringLiteral("Command%1").arg(4 + i), QStringLiteral("Nr %1").arg(i + 1));
         setBounds(m_panel.buttons[i], lefts[i], 5160, 855, 495);
         m_panel.buttons[i]->setAccessibleName(QStringLiteral("Geschwindigkeit Nr %1").arg(i + 1));
     }
@@ -271,7 +275,7 @@ void ThemeWindow::load()
         timer->setEnabled(false);
     m_catch.slide->setEnabled(false);
     const DifficultyRow &starting = difficultyTable[startingDifficulty];
-    for (PictureBox *target : {m_clickTarget, m_catchTarget}) {
+    for (PictureBox *target : { m_clickTarget, m_catchTarget }) {
         setSize(target, starting.targetWidth, starting.targetHeight);
         target->hide();
     }
@@ -292,7 +296,7 @@ void ThemeWindow::load()
 
 void ThemeWindow::setMenusEnabled(bool on)
 {
-    for (QAction *a : {m_menu.neu, m_menu.modus, m_menu.schwierigkeit, m_menu.konfiguration})
+    for (QAction *a : { m_menu.neu, m_menu.modus, m_menu.schwierigkeit, m_menu.konfiguration })
         a->setEnabled(on);
 }
 

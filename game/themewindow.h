@@ -41,24 +41,24 @@ public:
     // controls call them; tests and the fuzzer may call them directly, for
     // instance to deliver a click to a target that has just been hidden.
     void klickenLabelClick(); // mode chooser: "Klicken"
-    void label4Click();       // mode chooser: "Fangen"
-    void command1Click();     // Start of the mode "Klicken"
+    void label4Click(); // mode chooser: "Fangen"
+    void command1Click(); // Start of the mode "Klicken"
     void levelTick(int level); // Timer1 .. Timer4
-    void picture1Click();     // hit in the mode "Klicken"
-    void text2Change();       // the hit counter drives the levels
-    void command3Click();     // Start of the mode "Fangen"
-    void timer5Tick();        // one slide step
-    void picture2Click();     // hit in the mode "Fangen"
+    void picture1Click(); // hit in the mode "Klicken"
+    void text2Change(); // the hit counter drives the levels
+    void command3Click(); // Start of the mode "Fangen"
+    void timer5Tick(); // one slide step
+    void picture2Click(); // hit in the mode "Fangen"
     void konfigurationClick(); // opens the speed panel
     void speedButtonClick(int number); // "Nr 1" .. "Nr 5"
-    void timer6Tick();        // one preview step
-    void command9Click();     // closes the speed panel
-    void klickenClick();      // menu Modus
+    void timer6Tick(); // one preview step
+    void command9Click(); // closes the speed panel
+    void klickenClick(); // menu Modus
     void fangenClick();
     void difficultyClick(Difficulty d); // menu Schwierigkeit
-    void neuClick();          // new game
-    void command2Click();     // back to the main menu
-    void endeClick();         // to the credits
+    void neuClick(); // new game
+    void command2Click(); // back to the main menu
+    void endeClick(); // to the credits
     void regelnClick();
     void infosClick();
 
@@ -79,16 +79,16 @@ private:
     const ThemeSpec &m_spec;
 
     // Title, status and hit counter.
-    QLabel *m_title = nullptr;            // Label3
-    QLabel *m_status = nullptr;           // Label2: the objective, the level or "Winner"
+    QLabel *m_title = nullptr; // Label3
+    QLabel *m_status = nullptr; // Label2: the objective, the level or "Winner"
     ui::FrameBox *m_counterFrame = nullptr; // Frame1
-    QLineEdit *m_hitCounter = nullptr;    // Text2
+    QLineEdit *m_hitCounter = nullptr; // Text2
 
     // The playfield and what shows on it.
     ui::ImageControl *m_background = nullptr; // Image1
-    ui::PictureBox *m_clickTarget = nullptr;  // Picture1
-    ui::PictureBox *m_catchTarget = nullptr;  // Picture2
-    ui::ImageControl *m_hitMarker = nullptr;  // named by the theme
+    ui::PictureBox *m_clickTarget = nullptr; // Picture1
+    ui::PictureBox *m_catchTarget = nullptr; // Picture2
+    ui::ImageControl *m_hitMarker = nullptr; // named by the theme
     QList<ui::ImageControl *> m_winPictures;
     QLabel *m_winCaption = nullptr; // Label1; none in themes without one
 
@@ -98,16 +98,16 @@ private:
     struct Chooser
     {
         ui::FrameBox *frame = nullptr; // Frame2
-        QLabel *klicken = nullptr;     // named by the theme
-        QLabel *fangen = nullptr;      // Label4
+        QLabel *klicken = nullptr; // named by the theme
+        QLabel *fangen = nullptr; // Label4
     } m_chooser;
 
     // The mode "Klicken": four levels, each with its tick counter and timer.
     struct ClickMode
     {
-        QPushButton *start = nullptr;              // Command1
-        std::array<QLineEdit *, 4> tickCounters{}; // Text1, Text3, Text4, Text5
-        std::array<Timer *, 4> levelTimers{};      // Timer1 .. Timer4
+        QPushButton *start = nullptr; // Command1
+        std::array<QLineEdit *, 4> tickCounters {}; // Text1, Text3, Text4, Text5
+        std::array<Timer *, 4> levelTimers {}; // Timer1 .. Timer4
         QLineEdit *tickCounter(int level) const { return tickCounters[level - 1]; }
         Timer *levelTimer(int level) const { return levelTimers[level - 1]; }
     } m_click;
@@ -116,18 +116,18 @@ private:
     struct CatchMode
     {
         QPushButton *start = nullptr; // Command3
-        Timer *slide = nullptr;       // Timer5
+        Timer *slide = nullptr; // Timer5
     } m_catch;
 
     // The speed panel.
     struct SpeedPanel
     {
-        ui::FrameBox *frame = nullptr;         // Frame3
-        QLabel *speed = nullptr;               // Label8
-        ui::ImageControl *preview = nullptr;   // named by the theme
-        std::array<QPushButton *, 5> buttons{}; // Command4 .. Command8: "Nr 1" .. "Nr 5"
-        QPushButton *ok = nullptr;             // Command9
-        Timer *previewTimer = nullptr;         // Timer6
+        ui::FrameBox *frame = nullptr; // Frame3
+        QLabel *speed = nullptr; // Label8
+        ui::ImageControl *preview = nullptr; // named by the theme
+        std::array<QPushButton *, 5> buttons {}; // Command4 .. Command8: "Nr 1" .. "Nr 5"
+        QPushButton *ok = nullptr; // Command9
+        Timer *previewTimer = nullptr; // Timer6
     } m_panel;
 
     // The menu items.
@@ -138,7 +138,7 @@ private:
         QAction *infos = nullptr;
         QAction *ende = nullptr;
         QAction *schwierigkeit = nullptr;
-        std::array<QAction *, 4> difficulties{}; // in the table's order
+        std::array<QAction *, 4> difficulties {}; // in the table's order
         QAction *modus = nullptr;
         QAction *klicken = nullptr;
         QAction *fangen = nullptr;

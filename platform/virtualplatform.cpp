@@ -68,8 +68,7 @@ void VirtualPlatform::runUntil(qint64 target)
         for (VirtualTimer *t : std::as_const(m_timers)) {
             if (!t->isRunning() || t->m_busy || t->m_due < 0 || t->m_due > target)
                 continue;
-            if (!next || t->m_due < next->m_due
-                || (t->m_due == next->m_due && t->m_sequence < next->m_sequence))
+            if (!next || t->m_due < next->m_due || (t->m_due == next->m_due && t->m_sequence < next->m_sequence))
                 next = t;
         }
         if (!next)
@@ -113,7 +112,7 @@ void VirtualPlatform::settle()
 
 void VirtualPlatform::message(QWidget *owner, const QString &text)
 {
-    Message m{text, m_now, owner ? owner->objectName() : QString()};
+    Message m { text, m_now, owner ? owner->objectName() : QString() };
     messages.append(m);
     qint64 span = m_defaultSpan;
     if (!m_spans.empty()) {
@@ -149,7 +148,7 @@ double VirtualPlatform::draw()
 
 void VirtualPlatform::playSound(const QString &name)
 {
-    sounds.append({name, m_now});
+    sounds.append({ name, m_now });
 }
 
 void VirtualPlatform::post(std::function<void()> fn)

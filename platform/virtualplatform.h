@@ -86,7 +86,7 @@ private:
     qint64 m_defaultSpan = 0;
     int m_modalDepth = 0;
     std::deque<double> m_draws;
-    std::mt19937_64 m_random{20261212};
+    std::mt19937_64 m_random { 20261212 };
     int m_reseeds = 0;
     std::deque<std::function<void()>> m_posted;
 };

@@ -10,7 +10,8 @@ namespace res::catalogue {
 
 enum class Kind { Icon, Bitmap24, Bitmap32, Photo, Sound };
 
-struct Entry {
+struct Entry
+{
     const char *name;
     Kind kind;
     int width;
@@ -18,14 +19,17 @@ struct Entry {
 };
 
 inline constexpr Entry entries[] = {
-#define WUPPDIX_RESOURCE(name, kind, width, height) {#name, Kind::kind, width, height},
+#define WUPPDIX_RESOURCE(name, kind, width, height) { #name, Kind::kind, width, height },
 #include "resources/catalogue.def"
 #undef WUPPDIX_RESOURCE
 };
 
 // Where the file of an entry lives, inside the resource system and in the
 // generator's output folder: "art/pandaFace.bmp", "sounds/splashSound.wav".
-constexpr const char *folder(Kind kind) { return kind == Kind::Sound ? "sounds/" : "art/"; }
+constexpr const char *folder(Kind kind)
+{
+    return kind == Kind::Sound ? "sounds/" : "art/";
+}
 
 constexpr const char *extension(Kind kind)
 {

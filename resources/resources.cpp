@@ -34,8 +34,8 @@ const Entry *find(const QString &name)
 
 QString resourcePath(const Entry &entry)
 {
-    return QStringLiteral(":/") + catalogue::folder(entry.kind) + QLatin1String(entry.name) +
-           catalogue::extension(entry.kind);
+    return QStringLiteral(":/") + catalogue::folder(entry.kind) + QLatin1String(entry.name)
+        + catalogue::extension(entry.kind);
 }
 
 // The picture at twice its size, drawn for high-density screens; a null
@@ -44,8 +44,8 @@ QImage decodeDoubleSize(const Entry &entry)
 {
     if (!catalogue::hasDoubleSize(entry.kind))
         return {};
-    const QResource resource(QStringLiteral(":/") + catalogue::folder(entry.kind) + QLatin1String(entry.name) +
-                             QLatin1String(catalogue::doubleSizeSuffix));
+    const QResource resource(QStringLiteral(":/") + catalogue::folder(entry.kind) + QLatin1String(entry.name)
+        + QLatin1String(catalogue::doubleSizeSuffix));
     if (!resource.isValid())
         return {};
     QByteArray bytes = resource.uncompressedData();
@@ -56,8 +56,7 @@ QImage decodeDoubleSize(const Entry &entry)
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    const QImage::Format wanted =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage::Format wanted = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     return std::move(image).convertToFormat(wanted);
 }
 
@@ -88,8 +87,8 @@ QList<QImage> decode(const Entry &entry, const QSize &scaledSize = {})
             break;
         // The BMP decoder leaves the fourth byte of 32-bit bitmaps out;
         // icons come with alpha from their mask.
-        const QImage::Format wanted =
-            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        const QImage::Format wanted
+            = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
         decoded.append(std::move(image).convertToFormat(wanted));
     } while (reader.jumpToNextImage());
     return decoded;
@@ -145,7 +144,7 @@ QPixmap picture(const QString &name, qreal devicePixelRatio)
     if (devicePixelRatio <= 1.0 || !entry || !catalogue::hasDoubleSize(entry->kind))
         return picture(name);
     static QHash<std::pair<QString, qreal>, QPixmap> cache;
-    const std::pair key{name, devicePixelRatio};
+    const std::pair key { name, devicePixelRatio };
     auto it = cache.find(key);
     if (it == cache.end()) {
         QImage twice = decodeDoubleSize(*entry);
@@ -158,8 +157,8 @@ QPixmap picture(const QString &name, qreal devicePixelRatio)
         } else {
             // Any other ratio: the 2x drawing scaled to it, so that every
             // device pixel the picture covers has a pixel of its own.
-            const QSize pixels(int(std::ceil(entry->width * devicePixelRatio)),
-                               int(std::ceil(entry->height * devicePixelRatio)));
+            const QSize pixels(
+                int(std::ceil(entry->width * devicePixelRatio)), int(std::ceil(entry->height * devicePixelRatio)));
             pixmap = QPixmap::fromImage(twice.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             pixmap.setDevicePixelRatio(devicePixelRatio);
         }
@@ -179,7 +178,7 @@ QPixmap atRatio(const QPixmap &picture, qreal devicePixelRatio)
 QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio)
 {
     static QHash<std::pair<QString, std::pair<QSize, qreal>>, QPixmap> cache;
-    const std::pair key{name, std::pair{size, devicePixelRatio}};
+    const std::pair key { name, std::pair { size, devicePixelRatio } };
     auto it = cache.find(key);
     if (it == cache.end()) {
         const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();

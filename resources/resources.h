@@ -29,8 +29,7 @@ public:
     constexpr Name() = default;
     consteval Name(const char *name)
         : m_name(checked(name))
-    {
-    }
+    { }
     QString toString() const { return QLatin1String(m_name); }
     bool isEmpty() const { return *m_name == 0; }
 

@@ -15,8 +15,8 @@
 using namespace ui;
 
 MainMenu::MainMenu()
-    : FormWindow(QStringLiteral("Hauptmenü"), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, 6780, 7680,
-                 Qt::white)
+    : FormWindow(
+        QStringLiteral("Hauptmenü"), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, 6780, 7680, Qt::white)
 {
     setWindowIcon(ui::icon("bulletHoleIcon"));
     QWidget *c = client();
@@ -32,11 +32,11 @@ MainMenu::MainMenu()
         const char *theme;
     };
     const Theme themes[] = {
-        {"Image1", "fischWordArt", 240, 3240, "Gehen sie fischen", "Fisch"},
-        {"Image2", "dschungelWordArt", 3360, 3240, "Ab in den Dschungel", "Dschungel"},
-        {"Image3", "computerWordArt", 240, 4680, "Kampf gegen den Virus", "Computer"},
-        {"Image4", "horrorWordArt", 4680, 4560, "Horror pur", "Horror"},
-        {"Image5", "smileyWordArt", 1560, 5880, "Smil", "Smiley"},
+        { "Image1", "fischWordArt", 240, 3240, "Gehen sie fischen", "Fisch" },
+        { "Image2", "dschungelWordArt", 3360, 3240, "Ab in den Dschungel", "Dschungel" },
+        { "Image3", "computerWordArt", 240, 4680, "Kampf gegen den Virus", "Computer" },
+        { "Image4", "horrorWordArt", 4680, 4560, "Horror pur", "Horror" },
+        { "Image5", "smileyWordArt", 1560, 5880, "Smil", "Smiley" },
     };
 
     QMenuBar *bar = menuBar();
@@ -55,22 +55,22 @@ MainMenu::MainMenu()
     level->menuAction()->setObjectName(QStringLiteral("Level"));
     bar->addMenu(level);
 
-    auto *command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&Ende"),
-                            QStringLiteral("Hiermit velassen sie das Spiel"));
+    auto *command1 = button(
+        c, QStringLiteral("Command1"), QStringLiteral("&Ende"), QStringLiteral("Hiermit velassen sie das Spiel"));
     setBounds(command1, 5880, 7200, 855, 375);
     m_sound = new SoundObject(c, QStringLiteral("OLE1"), "launchSound");
     setBounds(m_sound, 840, 7080, 375, 375);
     auto *label2 = label(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
-                         QColor(128, 64, 0), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
+        QColor(128, 64, 0), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
     setBounds(label2, 120, 120, 1335, 615);
     auto *image7 = new ImageControl(c, QStringLiteral("Image7"), "holeOnWhite", false);
     setBounds(image7, 4560, 2160, 480, 495);
     auto *label1 = label(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"), arial(20.25),
-                         QColor(0, 0, 255), std::nullopt);
+        QColor(0, 0, 255), std::nullopt);
     setBounds(label1, 480, 2640, 6015, 495);
     auto *image6 = new ImageControl(c, QStringLiteral("Image6"), "titleLogoShot", false);
     setBounds(image6, 1680, 120, 3810, 2295);
-    QList<QWidget *> order{command1, m_sound, label2, image7, label1, image6};
+    QList<QWidget *> order { command1, m_sound, label2, image7, label1, image6 };
 
     const QCursor crosshair = ui::cursor("redCrosshairCursor");
     QList<QWidget *> pictures;
@@ -86,7 +86,7 @@ MainMenu::MainMenu()
         onChoose(a, [this, theme] { launchTheme(theme); });
     }
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
-    stack(order + pictures + QList<QWidget *>{line1});
+    stack(order + pictures + QList<QWidget *> { line1 });
 
     onChoose(regeln, [] { Windows::open(QStringLiteral("Regel")); });
     onChoose(infos, [] { Windows::open(QStringLiteral("info")); });

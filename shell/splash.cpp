@@ -21,20 +21,18 @@ SplashWindow::SplashWindow()
     setBounds(m_text1, 120, 3120, 375, 375);
     m_text1->hide();
     m_timer1 = addTimer(QStringLiteral("Timer1"), 400);
-    auto *credit = label(c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(),
-                         sys::buttonText, std::nullopt);
+    auto *credit = label(
+        c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(), sys::buttonText, std::nullopt);
     setBounds(credit, 2520, 2280, 1335, 255);
     const res::Name hole = "holeOnWhite";
-    m_images = {image(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix")),
-                image(c, QStringLiteral("Image2"), hole, 2280, 360),
-                image(c, QStringLiteral("Image3"), hole, 840, 1800),
-                image(c, QStringLiteral("Image4"), hole, 3600, 120),
-                image(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760,
-                      QStringLiteral("Los geht´s"))};
+    m_images = { image(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix")),
+        image(c, QStringLiteral("Image2"), hole, 2280, 360), image(c, QStringLiteral("Image3"), hole, 840, 1800),
+        image(c, QStringLiteral("Image4"), hole, 3600, 120),
+        image(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760, QStringLiteral("Los geht´s")) };
     m_images[4]->setAccessibleName(QStringLiteral("Start"));
     m_sound = new SoundObject(c, QStringLiteral("OLE1"), "splashSound");
     setBounds(m_sound, 3720, 3240, 375, 375);
-    stack({m_text1, credit, m_images[4], m_images[3], m_images[2], m_sound, m_images[1], m_images[0]});
+    stack({ m_text1, credit, m_images[4], m_images[3], m_images[2], m_sound, m_images[1], m_images[0] });
 
     connect(m_timer1, &Timer::tick, this, &SplashWindow::timer1Tick);
     onClick(m_images[4], [this] { image5Click(); });

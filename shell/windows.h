@@ -33,11 +33,7 @@ public:
     static void hide(const QString &name);
     static void close(const QString &name);
     static ui::FormWindow *find(const QString &name);
-    template<typename T>
-    static T *find(const QString &name)
-    {
-        return dynamic_cast<T *>(find(name));
-    }
+    template <typename T> static T *find(const QString &name) { return dynamic_cast<T *>(find(name)); }
     static QStringList existing();
 
     // Destroys every window at once, without the end-of-process check: the

@@ -7,11 +7,11 @@
 // run, keep message boxes open, script the random draws.
 #pragma once
 
-#include "platform/virtualplatform.h"
 #include "app/composition.h"
+#include "platform/virtualplatform.h"
+#include "shell/windows.h"
 #include "ui/controls.h"
 #include "ui/formwindow.h"
-#include "shell/windows.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -39,8 +39,7 @@ public:
 
     ui::FormWindow *window(const QString &name) const { return Windows::find(name); }
 
-    template<typename T = QWidget>
-    T *control(const QString &window, const QString &name) const
+    template <typename T = QWidget> T *control(const QString &window, const QString &name) const
     {
         ui::FormWindow *w = Windows::find(window);
         return w ? w->findChild<T *>(name) : nullptr;

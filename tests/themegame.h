@@ -16,19 +16,14 @@ public:
         : name(theme)
         , themeSpec(*findTheme(theme))
         , window(static_cast<ThemeWindow *>(Windows::open(theme)))
-    {
-    }
+    { }
 
     const QString name;
     const ThemeSpec &themeSpec;
     ThemeWindow *window;
 
     QWidget *control(const QString &n) const { return GameFixture::control(name, n); }
-    template<typename T>
-    T *control(const QString &n) const
-    {
-        return GameFixture::control<T>(name, n);
-    }
+    template <typename T> T *control(const QString &n) const { return GameFixture::control<T>(name, n); }
     Timer *timer(int n) const { return control<Timer>(QString("Timer%1").arg(n)); }
     QString text(const QString &n) const { return GameFixture::text(name, n); }
     bool shown(const QString &n) const { return GameFixture::shown(name, n); }
@@ -49,7 +44,7 @@ public:
     {
         for (qint64 end = vp.now() + within; hits() < until && vp.now() < end && !vp.ended();) {
             advance(step);
-            for (const char *target : {"Picture1", "Picture2"})
+            for (const char *target : { "Picture1", "Picture2" })
                 if (hits() < until && shown(target))
                     QVERIFY(click(target));
         }

@@ -43,7 +43,7 @@ void TestCatchMode::slideToTheLossLine()
     };
     g.vp.keepNextMessageOpen(1000);
     g.advance(15); // the 104th tick
-    QCOMPARE(g.messageTexts(), QStringList{g.themeSpec.lossMessage});
+    QCOMPARE(g.messageTexts(), QStringList { g.themeSpec.lossMessage });
     QCOMPARE(g.vp.messages[0].at, 104 * 15);
     QCOMPARE(leftDuringBox, 6360);
     QVERIFY(!slidingDuringBox);
@@ -58,7 +58,7 @@ void TestCatchMode::jumpPositions_data()
 {
     QTest::addColumn<QString>("theme");
     QTest::addColumn<int>("draw");
-    for (const QString &theme : {QStringLiteral("Horror"), QStringLiteral("Smiley")})
+    for (const QString &theme : { QStringLiteral("Horror"), QStringLiteral("Smiley") })
         for (int draw = 1; draw <= 10; ++draw)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(theme).arg(draw))) << theme << draw;
 }
@@ -67,16 +67,16 @@ void TestCatchMode::jumpPositions()
 {
     QFETCH(QString, theme);
     QFETCH(int, draw);
-    const int tops[] = {1560, 2160, 2760, 3360, 3960, 4560, 5160, 5760, 6360, 2640};
-    const int lefts[] = {1920, 3000, 3360, 1000, 120, 2000, 500, 3300, 3000, 2640};
+    const int tops[] = { 1560, 2160, 2760, 3360, 3960, 4560, 5160, 5760, 6360, 2640 };
+    const int lefts[] = { 1920, 3000, 3360, 1000, 120, 2000, 500, 3300, 3000, 2640 };
     const int expectedLeft = theme == "Smiley" && draw == 9 ? 3200 : lefts[draw - 1];
-    for (double within : {0.0, 0.0999}) { // both ends of the draw's tenth
+    for (double within : { 0.0, 0.0999 }) { // both ends of the draw's tenth
         ThemeGame g(theme);
         g.start(false);
         g.advance(15 * 5);
         QWidget *target = g.control("Picture2");
         const QPoint clicked(left(target), top(target));
-        g.vp.scriptDraws({(draw - 1) / 10.0 + within});
+        g.vp.scriptDraws({ (draw - 1) / 10.0 + within });
         QVERIFY(g.click("Picture2"));
         QCOMPARE(g.text("Text2"), QString("1"));
         QCOMPARE(QPoint(left(target), top(target)), QPoint(expectedLeft, tops[draw - 1]));
@@ -106,7 +106,7 @@ void TestCatchMode::targetStandsStillDuringLevelUp()
         sliding = g.timer(5)->isEnabled();
     };
     g.vp.keepNextMessageOpen(500);
-    g.vp.scriptDraws({0.45}); // jump 5: Left 120, Top 3960
+    g.vp.scriptDraws({ 0.45 }); // jump 5: Left 120, Top 3960
     QVERIFY(g.click("Picture2"));
     QVERIFY(!markerShown);
     QVERIFY(targetShown);
@@ -159,7 +159,7 @@ void TestCatchMode::restartAfterLossKeepsCounterAndTop()
     ThemeGame g("Computer");
     g.start(false);
     g.advance(15);
-    g.vp.scriptDraws({0.75}); // jump 8: Top 5760, Left 3300
+    g.vp.scriptDraws({ 0.75 }); // jump 8: Top 5760, Left 3300
     QVERIFY(g.click("Picture2"));
     g.advance(51 * 15); // (6360 - 3300) / 60 ticks
     QCOMPARE(g.vp.messages.size(), 1);

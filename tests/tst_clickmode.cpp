@@ -52,7 +52,7 @@ void TestClickMode::levelOneWithoutHits()
         lastPlace = place;
     }
     QCOMPARE(appearances, 10);
-    QCOMPARE(g.messageTexts(), QStringList{g.themeSpec.lossMessage});
+    QCOMPARE(g.messageTexts(), QStringList { g.themeSpec.lossMessage });
     QCOMPARE(g.vp.messages[0].at, 19800);
     QVERIFY(!g.timer(1)->isEnabled());
     g.advance(60000);
@@ -83,7 +83,7 @@ void TestClickMode::placementBounds()
     ThemeGame g("Smiley");
     g.start(true);
     g.advance(900);
-    g.vp.scriptDraws({r1, r2});
+    g.vp.scriptDraws({ r1, r2 });
     g.advance(900);
     QWidget *p = g.control("Picture1");
     QVERIFY(g.shown("Picture1"));
@@ -96,7 +96,7 @@ void TestClickMode::tenHitsPassTheLevel()
     ThemeGame g("Dschungel");
     g.start(true);
     g.hitEverything(10);
-    QCOMPARE(g.messageTexts(), QStringList{"Super du hast die 1. Level geschafft nun zu Level 2"});
+    QCOMPARE(g.messageTexts(), QStringList { "Super du hast die 1. Level geschafft nun zu Level 2" });
     QCOMPARE(g.text("Label2"), QString("Level 2"));
     QVERIFY(g.timer(2)->isEnabled());
     // Every hit left the marker where the target was, then hid the target.
@@ -121,7 +121,7 @@ void TestClickMode::nineHitsLose()
     g.start(true);
     g.hitEverything(9);
     g.advance(20000);
-    QCOMPARE(g.messageTexts(), QStringList{g.themeSpec.lossMessage});
+    QCOMPARE(g.messageTexts(), QStringList { g.themeSpec.lossMessage });
     QCOMPARE(g.text("Label2"), QString("Level 1"));
     QCOMPARE(g.text("Text2"), QString("9"));
 }
@@ -178,7 +178,7 @@ void TestClickMode::missesChangeNothing()
     g.advance(1800);
     QVERIFY(g.click("Picture1"));
     g.advance(1800);
-    for (const QString &miss : {QString("Image1"), g.themeSpec.hitMarker, QString("Frame1"), QString("Label2")})
+    for (const QString &miss : { QString("Image1"), g.themeSpec.hitMarker, QString("Frame1"), QString("Label2") })
         QVERIFY(g.click(miss));
     QCOMPARE(g.text("Text2"), QString("1"));
     QVERIFY(g.shown("Picture1"));
@@ -201,10 +201,11 @@ void TestClickMode::wholeGameToTheWin()
     ThemeGame g(theme);
     g.start(klicken);
     g.hitEverything(40);
-    QCOMPARE(g.messageTexts(), QStringList({"Super du hast die 1. Level geschafft nun zu Level 2",
-                                            "Super du hast die 2. Level geschafft nun zu Level 3",
-                                            "Super du hast die 3. Level geschafft nun zur letzten Level",
-                                            "Du bist der Champ du hast alle Level Geschafft"}));
+    QCOMPARE(g.messageTexts(),
+        QStringList({ "Super du hast die 1. Level geschafft nun zu Level 2",
+            "Super du hast die 2. Level geschafft nun zu Level 3",
+            "Super du hast die 3. Level geschafft nun zur letzten Level",
+            "Du bist der Champ du hast alle Level Geschafft" }));
     auto winDisplay = [&] {
         for (const PlacedPicture &p : g.themeSpec.winPictures)
             QVERIFY2(g.shown(p.control), qPrintable(p.control));
@@ -212,7 +213,8 @@ void TestClickMode::wholeGameToTheWin()
             QVERIFY(g.shown("Label1"));
             QCOMPARE(g.text("Label1"), *g.themeSpec.winCaption);
         }
-        for (const QString &hidden : {QString("Image1"), g.themeSpec.hitMarker, QString("Picture1"), QString("Picture2")})
+        for (const QString &hidden :
+            { QString("Image1"), g.themeSpec.hitMarker, QString("Picture1"), QString("Picture2") })
             QVERIFY2(!g.shown(hidden), qPrintable(hidden));
         QCOMPARE(g.text("Label2"), QString("Winner"));
         QVERIFY(!g.timer(5)->isEnabled());

@@ -41,10 +41,10 @@ void TestGameControls::difficulties_data()
         auto row = [&](const char *item, QSize size, QList<int> levels, int slide) {
             QTest::addRow("%s %s", qPrintable(s.name), item) << s.name << QString(item) << size << levels << slide;
         };
-        row("Leicht", {615, 615}, {900, 700, 600, 500}, 15);
-        row("Mittel", {495, 495}, {900, 700, 600, 500}, 15);
-        row("Schwer", {495, 255}, {800, 600, 500, 400}, 15);
-        row("Unmöglich", {495, 495}, {300, 200, 100, 50}, s.impossibleCatchInterval);
+        row("Leicht", { 615, 615 }, { 900, 700, 600, 500 }, 15);
+        row("Mittel", { 495, 495 }, { 900, 700, 600, 500 }, 15);
+        row("Schwer", { 495, 255 }, { 800, 600, 500, 400 }, 15);
+        row("Unmöglich", { 495, 495 }, { 300, 200, 100, 50 }, s.impossibleCatchInterval);
     }
 }
 
@@ -59,13 +59,13 @@ void TestGameControls::difficulties()
     QVERIFY(!g.choose(item)); // greyed out until a mode is chosen
     QVERIFY(g.click("Label4"));
     QVERIFY(g.choose(item));
-    for (const char *target : {"Picture1", "Picture2"})
+    for (const char *target : { "Picture1", "Picture2" })
         QCOMPARE(QSize(width(g.control(target)), height(g.control(target))), size);
     for (int level = 1; level <= 4; ++level)
         QCOMPARE(g.timer(level)->interval(), levels[level - 1]);
     QCOMPARE(g.timer(5)->interval(), slide);
     int checked = 0;
-    for (const char *d : {"Leicht", "Mittel", "Schwer", "Unmöglich"})
+    for (const char *d : { "Leicht", "Mittel", "Schwer", "Unmöglich" })
         checked += g.item(theme, d)->isChecked();
     QCOMPARE(checked, 1);
     QVERIFY(g.item(theme, item)->isChecked());
@@ -133,7 +133,7 @@ void TestGameControls::neuStopsARunningGame()
     g.hitEverything(5);
     g.advance(100);
     QVERIFY(g.choose("Neu"));
-    for (const char *counter : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+    for (const char *counter : { "Text1", "Text2", "Text3", "Text4", "Text5" })
         QCOMPARE(g.text(counter), QString("0"));
     for (int t = 1; t <= 5; ++t)
         QVERIFY(!g.timer(t)->isEnabled());
@@ -225,7 +225,7 @@ void TestGameControls::speedButtons()
     ThemeGame g("Computer");
     QVERIFY(g.click("Label4"));
     QVERIFY(g.choose("Konfiguration"));
-    const char *presses[][3] = {{"Command5", "2", "30"}, {"Command8", "5", "10"}, {"Command4", "1", "40"}};
+    const char *presses[][3] = { { "Command5", "2", "30" }, { "Command8", "5", "10" }, { "Command4", "1", "40" } };
     for (auto &p : presses) {
         QVERIFY(g.click(p[0]));
         QCOMPARE(g.text("Label8"), QString(p[1]));
@@ -234,7 +234,7 @@ void TestGameControls::speedButtons()
         QVERIFY(g.timer(6)->isRunning());
         QVERIFY(!g.timer(5)->isEnabled());
     }
-    const int intervals[] = {40, 30, 20, 15, 10};
+    const int intervals[] = { 40, 30, 20, 15, 10 };
     for (int k = 1; k <= 5; ++k) {
         QVERIFY(g.click(QString("Command%1").arg(3 + k)));
         QCOMPARE(g.control<QPushButton>(QString("Command%1").arg(3 + k))->text(), QString("Nr %1").arg(k));
@@ -279,7 +279,7 @@ void TestGameControls::speedButtonDuringSlideActsAtOnce()
     QWidget *target = g.control("Picture2");
     QCOMPARE(left(target), 120 + 10 * 60);
     QVERIFY(g.choose("Konfiguration")); // the slide goes on beneath the panel
-    QVERIFY(g.click("Command4"));       // 40 ms from the press on
+    QVERIFY(g.click("Command4")); // 40 ms from the press on
     g.advance(39);
     QCOMPARE(left(target), 720);
     g.advance(1);

@@ -59,7 +59,7 @@ void TestKeyboard::splashToRunningGame()
     QVERIFY(showsFocusMark(start));
     QTest::keyClick(start, Qt::Key_Return);
     g.vp.settle();
-    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
 
     // The main menu: "&Level" by its access key, the first theme by Enter.
     QWidget *menu = g.window("Hauptmenü");
@@ -119,7 +119,7 @@ void TestKeyboard::escClosesTheDialogs()
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
     g.vp.settle();
     QVERIFY(!Windows::find(dialog));
-    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
 }
 
 QTEST_MAIN(TestKeyboard)

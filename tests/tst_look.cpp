@@ -34,7 +34,7 @@ std::pair<int, int> inkRange(QWidget *w)
             darkest = std::min(darkest, v);
             lightest = std::max(lightest, v);
         }
-    return {darkest, lightest};
+    return { darkest, lightest };
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void TestPlatform::ticksFireInDueOrder()
     b->setEnabled(true);
     vp.advance(600);
     // Equal due times fire in the order the timers were armed.
-    QCOMPARE(log, QStringList({"B200", "A300", "B400", "A600", "B600"}));
+    QCOMPARE(log, QStringList({ "B200", "A300", "B400", "A600", "B600" }));
 }
 
 void TestPlatform::intervalRestartsPeriodAndEnableKeepsIt()
@@ -60,7 +60,7 @@ void TestPlatform::intervalRestartsPeriodAndEnableKeepsIt()
     vp.advance(60);
     t->setInterval(100); // restarts the period
     vp.advance(150);
-    QCOMPARE(ticks, QList<qint64>({200, 300, 410}));
+    QCOMPARE(ticks, QList<qint64>({ 200, 300, 410 }));
 }
 
 void TestPlatform::timersTickNestedInsideOpenMessage()
@@ -88,7 +88,7 @@ void TestPlatform::timersTickNestedInsideOpenMessage()
     vp.advance(100);
     // The opener's own timer does not tick again while its handler is open;
     // the other one ticks nested inside it.
-    QCOMPARE(log, QStringList({"open100", "other100", "other200", "other300", "closed350"}));
+    QCOMPARE(log, QStringList({ "open100", "other100", "other200", "other300", "closed350" }));
     QCOMPARE(depthSeen, 1);
     QCOMPARE(vp.messages.size(), 1);
     QCOMPARE(vp.messages[0].at, 100);
@@ -118,7 +118,7 @@ void TestPlatform::killedTimerNeverTicks()
 void TestPlatform::drawsAreScriptedThenUniform()
 {
     VirtualPlatform vp;
-    vp.scriptDraws({0.0, 0.999});
+    vp.scriptDraws({ 0.0, 0.999 });
     QCOMPARE(vp.draw(), 0.0);
     QCOMPARE(vp.draw(), 0.999);
     for (int i = 0; i < 1000; ++i) {

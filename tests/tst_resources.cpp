@@ -18,9 +18,18 @@
 
 namespace {
 
-quint16 u16(const QByteArray &data, qsizetype at) { return qFromLittleEndian<quint16>(data.constData() + at); }
-quint32 u32(const QByteArray &data, qsizetype at) { return qFromLittleEndian<quint32>(data.constData() + at); }
-qint32 i32(const QByteArray &data, qsizetype at) { return qFromLittleEndian<qint32>(data.constData() + at); }
+quint16 u16(const QByteArray &data, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(data.constData() + at);
+}
+quint32 u32(const QByteArray &data, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(data.constData() + at);
+}
+qint32 i32(const QByteArray &data, qsizetype at)
+{
+    return qFromLittleEndian<qint32>(data.constData() + at);
+}
 
 // The samples of a wave file, after checking that it is plain PCM, mono,
 // 16 bits at 22050 samples per second.
@@ -39,8 +48,8 @@ QList<qint16> waveSamples(const QByteArray &wav)
         const quint32 size = u32(wav, at + 4);
         if (id == "fmt ") {
             sawFormat = true;
-            if (u16(wav, at + 8) != 1 || u16(wav, at + 10) != 1 || u32(wav, at + 12) != 22050 ||
-                u32(wav, at + 16) != 44100 || u16(wav, at + 20) != 2 || u16(wav, at + 22) != 16)
+            if (u16(wav, at + 8) != 1 || u16(wav, at + 10) != 1 || u32(wav, at + 12) != 22050
+                || u32(wav, at + 16) != 44100 || u16(wav, at + 20) != 2 || u16(wav, at + 22) != 16)
                 return {};
         } else if (id == "data" && sawFormat) {
             for (quint32 i = 0; i + 1 < size; i += 2)
@@ -67,7 +76,10 @@ int zeroCrossings(const QList<qint16> &samples, qsizetype from, qsizetype count)
     return n;
 }
 
-QImage pictureImage(const QString &name) { return res::picture(name).toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage pictureImage(const QString &name)
+{
+    return res::picture(name).toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 // A pixmap's own pixels, whatever its device pixel ratio.
 QImage pixels(const QPixmap &pixmap)
@@ -83,7 +95,7 @@ QImage pixels(const QPixmap &pixmap)
 double meanDifference(const QImage &a, const QImage &b)
 {
     double worst = 0;
-    for (const QColor ground : {QColor(Qt::black), QColor(Qt::white)}) {
+    for (const QColor ground : { QColor(Qt::black), QColor(Qt::white) }) {
         auto over = [&](const QImage &image) {
             QImage out(image.size(), QImage::Format_RGB32);
             out.fill(ground);
@@ -118,7 +130,8 @@ double finerBlocks(const QImage &image)
 
 } // namespace
 
-class TestResources : public QObject {
+class TestResources : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -147,17 +160,15 @@ private slots:
 
 void TestResources::everyNameOnce()
 {
-    const QStringList expected = {
-        "bulletHoleIcon", "redCrosshairCursor", "magentaCrosshairCursor", "testPatternIcon", "smileyIcon",
-        "arrowIcon", "infoIcon", "holeOnWhite", "holeOnGreen", "holeOnBlue", "holeOnBlueMarker",
+    const QStringList expected = { "bulletHoleIcon", "redCrosshairCursor", "magentaCrosshairCursor", "testPatternIcon",
+        "smileyIcon", "arrowIcon", "infoIcon", "holeOnWhite", "holeOnGreen", "holeOnBlue", "holeOnBlueMarker",
         "holeOnDarkGreen", "holeOnBlack", "holeOnOrange", "wormDocument", "grinningComputer", "colourMonitor",
-        "computerMouse", "duckSmashesComputer", "circuitBoardBackground", "pandaFace", "snarlingBear",
-        "lemurFace", "shotPanda", "jungleBackground", "fishLeft", "fishRight", "coolShark", "aquarium",
-        "hookedFish", "spottedFishShot", "coralReefBackground", "skull", "ghost", "lightningBolt",
-        "gravestoneHand", "skullPattern", "libraryBackground", "smileyOnBlack", "laughingSmiley",
-        "sketchedFace", "smileyPattern", "stationBackground", "titleLogo", "titleLogoShot", "monogramArt",
-        "startWordArt", "fischWordArt", "dschungelWordArt", "computerWordArt", "horrorWordArt",
-        "smileyWordArt", "splashSound", "launchSound", "loudspeakerPicture"};
+        "computerMouse", "duckSmashesComputer", "circuitBoardBackground", "pandaFace", "snarlingBear", "lemurFace",
+        "shotPanda", "jungleBackground", "fishLeft", "fishRight", "coolShark", "aquarium", "hookedFish",
+        "spottedFishShot", "coralReefBackground", "skull", "ghost", "lightningBolt", "gravestoneHand", "skullPattern",
+        "libraryBackground", "smileyOnBlack", "laughingSmiley", "sketchedFace", "smileyPattern", "stationBackground",
+        "titleLogo", "titleLogoShot", "monogramArt", "startWordArt", "fischWordArt", "dschungelWordArt",
+        "computerWordArt", "horrorWordArt", "smileyWordArt", "splashSound", "launchSound", "loudspeakerPicture" };
     QStringList names = res::names();
     QCOMPARE(names.size(), expected.size());
     names.sort();
@@ -180,13 +191,13 @@ void TestResources::catalogueEntry_data()
 
     const QSize sprite(32, 33), icon(32, 32);
     auto bmp = [&](const char *name, QSize size, int bits = 24) {
-        QTest::newRow(name) << QString(name) << QByteArray("bmp") << size << QList<int>{bits};
+        QTest::newRow(name) << QString(name) << QByteArray("bmp") << size << QList<int> { bits };
     };
-    auto ico = [&](const char *name, QList<int> bits = {4}) {
+    auto ico = [&](const char *name, QList<int> bits = { 4 }) {
         QTest::newRow(name) << QString(name) << QByteArray("ico") << icon << bits;
     };
     auto jpeg = [&](const char *name, QSize size) {
-        QTest::newRow(name) << QString(name) << QByteArray("jpeg") << size << QList<int>{24};
+        QTest::newRow(name) << QString(name) << QByteArray("jpeg") << size << QList<int> { 24 };
     };
 
     ico("bulletHoleIcon");
@@ -194,39 +205,39 @@ void TestResources::catalogueEntry_data()
     ico("magentaCrosshairCursor");
     ico("testPatternIcon");
     ico("smileyIcon");
-    ico("arrowIcon", {4, 4});
-    ico("infoIcon", {4, 1, 4});
-    for (const char *hole : {"holeOnWhite", "holeOnGreen", "holeOnBlue", "holeOnBlueMarker", "holeOnDarkGreen",
-                             "holeOnBlack", "holeOnOrange"})
+    ico("arrowIcon", { 4, 4 });
+    ico("infoIcon", { 4, 1, 4 });
+    for (const char *hole : { "holeOnWhite", "holeOnGreen", "holeOnBlue", "holeOnBlueMarker", "holeOnDarkGreen",
+             "holeOnBlack", "holeOnOrange" })
         bmp(hole, sprite);
     bmp("wormDocument", sprite, 32);
     bmp("grinningComputer", sprite, 32);
     bmp("pandaFace", sprite, 32);
-    for (const char *name : {"colourMonitor", "computerMouse", "snarlingBear", "lemurFace", "fishLeft", "fishRight",
-                             "coolShark", "aquarium", "skull", "ghost", "lightningBolt", "gravestoneHand",
-                             "smileyOnBlack", "laughingSmiley", "sketchedFace"})
+    for (const char *name : { "colourMonitor", "computerMouse", "snarlingBear", "lemurFace", "fishLeft", "fishRight",
+             "coolShark", "aquarium", "skull", "ghost", "lightningBolt", "gravestoneHand", "smileyOnBlack",
+             "laughingSmiley", "sketchedFace" })
         bmp(name, sprite);
-    bmp("duckSmashesComputer", {314, 247});
-    bmp("shotPanda", {133, 140});
-    bmp("hookedFish", {180, 172});
-    bmp("spottedFishShot", {157, 140});
-    bmp("skullPattern", {254, 197});
-    bmp("smileyPattern", {253, 198});
-    bmp("titleLogo", {254, 153});
-    bmp("titleLogoShot", {254, 153});
-    bmp("monogramArt", {100, 90});
-    bmp("startWordArt", {134, 78});
-    bmp("fischWordArt", {115, 80});
-    bmp("dschungelWordArt", {211, 76});
-    bmp("computerWordArt", {262, 69});
-    bmp("horrorWordArt", {129, 82});
-    bmp("smileyWordArt", {182, 119});
-    bmp("loudspeakerPicture", {32, 32});
-    jpeg("circuitBoardBackground", {800, 600});
-    jpeg("jungleBackground", {1024, 768});
-    jpeg("coralReefBackground", {1024, 768});
-    jpeg("libraryBackground", {800, 600});
-    jpeg("stationBackground", {800, 600});
+    bmp("duckSmashesComputer", { 314, 247 });
+    bmp("shotPanda", { 133, 140 });
+    bmp("hookedFish", { 180, 172 });
+    bmp("spottedFishShot", { 157, 140 });
+    bmp("skullPattern", { 254, 197 });
+    bmp("smileyPattern", { 253, 198 });
+    bmp("titleLogo", { 254, 153 });
+    bmp("titleLogoShot", { 254, 153 });
+    bmp("monogramArt", { 100, 90 });
+    bmp("startWordArt", { 134, 78 });
+    bmp("fischWordArt", { 115, 80 });
+    bmp("dschungelWordArt", { 211, 76 });
+    bmp("computerWordArt", { 262, 69 });
+    bmp("horrorWordArt", { 129, 82 });
+    bmp("smileyWordArt", { 182, 119 });
+    bmp("loudspeakerPicture", { 32, 32 });
+    jpeg("circuitBoardBackground", { 800, 600 });
+    jpeg("jungleBackground", { 1024, 768 });
+    jpeg("coralReefBackground", { 1024, 768 });
+    jpeg("libraryBackground", { 800, 600 });
+    jpeg("stationBackground", { 800, 600 });
 }
 
 void TestResources::catalogueEntry()
@@ -285,8 +296,8 @@ void TestResources::catalogueEntry()
         }
         QVERIFY(at + 9 < data.size());
         QCOMPARE(QSize(qFromBigEndian<quint16>(data.constData() + at + 7),
-                       qFromBigEndian<quint16>(data.constData() + at + 5)),
-                 size);
+                     qFromBigEndian<quint16>(data.constData() + at + 5)),
+            size);
         QCOMPARE(int(quint8(data[at + 9])), 3); // colour
     }
 
@@ -302,14 +313,29 @@ void TestResources::groundColour_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QColor>("ground");
     const QList<std::pair<const char *, QRgb>> rows = {
-        {"holeOnWhite", 0xFFFFFF},   {"holeOnGreen", 0x00FF00},     {"holeOnBlue", 0x0000FF},
-        {"holeOnBlueMarker", 0x0000FF}, {"holeOnDarkGreen", 0x008000}, {"holeOnBlack", 0x000000},
-        {"holeOnOrange", 0xFF8000},  {"wormDocument", 0xFF8000},    {"grinningComputer", 0xFF8000},
-        {"fishLeft", 0x0000FF},      {"fishRight", 0x0000FF},       {"skull", 0x000000},
-        {"ghost", 0x000000},         {"smileyOnBlack", 0x000000},   {"colourMonitor", 0xC0C0C0},
-        {"computerMouse", 0xC0C0C0}, {"snarlingBear", 0xC0C0C0},    {"lemurFace", 0xC0C0C0},
-        {"coolShark", 0xC0C0C0},     {"aquarium", 0xC0C0C0},        {"lightningBolt", 0xC0C0C0},
-        {"laughingSmiley", 0xC0C0C0}, {"sketchedFace", 0xC0C0C0},
+        { "holeOnWhite", 0xFFFFFF },
+        { "holeOnGreen", 0x00FF00 },
+        { "holeOnBlue", 0x0000FF },
+        { "holeOnBlueMarker", 0x0000FF },
+        { "holeOnDarkGreen", 0x008000 },
+        { "holeOnBlack", 0x000000 },
+        { "holeOnOrange", 0xFF8000 },
+        { "wormDocument", 0xFF8000 },
+        { "grinningComputer", 0xFF8000 },
+        { "fishLeft", 0x0000FF },
+        { "fishRight", 0x0000FF },
+        { "skull", 0x000000 },
+        { "ghost", 0x000000 },
+        { "smileyOnBlack", 0x000000 },
+        { "colourMonitor", 0xC0C0C0 },
+        { "computerMouse", 0xC0C0C0 },
+        { "snarlingBear", 0xC0C0C0 },
+        { "lemurFace", 0xC0C0C0 },
+        { "coolShark", 0xC0C0C0 },
+        { "aquarium", 0xC0C0C0 },
+        { "lightningBolt", 0xC0C0C0 },
+        { "laughingSmiley", 0xC0C0C0 },
+        { "sketchedFace", 0xC0C0C0 },
     };
     for (const auto &[name, rgb] : rows)
         QTest::newRow(name) << QString(name) << QColor(rgb);
@@ -321,7 +347,7 @@ void TestResources::groundColour()
     QFETCH(QColor, ground);
     const QImage image = pictureImage(name);
     const int right = image.width() - 1, bottom = image.height() - 1;
-    for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+    for (const QPoint corner : { QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom) })
         QCOMPARE(image.pixelColor(corner), ground);
 }
 
@@ -414,7 +440,7 @@ void TestResources::iconShowsWhatLiesBehind()
 {
     QFETCH(QString, name);
     QFETCH(QPoint, inside);
-    for (const QColor box : {QColor(Qt::black), QColor(0, 128, 0), QColor(255, 255, 0)}) {
+    for (const QColor box : { QColor(Qt::black), QColor(0, 128, 0), QColor(255, 255, 0) }) {
         QImage canvas(32, 32, QImage::Format_RGB32);
         canvas.fill(box);
         QPainter(&canvas).drawPixmap(0, 0, res::picture(name));
@@ -532,8 +558,8 @@ void TestResources::onlyBitmapsAndIconsAreRedrawn()
 {
     // The photographs are only ever shown scaled down; sounds have no
     // pictures; at a ratio of 1 every picture is the 1x one.
-    for (const QString name : {"circuitBoardBackground", "jungleBackground", "stationBackground", "splashSound",
-                               "noSuchPicture"})
+    for (const QString name :
+        { "circuitBoardBackground", "jungleBackground", "stationBackground", "splashSound", "noSuchPicture" })
         QCOMPARE(res::picture(name, 2.0).cacheKey(), res::picture(name).cacheKey());
     QCOMPARE(res::picture("skull", 1.0).cacheKey(), res::picture("skull").cacheKey());
     QVERIFY(res::picture("splashSound", 2.0).isNull());
@@ -566,16 +592,14 @@ void TestResources::stretchedOncePerBox()
     QCOMPARE(res::stretched("jungleBackground", playfield, 1.0).cacheKey(), photo.cacheKey());
     QCOMPARE(photo.size(), playfield);
     const QImage shown = photo.toImage();
-    const QImage direct = res::picture("jungleBackground")
-                              .scaled(playfield, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .toImage();
+    const QImage direct
+        = res::picture("jungleBackground").scaled(playfield, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
     double difference = 0;
     for (int y = 0; y < playfield.height(); ++y)
         for (int x = 0; x < playfield.width(); ++x) {
             const QRgb a = shown.pixel(x, y);
             const QRgb b = direct.pixel(x, y);
-            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                          std::abs(qBlue(a) - qBlue(b));
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
         }
     difference /= 3.0 * playfield.width() * playfield.height();
     QVERIFY2(difference < 2, qPrintable(QString("mean difference %1 levels").arg(difference)));
@@ -583,9 +607,10 @@ void TestResources::stretchedOncePerBox()
     const QPixmap &sharp = res::stretched("titleLogoShot", QSize(100, 80), 2.0);
     QCOMPARE(sharp.size(), QSize(200, 160));
     QCOMPARE(sharp.devicePixelRatio(), 2.0);
-    QCOMPARE(sharp.toImage(), res::picture("titleLogoShot", 2.0)
-                                  .scaled(QSize(200, 160), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                  .toImage());
+    QCOMPARE(sharp.toImage(),
+        res::picture("titleLogoShot", 2.0)
+            .scaled(QSize(200, 160), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .toImage());
 }
 
 QTEST_MAIN(TestResources)

@@ -59,7 +59,7 @@ void TestSpine::splashBuildsUpOnItsClock()
 {
     GameFixture g;
     Windows::open("Start");
-    const QStringList images{"Image1", "Image2", "Image3", "Image4", "Image5"};
+    const QStringList images { "Image1", "Image2", "Image3", "Image4", "Image5" };
     auto shownImages = [&] {
         QStringList s;
         for (const QString &i : images)
@@ -70,15 +70,15 @@ void TestSpine::splashBuildsUpOnItsClock()
     QVERIFY(shownImages().isEmpty());
     QVERIFY(g.shown("Start", "Label1"));
     // Tick by tick: what is shown after each 400 ms tick.
-    const QList<QStringList> expected{
-        {"Image1"},
-        {"Image1"},
-        {"Image1", "Image2"},
-        {"Image1", "Image2"},
-        {"Image1", "Image2", "Image3"},
-        {"Image1", "Image2", "Image3"},
-        {"Image1", "Image2", "Image3", "Image4"},
-        {"Image1", "Image2", "Image3", "Image4"},
+    const QList<QStringList> expected {
+        { "Image1" },
+        { "Image1" },
+        { "Image1", "Image2" },
+        { "Image1", "Image2" },
+        { "Image1", "Image2", "Image3" },
+        { "Image1", "Image2", "Image3" },
+        { "Image1", "Image2", "Image3", "Image4" },
+        { "Image1", "Image2", "Image3", "Image4" },
         images,
         images,
     };
@@ -88,7 +88,7 @@ void TestSpine::splashBuildsUpOnItsClock()
         QCOMPARE(shownImages(), expected[tick - 1]);
     }
     QCOMPARE(g.vp.sounds.size(), 4);
-    const qint64 times[] = {1200, 2000, 2800, 3600};
+    const qint64 times[] = { 1200, 2000, 2800, 3600 };
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(g.vp.sounds[i].name, QString("splashSound"));
         QCOMPARE(g.vp.sounds[i].at, times[i]);
@@ -98,7 +98,7 @@ void TestSpine::splashBuildsUpOnItsClock()
     g.advance(60000);
     QCOMPARE(g.text("Start", "Text1"), QString("10"));
     QVERIFY(g.click("Start", "Image5"));
-    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
     QVERIFY(g.window("Hauptmenü")->isVisible());
     QVERIFY(!g.vp.ended());
 }
@@ -121,11 +121,8 @@ void TestSpine::themeCommands_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("isMenuItem");
     QTest::addColumn<QString>("theme");
-    const char *themes[][2] = {{"Image1", "Fisch"},
-                               {"Image2", "Dschungel"},
-                               {"Image3", "Computer"},
-                               {"Image4", "Horror"},
-                               {"Image5", "Smiley"}};
+    const char *themes[][2] = { { "Image1", "Fisch" }, { "Image2", "Dschungel" }, { "Image3", "Computer" },
+        { "Image4", "Horror" }, { "Image5", "Smiley" } };
     for (auto &t : themes) {
         QTest::newRow(t[0]) << QString(t[0]) << false << QString(t[1]);
         const QString item = QString(t[1]) + "level";
@@ -143,7 +140,7 @@ void TestSpine::themeCommands()
     QVERIFY(isMenuItem ? g.choose("Hauptmenü", command) : g.click("Hauptmenü", command));
     QCOMPARE(g.vp.sounds.size(), 1);
     QCOMPARE(g.vp.sounds[0].name, QString("launchSound"));
-    QStringList existing{"Hauptmenü", theme};
+    QStringList existing { "Hauptmenü", theme };
     existing.sort(); // the registry lists windows by name
     QCOMPARE(Windows::existing(), existing);
     QVERIFY(g.window(theme)->isVisible());
@@ -185,21 +182,22 @@ void TestSpine::startState()
     QCOMPARE(w->client()->size(), QSize(452, px(s.clientHeight)));
 
     // Counters.
-    const char *counters[][2] = {{"Text1", "0"}, {"Text2", "0"}, {"Text3", "-2"}, {"Text4", "-2"}, {"Text5", "-2"}};
+    const char *counters[][2]
+        = { { "Text1", "0" }, { "Text2", "0" }, { "Text3", "-2" }, { "Text4", "-2" }, { "Text5", "-2" } };
     for (auto &c : counters)
         QCOMPARE(g.text(theme, c[0]), QString(c[1]));
-    for (const char *hidden : {"Text1", "Text3", "Text4", "Text5"})
+    for (const char *hidden : { "Text1", "Text3", "Text4", "Text5" })
         QVERIFY(!g.shown(theme, hidden));
     QVERIFY(!g.control(theme, "Text2")->isEnabled());
 
     // What is shown and what is not.
-    QStringList shown{"Label3", "Label2", "Frame1", "Text2", "Image1", "Frame2", s.klickenLabel,
-                      "Label4", "Label5", "Command1", "Command2", "Line1"};
+    QStringList shown { "Label3", "Label2", "Frame1", "Text2", "Image1", "Frame2", s.klickenLabel, "Label4", "Label5",
+        "Command1", "Command2", "Line1" };
     for (const PlacedPicture &p : s.chooserPictures)
         shown << p.control;
     for (const QString &name : shown)
         QVERIFY2(g.shown(theme, name), qPrintable(name));
-    QStringList hidden{"Picture1", "Picture2", s.hitMarker, "Command3", "Frame3"};
+    QStringList hidden { "Picture1", "Picture2", s.hitMarker, "Command3", "Frame3" };
     for (const PlacedPicture &p : s.winPictures)
         hidden << p.control;
     if (s.winCaption)
@@ -215,12 +213,12 @@ void TestSpine::startState()
     // Places that differ between the themes.
     auto *frame2 = g.control(theme, "Frame2");
     QCOMPARE(QPoint(left(frame2), top(frame2)), QPoint(s.chooserLeft, s.chooserTop));
-    for (const char *b : {"Command1", "Command2", "Command3"})
+    for (const char *b : { "Command1", "Command2", "Command3" })
         QCOMPARE(top(g.control(theme, b)), s.buttonsTop);
     auto *frame3 = g.control(theme, "Frame3");
     QCOMPARE(QPoint(left(frame3), top(frame3)), QPoint(0, s.panelRestTop));
     QCOMPARE(left(g.control(theme, "Text2")), s.counterLeft + 360);
-    for (const char *target : {"Picture1", "Picture2"}) {
+    for (const char *target : { "Picture1", "Picture2" }) {
         QCOMPARE(width(g.control(theme, target)), 495);
         QCOMPARE(height(g.control(theme, target)), 495);
     }
@@ -229,15 +227,15 @@ void TestSpine::startState()
     QCOMPARE(marker->isStretched(), s.hitMarkerStretched);
 
     // Menus and timers.
-    for (const char *item : {"Neu", "Modus", "Schwierigkeit", "Konfiguration"})
+    for (const char *item : { "Neu", "Modus", "Schwierigkeit", "Konfiguration" })
         QVERIFY2(!g.item(theme, item)->isEnabled(), item);
-    for (QString item : {QString("Regeln"), s.infosItem, QString("Ende")})
+    for (QString item : { QString("Regeln"), s.infosItem, QString("Ende") })
         QVERIFY2(GameFixture::reachable(g.item(theme, item)), qPrintable(item));
     QVERIFY(g.item(theme, "Mittel")->isChecked());
     QVERIFY(g.item(theme, "Klicken")->isChecked());
-    for (const char *item : {"Leicht", "Schwer", "Unmöglich", "Fangen"})
+    for (const char *item : { "Leicht", "Schwer", "Unmöglich", "Fangen" })
         QVERIFY(!g.item(theme, item)->isChecked());
-    const int intervals[] = {900, 700, 600, 500, 15, 0};
+    const int intervals[] = { 900, 700, 600, 500, 15, 0 };
     for (int i = 0; i < 6; ++i) {
         Timer *t = g.control<Timer>(theme, QString("Timer%1").arg(i + 1));
         QVERIFY(!t->isRunning());
@@ -272,7 +270,7 @@ void TestSpine::chooser()
     QCOMPARE(g.control(theme, "Command1")->isEnabled(), klicken);
     QVERIFY(g.control(theme, "Command3")->isEnabled());
     QVERIFY(g.control(theme, "Command2")->isEnabled());
-    for (const char *item : {"Neu", "Modus", "Schwierigkeit", "Konfiguration"})
+    for (const char *item : { "Neu", "Modus", "Schwierigkeit", "Konfiguration" })
         QVERIFY2(GameFixture::reachable(g.item(theme, item)), item);
 }
 
@@ -291,7 +289,7 @@ void TestSpine::backButtonShowsTheSameMainMenu()
     QCOMPARE(Windows::find("Hauptmenü"), menu);
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->pos(), QPoint(10, 20));
-    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
     QVERIFY(!g.vp.ended());
 }
 
@@ -303,7 +301,7 @@ void TestSpine::closeBoxOfThemeWindowActsAsBack()
     QVERIFY(g.click("Fisch", "Command1"));
     Windows::find("Fisch")->close();
     g.vp.settle();
-    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
     QVERIFY(Windows::find("Hauptmenü")->isVisible());
     g.advance(30000);
     QVERIFY(g.vp.messages.isEmpty()); // the closed game never ticks again
@@ -352,11 +350,11 @@ void TestSpine::inputUnderAMessageBox()
         else
             emit ui::clicks(g.control(control))->clicked();
         refused = Windows::existing() == windows && g.window->isVisible()
-                  && g.item("Smiley", "Klicken")->isChecked() == klicken && !g.item("Smiley", "Fangen")->isChecked()
-                  && g.text("Text2") == "0" && !Windows::find("Ende1");
+            && g.item("Smiley", "Klicken")->isChecked() == klicken && !g.item("Smiley", "Fangen")->isChecked()
+            && g.text("Text2") == "0" && !Windows::find("Ende1");
     };
     g.advance(20000); // no hit: level 1 is lost
-    QCOMPARE(g.messageTexts(), QStringList{g.themeSpec.lossMessage});
+    QCOMPARE(g.messageTexts(), QStringList { g.themeSpec.lossMessage });
     QVERIFY(refused);
     // Once the box is closed the window takes input again.
     QVERIFY(g.click("Command2"));
@@ -405,7 +403,7 @@ void TestSpine::windowClosedUnderItsMessageBox()
     // went on: the target was not hidden, and no hit marker was moved.
     QCOMPARE(targetHidden.count, 0);
     QCOMPARE(markerHidden.count, 0);
-    QCOMPARE(Windows::existing(), QStringList{"Hauptmenü"});
+    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
     g.advance(30000);
     QCOMPARE(g.vp.messages.size(), 1);
 }

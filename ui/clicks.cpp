@@ -9,14 +9,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QPointer>
 #include <QWidget>
 
 namespace ui {
@@ -49,9 +49,8 @@ public:
     ClickableAccessible(QWidget *w, Clicks *clicks)
         : QAccessibleWidget(w, QAccessible::Button)
         , m_clicks(clicks)
-    {
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
+    { }
+    QStringList actionNames() const override { return { pressAction() }; }
     void doAction(const QString &action) override
     {
         if (action == pressAction() && m_clicks)
@@ -129,8 +128,7 @@ bool Clicks::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
-        const bool click =
-            m_pressed && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
+        const bool click = m_pressed && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint());
         m_pressed = false;
         if (click)
             emit clicked();

@@ -12,8 +12,8 @@
 
 namespace ui {
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
-              const QColor &textColor, std::optional<QColor> back, Qt::Alignment align, bool wrap)
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font, const QColor &textColor,
+    std::optional<QColor> back, Qt::Alignment align, bool wrap)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -95,8 +95,7 @@ void ImageControl::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, picture());
 }
 
-ImageControl *image(QWidget *parent, const QString &name, res::Name picture, int left, int top,
-                    const QString &toolTip)
+ImageControl *image(QWidget *parent, const QString &name, res::Name picture, int left, int top, const QString &toolTip)
 {
     auto *w = new ImageControl(parent, name, picture, false);
     const QSize size = res::pictureSize(picture.toString());
@@ -105,8 +104,8 @@ ImageControl *image(QWidget *parent, const QString &name, res::Name picture, int
     return w;
 }
 
-FrameBox::FrameBox(QWidget *parent, const QString &name, const QString &caption, const QColor &back,
-                   const QColor &captionColor)
+FrameBox::FrameBox(
+    QWidget *parent, const QString &name, const QString &caption, const QColor &back, const QColor &captionColor)
     : QWidget(parent)
     , m_caption(caption)
     , m_back(back)
@@ -141,8 +140,8 @@ void FrameBox::paintEvent(QPaintEvent *)
     }
 }
 
-LineControl::LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
-                         const QColor &color, int pixelWidth)
+LineControl::LineControl(
+    QWidget *parent, const QString &name, int x1, int y1, int x2, int y2, const QColor &color, int pixelWidth)
     : QWidget(parent)
     , m_color(color)
     , m_pixelWidth(pixelWidth)
@@ -151,8 +150,8 @@ LineControl::LineControl(QWidget *parent, const QString &name, int x1, int y1, i
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const int l = qMin(x1, x2);
     const int t = qMin(y1, y2);
-    setBounds(this, l, t, qMax(qAbs(x2 - x1), pixelWidth * twipsPerPixel),
-              qMax(qAbs(y2 - y1), pixelWidth * twipsPerPixel));
+    setBounds(
+        this, l, t, qMax(qAbs(x2 - x1), pixelWidth * twipsPerPixel), qMax(qAbs(y2 - y1), pixelWidth * twipsPerPixel));
 }
 
 void LineControl::paintEvent(QPaintEvent *)

@@ -22,13 +22,11 @@ namespace ui {
 
 // A label: opaque (filled with back) or transparent (back = nullopt). Its
 // text wraps at word boundaries when it does not fit the label's width.
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
-              const QColor &textColor, std::optional<QColor> back,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wrap = true);
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font, const QColor &textColor,
+    std::optional<QColor> back, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wrap = true);
 
 // A push button with an access key ("&Start") and an optional tool tip.
-QPushButton *button(QWidget *parent, const QString &name, const QString &text,
-                    const QString &toolTip = {});
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &toolTip = {});
 
 // A single-line text field; the game's counters are hidden ones.
 QLineEdit *textField(QWidget *parent, const QString &name, const QString &text);
@@ -80,8 +78,8 @@ private:
 // An image control showing a picture of the resources at its own size, its
 // top-left corner at (left, top) in twips, with an optional tool tip. The
 // picture is decoded when the control is first painted.
-ImageControl *image(QWidget *parent, const QString &name, res::Name picture, int left, int top,
-                    const QString &toolTip = {});
+ImageControl *image(
+    QWidget *parent, const QString &name, res::Name picture, int left, int top, const QString &toolTip = {});
 
 // A frame: an etched box with its caption at the top left, filled with its
 // back colour; its controls are placed relative to its top-left corner.
@@ -89,8 +87,8 @@ class FrameBox : public QWidget
 {
     Q_OBJECT
 public:
-    FrameBox(QWidget *parent, const QString &name, const QString &caption, const QColor &back,
-             const QColor &captionColor);
+    FrameBox(
+        QWidget *parent, const QString &name, const QString &caption, const QColor &back, const QColor &captionColor);
     QString caption() const { return m_caption; }
 
 protected:
@@ -107,8 +105,8 @@ class LineControl : public QWidget
 {
     Q_OBJECT
 public:
-    LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
-                const QColor &color, int pixelWidth = 1);
+    LineControl(
+        QWidget *parent, const QString &name, int x1, int y1, int x2, int y2, const QColor &color, int pixelWidth = 1);
 
 protected:
     void paintEvent(QPaintEvent *) override;

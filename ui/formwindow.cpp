@@ -25,13 +25,13 @@ Qt::WindowFlags flagsFor(FrameKind kind, bool inTaskbar)
     switch (kind) {
     case FrameKind::Sizable:
         return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     case FrameKind::SizableDialog:
         return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-               | Qt::WindowCloseButtonHint;
+            | Qt::WindowCloseButtonHint;
     case FrameKind::FixedDialog:
         return (inTaskbar ? Qt::Dialog : Qt::Tool) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     case FrameKind::FixedDialogNoTitle:
     case FrameKind::None:
         return Qt::SplashScreen | Qt::FramelessWindowHint;
@@ -44,8 +44,8 @@ constexpr int dialogBorder = 3;
 
 } // namespace
 
-FormWindow::FormWindow(const QString &name, const QString &caption, FrameKind kind, bool inTaskbar,
-                       int clientWidth, int clientHeight, const QColor &back)
+FormWindow::FormWindow(const QString &name, const QString &caption, FrameKind kind, bool inTaskbar, int clientWidth,
+    int clientHeight, const QColor &back)
     : QMainWindow(nullptr, flagsFor(kind, inTaskbar))
     , m_client(new QWidget(this))
     , m_kind(kind)
@@ -171,9 +171,8 @@ void FormWindow::paintEvent(QPaintEvent *event)
     // A raised dialog border.
     QPainter p(this);
     const QRect r = rect();
-    const QColor shades[dialogBorder][2] = {{sys::buttonFace, Qt::black},
-                                            {Qt::white, QColor(0x80, 0x80, 0x80)},
-                                            {sys::buttonFace, sys::buttonFace}};
+    const QColor shades[dialogBorder][2] = { { sys::buttonFace, Qt::black }, { Qt::white, QColor(0x80, 0x80, 0x80) },
+        { sys::buttonFace, sys::buttonFace } };
     for (int i = 0; i < dialogBorder; ++i) {
         const QRect b = r.adjusted(i, i, -i - 1, -i - 1);
         p.setPen(shades[i][0]);

@@ -18,11 +18,11 @@ namespace ui {
 
 // The four frame kinds of the game's windows.
 enum class FrameKind {
-    Sizable,            // close and minimise boxes, no maximise box
-    SizableDialog,      // close box only
-    FixedDialog,        // fixed size, close box only
+    Sizable, // close and minimise boxes, no maximise box
+    SizableDialog, // close box only
+    FixedDialog, // fixed size, close box only
     FixedDialogNoTitle, // fixed size, a dialog border without title bar
-    None,               // no frame at all
+    None, // no frame at all
 };
 
 // A top-level window of the game: a client area of a given size in twips and
@@ -33,8 +33,8 @@ class FormWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    FormWindow(const QString &name, const QString &caption, FrameKind kind, bool inTaskbar,
-               int clientWidth, int clientHeight, const QColor &back);
+    FormWindow(const QString &name, const QString &caption, FrameKind kind, bool inTaskbar, int clientWidth,
+        int clientHeight, const QColor &back);
 
     QWidget *client() const { return m_client; }
     FrameKind frameKind() const { return m_kind; }

@@ -38,10 +38,9 @@ class ClassicStyle : public QProxyStyle
 public:
     ClassicStyle()
         : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-    {
-    }
+    { }
     void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
-                      const QString &text, QPalette::ColorRole textRole) const override
+        const QString &text, QPalette::ColorRole textRole) const override
     {
         if (!enabled && !text.isEmpty()) {
             const QPen pen = painter->pen();
@@ -53,8 +52,8 @@ public:
     }
     // A message box's OK carries no icon, as in the classic scheme, whatever
     // the desktop's theme would put on dialog buttons.
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
+    int styleHint(
+        StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const override
     {
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
             return 0;
@@ -72,7 +71,7 @@ void applyLook()
     pal.setColor(QPalette::WindowText, sys::buttonText);
     pal.setColor(QPalette::ToolTipBase, sys::toolTipBack);
     pal.setColor(QPalette::ToolTipText, sys::buttonText);
-    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+    for (QPalette::ColorRole role : { QPalette::ButtonText, QPalette::WindowText, QPalette::Text })
         pal.setColor(QPalette::Disabled, role, sys::grayText);
     pal.setColor(QPalette::Disabled, QPalette::Light, Qt::white);
     QApplication::setPalette(pal);

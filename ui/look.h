@@ -19,12 +19,12 @@ QFont defaultFont();
 
 // The system colours the design names by role.
 namespace sys {
-inline const QColor buttonFace{0xC0, 0xC0, 0xC0};
-inline const QColor buttonText{0x00, 0x00, 0x00};
-inline const QColor toolTipBack{0xFF, 0xFF, 0xE1};
-inline const QColor activeBorder{0xC0, 0xC0, 0xC0};
-inline const QColor inactiveTitle{0x80, 0x80, 0x80};
-inline const QColor grayText{0x80, 0x80, 0x80}; // the text of disabled controls
+inline const QColor buttonFace { 0xC0, 0xC0, 0xC0 };
+inline const QColor buttonText { 0x00, 0x00, 0x00 };
+inline const QColor toolTipBack { 0xFF, 0xFF, 0xE1 };
+inline const QColor activeBorder { 0xC0, 0xC0, 0xC0 };
+inline const QColor inactiveTitle { 0x80, 0x80, 0x80 };
+inline const QColor grayText { 0x80, 0x80, 0x80 }; // the text of disabled controls
 } // namespace sys
 
 // The program's look: the Fusion style in the classic system colours and

@@ -58,9 +58,21 @@ void setSize(QWidget *w, int width, int height)
     applyGeometry(w);
 }
 
-int left(const QWidget *w) { return w->property(leftKey).toInt(); }
-int top(const QWidget *w) { return w->property(topKey).toInt(); }
-int width(const QWidget *w) { return w->property(widthKey).toInt(); }
-int height(const QWidget *w) { return w->property(heightKey).toInt(); }
+int left(const QWidget *w)
+{
+    return w->property(leftKey).toInt();
+}
+int top(const QWidget *w)
+{
+    return w->property(topKey).toInt();
+}
+int width(const QWidget *w)
+{
+    return w->property(widthKey).toInt();
+}
+int height(const QWidget *w)
+{
+    return w->property(heightKey).toInt();
+}
 
 } // namespace ui

@@ -4,13 +4,13 @@
 
 #include "fuzzer.h"
 
+#include "app/composition.h"
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "platform/virtualplatform.h"
-#include "app/composition.h"
+#include "shell/windows.h"
 #include "ui/controls.h"
 #include "ui/formwindow.h"
-#include "shell/windows.h"
 
 #include <QAccessible>
 #include <QAction>

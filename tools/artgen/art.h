@@ -19,7 +19,8 @@ namespace artgen {
 
 // What a maker produces: the images of an icon (the first is the picture of
 // a bitmap or photograph), or the samples of a sound.
-struct Art {
+struct Art
+{
     QList<IconImage> images;
     std::vector<std::int16_t> samples;
 };
@@ -30,7 +31,10 @@ struct Art {
 // icons. Photographs and sounds ignore it.
 using Registry = std::map<QString, std::function<Art(int ratio)>>;
 
-inline Art picture(const QImage &image) { return Art{{IconImage{image, 0}}, {}}; }
+inline Art picture(const QImage &image)
+{
+    return Art { { IconImage { image, 0 } }, {} };
+}
 
 void addIcons(Registry &registry);
 void addHoles(Registry &registry);
@@ -62,7 +66,8 @@ QImage titleLogoImage();
 // A display face the lettering is set in, and the Debian package that
 // brings it. A missing face stops artgen: fontconfig would quietly set the
 // words in some other face.
-struct LetteringFace {
+struct LetteringFace
+{
     const char *family;
     const char *style;
     const char *package;

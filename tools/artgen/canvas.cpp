@@ -25,8 +25,8 @@ void prepare(QPainter &p)
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
-QImage supersampled(QSize size, int ratio, const QColor &ground, int factor,
-                    const std::function<void(QPainter &)> &draw)
+QImage supersampled(
+    QSize size, int ratio, const QColor &ground, int factor, const std::function<void(QPainter &)> &draw)
 {
     QImage big(size * ratio * factor, QImage::Format_ARGB32_Premultiplied);
     big.fill(ground);
@@ -66,7 +66,7 @@ void boxPass(QImage &image, int radius, bool horizontal, const QRect &area)
         };
         for (int i = 0; i < inner; ++i)
             line[size_t(i)] = pixel(i);
-        long sum[4] = {0, 0, 0, 0};
+        long sum[4] = { 0, 0, 0, 0 };
         auto add = [&](QRgb c, int sign) {
             sum[0] += sign * qRed(c);
             sum[1] += sign * qGreen(c);
@@ -121,7 +121,7 @@ void addGrain(QImage &image, Rng &rng, double strength, bool monochrome)
             const double nb = monochrome ? n : rng.normal() * strength;
             const QRgb c = line[x];
             line[x] = qRgb(std::clamp(int(qRed(c) + nr), 0, 255), std::clamp(int(qGreen(c) + n), 0, 255),
-                           std::clamp(int(qBlue(c) + nb), 0, 255));
+                std::clamp(int(qBlue(c) + nb), 0, 255));
         }
     }
 }
@@ -149,8 +149,8 @@ void sepia(QImage &image)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = line[x];
             const double l = (0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c)) / 255.0;
-            line[x] = qRgb(std::clamp(int(255 * (l * 1.07 + 0.02)), 0, 255), int(255 * l * 0.86 + 6),
-                           int(255 * l * 0.62 + 8));
+            line[x] = qRgb(
+                std::clamp(int(255 * (l * 1.07 + 0.02)), 0, 255), int(255 * l * 0.86 + 6), int(255 * l * 0.62 + 8));
         }
     }
 }
@@ -174,17 +174,19 @@ void bloom(QImage &image, int radius, double strength)
         const auto *g = reinterpret_cast<const QRgb *>(glow.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
             line[x] = qRgb(std::min(255, int(qRed(line[x]) + strength * qRed(g[x]))),
-                           std::min(255, int(qGreen(line[x]) + strength * qGreen(g[x]))),
-                           std::min(255, int(qBlue(line[x]) + strength * qBlue(g[x]))));
+                std::min(255, int(qGreen(line[x]) + strength * qGreen(g[x]))),
+                std::min(255, int(qBlue(line[x]) + strength * qBlue(g[x]))));
     }
 }
 
-Noise::Noise(std::uint64_t s) : seed(s * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+Noise::Noise(std::uint64_t s)
+    : seed(s * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull)
+{ }
 
 double Noise::lattice(int x, int y) const
 {
-    std::uint64_t h = seed ^ (std::uint64_t(std::uint32_t(x)) * 0x9E3779B185EBCA87ull) ^
-                      (std::uint64_t(std::uint32_t(y)) * 0xC2B2AE3D27D4EB4Full);
+    std::uint64_t h = seed ^ (std::uint64_t(std::uint32_t(x)) * 0x9E3779B185EBCA87ull)
+        ^ (std::uint64_t(std::uint32_t(y)) * 0xC2B2AE3D27D4EB4Full);
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
@@ -253,8 +255,14 @@ QPainterPath catmullRom(const QList<QPointF> &pts, bool closed)
 
 } // namespace
 
-QPainterPath smoothClosed(const QList<QPointF> &points) { return catmullRom(points, true); }
-QPainterPath smoothOpen(const QList<QPointF> &points) { return catmullRom(points, false); }
+QPainterPath smoothClosed(const QList<QPointF> &points)
+{
+    return catmullRom(points, true);
+}
+QPainterPath smoothOpen(const QList<QPointF> &points)
+{
+    return catmullRom(points, false);
+}
 
 QPainterPath ellipse(QPointF c, double rx, double ry)
 {

@@ -17,9 +17,12 @@ namespace artgen {
 
 // A small deterministic random source (xorshift64*), so every build draws
 // the same pictures and the same sound.
-class Rng {
+class Rng
+{
 public:
-    explicit Rng(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    explicit Rng(std::uint64_t seed)
+        : state(seed * 0x9E3779B97F4A7C15ull + 1)
+    { }
     std::uint64_t next()
     {
         state ^= state >> 12;
@@ -44,8 +47,8 @@ private:
 // `ratio` above 1 the picture comes out that many times larger, for
 // high-density screens, with its device pixel ratio set: a painter opened
 // on it draws in the same coordinates as on the 1x picture.
-QImage supersampled(QSize size, int ratio, const QColor &ground, int factor,
-                    const std::function<void(QPainter &)> &draw);
+QImage supersampled(
+    QSize size, int ratio, const QColor &ground, int factor, const std::function<void(QPainter &)> &draw);
 
 // Sets one pixel of a picture's own coordinates: a ratio x ratio block of
 // an image drawn at a device pixel ratio. Pixel-snapped details (the pixel
@@ -70,7 +73,8 @@ void bloom(QImage &image, int radius, double strength);
 
 // A value noise field in [0, 1], smooth at the given cell size, summed over
 // octaves: for textures of wood, stone, water and leaves.
-class Noise {
+class Noise
+{
 public:
     explicit Noise(std::uint64_t seed);
     double at(double x, double y) const;

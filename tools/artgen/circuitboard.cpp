@@ -28,35 +28,39 @@ constexpr double texel = 95; // texture pixels per world unit
 const QVector3D toLight = QVector3D(0.25f, 0.85f, 0.55f).normalized();
 const QColor lightColour(255, 225, 140);
 
-struct Box {
+struct Box
+{
     QRectF footprint; // x, y on the board
     double height;
     QColor colour;
     enum Kind { Chip, Resistor, Ceramic, Block } kind;
 };
 
-struct Cylinder {
+struct Cylinder
+{
     QPointF centre;
     double radius, height;
     QColor colour;
 };
 
-QPointF toTexture(double x, double y) { return {(x - boardLeft) * texel, (boardFar - y) * texel}; }
+QPointF toTexture(double x, double y)
+{
+    return { (x - boardLeft) * texel, (boardFar - y) * texel };
+}
 
 QColor shade(const QColor &base, const QVector3D &normal, double ambient = 0.28)
 {
     const double diffuse = std::max(0.0f, QVector3D::dotProduct(normal, toLight));
     const double k = ambient + 0.9 * diffuse;
     return QColor(std::clamp(int(base.red() * k * lightColour.redF() * 1.1), 0, 255),
-                  std::clamp(int(base.green() * k * lightColour.greenF() * 1.1), 0, 255),
-                  std::clamp(int(base.blue() * k * lightColour.blueF() * 1.1), 0, 255));
+        std::clamp(int(base.green() * k * lightColour.greenF() * 1.1), 0, 255),
+        std::clamp(int(base.blue() * k * lightColour.blueF() * 1.1), 0, 255));
 }
 
 QPolygonF convexHull(QList<QPointF> pts)
 {
-    std::sort(pts.begin(), pts.end(), [](const QPointF &a, const QPointF &b) {
-        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
-    });
+    std::sort(pts.begin(), pts.end(),
+        [](const QPointF &a, const QPointF &b) { return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()); });
     auto cross = [](QPointF o, QPointF a, QPointF b) {
         return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
     };
@@ -82,7 +86,8 @@ QVector3D shadowOf(const QVector3D &p)
     return QVector3D(p.x() - toLight.x() * p.z() / toLight.z(), p.y() - toLight.y() * p.z() / toLight.z(), 0);
 }
 
-struct Layout {
+struct Layout
+{
     QList<Box> boxes;
     QList<Cylinder> cylinders;
 };
@@ -105,7 +110,7 @@ Layout layoutComponents(Rng &rng)
             continue;
         taken.append(r);
         const int grey = int(rng.range(22, 45));
-        layout.boxes.append({r, rng.range(0.18, 0.3), QColor(grey, grey, grey + 4), Box::Chip});
+        layout.boxes.append({ r, rng.range(0.18, 0.3), QColor(grey, grey, grey + 4), Box::Chip });
     }
     // A heat sink block and a few square processors.
     for (int tries = 0; tries < 200 && layout.boxes.size() < 40; ++tries) {
@@ -115,8 +120,8 @@ Layout layoutComponents(Rng &rng)
             continue;
         taken.append(r);
         const bool sink = layout.boxes.size() % 2;
-        layout.boxes.append({r, sink ? rng.range(0.9, 1.3) : 0.25,
-                             sink ? QColor(170, 175, 185) : QColor(35, 35, 40), sink ? Box::Block : Box::Chip});
+        layout.boxes.append({ r, sink ? rng.range(0.9, 1.3) : 0.25, sink ? QColor(170, 175, 185) : QColor(35, 35, 40),
+            sink ? Box::Block : Box::Chip });
     }
     // Electrolytic capacitors: the towers.
     for (int tries = 0; tries < 1500 && layout.cylinders.size() < 40; ++tries) {
@@ -126,8 +131,9 @@ Layout layoutComponents(Rng &rng)
         if (!free(r))
             continue;
         taken.append(r);
-        static const QColor sleeves[] = {QColor(30, 60, 150), QColor(25, 25, 30), QColor(40, 90, 60), QColor(120, 30, 130)};
-        layout.cylinders.append({c, radius, radius * rng.range(1.8, 3.0), sleeves[rng.below(4)]});
+        static const QColor sleeves[]
+            = { QColor(30, 60, 150), QColor(25, 25, 30), QColor(40, 90, 60), QColor(120, 30, 130) };
+        layout.cylinders.append({ c, radius, radius * rng.range(1.8, 3.0), sleeves[rng.below(4)] });
     }
     // Resistors and small ceramic capacitors: the houses.
     for (int tries = 0; tries < 9000 && layout.boxes.size() < 420; ++tries) {
@@ -138,9 +144,8 @@ Layout layoutComponents(Rng &rng)
         if (!free(r))
             continue;
         taken.append(r);
-        layout.boxes.append({r, resistor ? 0.12 : 0.16,
-                             resistor ? QColor(28, 28, 30) : QColor(190, 150, 90),
-                             resistor ? Box::Resistor : Box::Ceramic});
+        layout.boxes.append({ r, resistor ? 0.12 : 0.16, resistor ? QColor(28, 28, 30) : QColor(190, 150, 90),
+            resistor ? Box::Resistor : Box::Ceramic });
     }
     return layout;
 }
@@ -170,7 +175,7 @@ QImage boardTexture(const Layout &layout, Rng &rng)
         const double pitch = 0.13;
         QPointF a(rng.range(boardLeft, boardRight), rng.range(boardNear, boardFar));
         int dir = 2 * rng.below(4);
-        QList<QPointF> spine{a};
+        QList<QPointF> spine { a };
         QList<int> dirs;
         for (int seg = 0; seg < 3; ++seg) {
             const double len = rng.range(1.0, 4.5);
@@ -242,7 +247,11 @@ QImage boardTexture(const Layout &layout, Rng &rng)
             p.drawRect(r.adjusted(-0.4 * texel, -0.4 * texel, 0.4 * texel, 0.4 * texel));
         if (b.kind == Box::Chip || number % 4 == 0)
             p.drawText(r.bottomLeft() + QPointF(-0.35 * texel, 0.7 * texel),
-                       QString("%1%2").arg(b.kind == Box::Chip ? "U" : b.kind == Box::Resistor ? "R" : "C").arg(number));
+                QString("%1%2")
+                    .arg(b.kind == Box::Chip          ? "U"
+                            : b.kind == Box::Resistor ? "R"
+                                                      : "C")
+                    .arg(number));
         ++number;
     }
     for (const Cylinder &c : layout.cylinders) {
@@ -268,7 +277,7 @@ void drawBox(QPainter &p, const Camera &cam, const QVector3D &eye, const Box &b,
         p.setPen(Qt::NoPen);
         for (int i = 0; i < pins; ++i) {
             const double t = (i + 0.5) / pins;
-            for (int side : {0, 1}) {
+            for (int side : { 0, 1 }) {
                 QPolygonF leg;
                 if (alongX) {
                     const double x = x0 + t * (x1 - x0), y = side ? y1 : y0, out = side ? 0.22 : -0.22;
@@ -286,20 +295,20 @@ void drawBox(QPainter &p, const Camera &cam, const QVector3D &eye, const Box &b,
     }
     // Visible faces: front, the side towards the camera, top.
     p.setPen(edge);
-    p.setBrush(shade(b.colour, {0, -1, 0}));
-    p.drawPolygon(QPolygonF{P(x0, y0, 0), P(x1, y0, 0), P(x1, y0, h), P(x0, y0, h)});
+    p.setBrush(shade(b.colour, { 0, -1, 0 }));
+    p.drawPolygon(QPolygonF { P(x0, y0, 0), P(x1, y0, 0), P(x1, y0, h), P(x0, y0, h) });
     if (eye.x() < x0) {
-        p.setBrush(shade(b.colour, {-1, 0, 0}));
-        p.drawPolygon(QPolygonF{P(x0, y0, 0), P(x0, y1, 0), P(x0, y1, h), P(x0, y0, h)});
+        p.setBrush(shade(b.colour, { -1, 0, 0 }));
+        p.drawPolygon(QPolygonF { P(x0, y0, 0), P(x0, y1, 0), P(x0, y1, h), P(x0, y0, h) });
     } else if (eye.x() > x1) {
-        p.setBrush(shade(b.colour, {1, 0, 0}));
-        p.drawPolygon(QPolygonF{P(x1, y0, 0), P(x1, y1, 0), P(x1, y1, h), P(x1, y0, h)});
+        p.setBrush(shade(b.colour, { 1, 0, 0 }));
+        p.drawPolygon(QPolygonF { P(x1, y0, 0), P(x1, y1, 0), P(x1, y1, h), P(x1, y0, h) });
     }
-    const QPolygonF top{P(x0, y0, h), P(x1, y0, h), P(x1, y1, h), P(x0, y1, h)};
+    const QPolygonF top { P(x0, y0, h), P(x1, y0, h), P(x1, y1, h), P(x0, y1, h) };
     // The top catches the light most where it faces it: a gradient from
     // the far edge.
     QLinearGradient sheen(P((x0 + x1) / 2, y1, h), P((x0 + x1) / 2, y0, h));
-    const QColor lit = shade(b.colour, {0, 0, 1}, 0.4);
+    const QColor lit = shade(b.colour, { 0, 0, 1 }, 0.4);
     sheen.setColorAt(0, lit.lighter(125));
     sheen.setColorAt(1, lit);
     p.setBrush(sheen);
@@ -307,7 +316,7 @@ void drawBox(QPainter &p, const Camera &cam, const QVector3D &eye, const Box &b,
 
     if (b.kind == Box::Block) {
         // Fins of the heat sink.
-        p.setPen(QPen(shade(b.colour, {0, -1, 0}, 0.15), 1.0));
+        p.setPen(QPen(shade(b.colour, { 0, -1, 0 }, 0.15), 1.0));
         for (int i = 1; i < 9; ++i) {
             const double x = x0 + (x1 - x0) * i / 9;
             p.drawLine(P(x, y0, h), P(x, y1, h));
@@ -317,7 +326,8 @@ void drawBox(QPainter &p, const Camera &cam, const QVector3D &eye, const Box &b,
         // Printed type number on the top, in perspective.
         QTransform t;
         const double w = 300, hh = 300 * (y1 - y0) / (x1 - x0);
-        if (QTransform::quadToQuad(QPolygonF{QPointF(0, hh), QPointF(w, hh), QPointF(w, 0), QPointF(0, 0)}, top, t)) {
+        if (QTransform::quadToQuad(
+                QPolygonF { QPointF(0, hh), QPointF(w, hh), QPointF(w, 0), QPointF(0, 0) }, top, t)) {
             p.save();
             p.setTransform(t, true);
             QFont f("Liberation Sans");
@@ -333,13 +343,13 @@ void drawBox(QPainter &p, const Camera &cam, const QVector3D &eye, const Box &b,
     } else if (b.kind == Box::Resistor) {
         // Silver end caps.
         p.setPen(Qt::NoPen);
-        p.setBrush(shade(QColor(200, 200, 205), {0, 0, 1}, 0.5));
+        p.setBrush(shade(QColor(200, 200, 205), { 0, 0, 1 }, 0.5));
         if (x1 - x0 > y1 - y0) {
-            p.drawPolygon(QPolygonF{P(x0, y0, h), P(x0 + 0.1, y0, h), P(x0 + 0.1, y1, h), P(x0, y1, h)});
-            p.drawPolygon(QPolygonF{P(x1 - 0.1, y0, h), P(x1, y0, h), P(x1, y1, h), P(x1 - 0.1, y1, h)});
+            p.drawPolygon(QPolygonF { P(x0, y0, h), P(x0 + 0.1, y0, h), P(x0 + 0.1, y1, h), P(x0, y1, h) });
+            p.drawPolygon(QPolygonF { P(x1 - 0.1, y0, h), P(x1, y0, h), P(x1, y1, h), P(x1 - 0.1, y1, h) });
         } else {
-            p.drawPolygon(QPolygonF{P(x0, y0, h), P(x1, y0, h), P(x1, y0 + 0.1, h), P(x0, y0 + 0.1, h)});
-            p.drawPolygon(QPolygonF{P(x0, y1 - 0.1, h), P(x1, y1 - 0.1, h), P(x1, y1, h), P(x0, y1, h)});
+            p.drawPolygon(QPolygonF { P(x0, y0, h), P(x1, y0, h), P(x1, y0 + 0.1, h), P(x0, y0 + 0.1, h) });
+            p.drawPolygon(QPolygonF { P(x0, y1 - 0.1, h), P(x1, y1 - 0.1, h), P(x1, y1, h), P(x0, y1, h) });
         }
     }
 }
@@ -349,8 +359,8 @@ void drawCylinder(QPainter &p, const Camera &cam, const QVector3D &eye, const Cy
     const int n = 28;
     auto at = [&](int i, double z) {
         const double a = i * 2 * M_PI / n;
-        return QVector3D(float(c.centre.x() + c.radius * std::cos(a)), float(c.centre.y() + c.radius * std::sin(a)),
-                         float(z));
+        return QVector3D(
+            float(c.centre.x() + c.radius * std::cos(a)), float(c.centre.y() + c.radius * std::sin(a)), float(z));
     };
     // Side strips that face the camera, far ones first.
     QList<int> strips;
@@ -374,16 +384,16 @@ void drawCylinder(QPainter &p, const Camera &cam, const QVector3D &eye, const Cy
         const QVector3D half = (view + toLight).normalized();
         const double specular = std::pow(std::max(0.0f, QVector3D::dotProduct(normal, half)), 18.0);
         col = QColor(std::min(255, int(col.red() + 200 * specular)), std::min(255, int(col.green() + 190 * specular)),
-                     std::min(255, int(col.blue() + 150 * specular)));
+            std::min(255, int(col.blue() + 150 * specular)));
         p.setBrush(col);
-        p.drawPolygon(QPolygonF{cam.project(at(i, 0)), cam.project(at(i + 1, 0)), cam.project(at(i + 1, c.height)),
-                                cam.project(at(i, c.height))});
+        p.drawPolygon(QPolygonF { cam.project(at(i, 0)), cam.project(at(i + 1, 0)), cam.project(at(i + 1, c.height)),
+            cam.project(at(i, c.height)) });
     }
     // The aluminium top with its pressed cross.
     QPolygonF top;
     for (int i = 0; i < n; ++i)
         top << cam.project(at(i, c.height));
-    p.setBrush(shade(QColor(205, 205, 215), {0, 0, 1}, 0.5));
+    p.setBrush(shade(QColor(205, 205, 215), { 0, 0, 1 }, 0.5));
     p.setPen(QPen(QColor(90, 90, 100), 0.8));
     p.drawPolygon(top);
     const QVector3D centre(float(c.centre.x()), float(c.centre.y()), float(c.height));
@@ -410,12 +420,11 @@ QImage renderCircuitBoard()
     prepare(p);
 
     // The board in perspective.
-    const QPolygonF flat{QPointF(0, texture.height()), QPointF(texture.width(), texture.height()),
-                         QPointF(texture.width(), 0), QPointF(0, 0)};
-    const QPolygonF onScreen{cam.project({float(boardLeft), float(boardNear), 0}),
-                             cam.project({float(boardRight), float(boardNear), 0}),
-                             cam.project({float(boardRight), float(boardFar), 0}),
-                             cam.project({float(boardLeft), float(boardFar), 0})};
+    const QPolygonF flat { QPointF(0, texture.height()), QPointF(texture.width(), texture.height()),
+        QPointF(texture.width(), 0), QPointF(0, 0) };
+    const QPolygonF onScreen { cam.project({ float(boardLeft), float(boardNear), 0 }),
+        cam.project({ float(boardRight), float(boardNear), 0 }), cam.project({ float(boardRight), float(boardFar), 0 }),
+        cam.project({ float(boardLeft), float(boardFar), 0 }) };
     QTransform mapping;
     QTransform::quadToQuad(flat, onScreen, mapping);
     p.save();
@@ -428,8 +437,8 @@ QImage renderCircuitBoard()
     p.setBrush(QColor(0, 10, 0, 120));
     for (const Box &b : layout.boxes) {
         QList<QPointF> pts;
-        for (double x : {b.footprint.left(), b.footprint.right()})
-            for (double y : {b.footprint.top(), b.footprint.bottom()}) {
+        for (double x : { b.footprint.left(), b.footprint.right() })
+            for (double y : { b.footprint.top(), b.footprint.bottom() }) {
                 pts << cam.project(QVector3D(float(x), float(y), 0));
                 pts << cam.project(shadowOf(QVector3D(float(x), float(y), float(b.height))));
             }
@@ -439,30 +448,32 @@ QImage renderCircuitBoard()
         QList<QPointF> pts;
         for (int i = 0; i < 16; ++i) {
             const double a = i * 2 * M_PI / 16;
-            const QVector3D base(float(c.centre.x() + c.radius * std::cos(a)), float(c.centre.y() + c.radius * std::sin(a)), 0);
+            const QVector3D base(
+                float(c.centre.x() + c.radius * std::cos(a)), float(c.centre.y() + c.radius * std::sin(a)), 0);
             pts << cam.project(base) << cam.project(shadowOf(base + QVector3D(0, 0, float(c.height))));
         }
         p.drawPolygon(convexHull(pts));
     }
 
     // Components from far to near.
-    struct Item {
+    struct Item
+    {
         double depth;
         const Box *box;
         const Cylinder *cylinder;
     };
     QList<Item> items;
     for (const Box &b : layout.boxes)
-        items.append({cam.depth(QVector3D(float(b.footprint.center().x()), float(b.footprint.bottom()), 0)), &b, nullptr});
+        items.append(
+            { cam.depth(QVector3D(float(b.footprint.center().x()), float(b.footprint.bottom()), 0)), &b, nullptr });
     for (const Cylinder &c : layout.cylinders)
-        items.append({cam.depth(QVector3D(float(c.centre.x()), float(c.centre.y() + c.radius), 0)), nullptr, &c});
+        items.append({ cam.depth(QVector3D(float(c.centre.x()), float(c.centre.y() + c.radius), 0)), nullptr, &c });
     std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.depth > b.depth; });
-    static const char *const types[] = {"74HC04", "74LS138", "NE555", "LM358", "27C256", "Z80 CPU", "6502",
-                                        "MAX232", "AT28C64", "UA741"};
+    static const char *const types[]
+        = { "74HC04", "74LS138", "NE555", "LM358", "27C256", "Z80 CPU", "6502", "MAX232", "AT28C64", "UA741" };
     for (const Item &item : items) {
         if (item.box)
-            drawBox(p, cam, eye, *item.box,
-                    QString("%1\n%2").arg(types[rng.below(10)]).arg(8800 + rng.below(1200)));
+            drawBox(p, cam, eye, *item.box, QString("%1\n%2").arg(types[rng.below(10)]).arg(8800 + rng.below(1200)));
         else
             drawCylinder(p, cam, eye, *item.cylinder);
     }
@@ -475,8 +486,8 @@ QImage renderCircuitBoard()
         const double dim = 0.75 + 0.35 * std::exp(-y / 260.0);
         for (int x = 0; x < frame.width(); ++x) {
             const QRgb c = line[x];
-            line[x] = qRgb(std::min(255, int(qRed(c) * dim + 250 * glow)), std::min(255, int(qGreen(c) * dim + 200 * glow)),
-                           std::min(255, int(qBlue(c) * dim + 50 * glow)));
+            line[x] = qRgb(std::min(255, int(qRed(c) * dim + 250 * glow)),
+                std::min(255, int(qGreen(c) * dim + 200 * glow)), std::min(255, int(qBlue(c) * dim + 50 * glow)));
         }
     }
     // A shallow depth of field: sharp across the middle.

@@ -21,7 +21,7 @@ const QColor ink(20, 20, 20);
 
 QImage wormDocument(int ratio)
 {
-    return supersampled({32, 33}, ratio, orange, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, orange, 8, [](QPainter &p) {
         // The page, its top-right corner folded down.
         QPainterPath page;
         page.moveTo(3.5, 2.5);
@@ -39,19 +39,20 @@ QImage wormDocument(int ratio)
         inked(p, ear, QColor(200, 200, 210), ink, 0.9);
         // Lines of text.
         p.setPen(QPen(QColor(120, 130, 160), 1.1));
-        for (double y : {6.5, 10.0, 13.5, 23.5, 27.0})
+        for (double y : { 6.5, 10.0, 13.5, 23.5, 27.0 })
             p.drawLine(QPointF(6, y), QPointF(y < 9 ? 15 : 21, y));
 
         // The worm coming out of a hole in the page.
-        inked(p, ellipse({13.5, 18.5}, 3.6, 2.2), QColor(40, 30, 20), ink, 0.6);
-        const QPainterPath body = smoothOpen({{12.5, 19}, {15, 15.5}, {20, 15.5}, {24, 19.5}, {27.5, 16.5}});
+        inked(p, ellipse({ 13.5, 18.5 }, 3.6, 2.2), QColor(40, 30, 20), ink, 0.6);
+        const QPainterPath body
+            = smoothOpen({ { 12.5, 19 }, { 15, 15.5 }, { 20, 15.5 }, { 24, 19.5 }, { 27.5, 16.5 } });
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(ink, 6.2, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(body);
         p.setPen(QPen(QColor(60, 200, 40), 4.4, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(body);
         p.setPen(QPen(QColor(170, 250, 120), 1.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(smoothOpen({{14, 16.5}, {16, 14.2}, {19.5, 14.2}}));
+        p.drawPath(smoothOpen({ { 14, 16.5 }, { 16, 14.2 }, { 19.5, 14.2 } }));
         // Rings on the body.
         p.setPen(QPen(QColor(30, 110, 20), 0.7));
         p.drawLine(QPointF(16.8, 13.5), QPointF(16.3, 17.4));
@@ -59,9 +60,9 @@ QImage wormDocument(int ratio)
         p.drawLine(QPointF(23.3, 16.8), QPointF(24.5, 20.6));
 
         // The purple face.
-        inked(p, ellipse({27, 12.5}, 4.4, 4.6), QColor(150, 40, 190), ink, 0.9);
-        inked(p, ellipse({25.6, 11.4}, 1.5, 1.8), Qt::white, ink, 0.5);
-        inked(p, ellipse({28.7, 11.2}, 1.5, 1.8), Qt::white, ink, 0.5);
+        inked(p, ellipse({ 27, 12.5 }, 4.4, 4.6), QColor(150, 40, 190), ink, 0.9);
+        inked(p, ellipse({ 25.6, 11.4 }, 1.5, 1.8), Qt::white, ink, 0.5);
+        inked(p, ellipse({ 28.7, 11.2 }, 1.5, 1.8), Qt::white, ink, 0.5);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawEllipse(QPointF(25.2, 11.8), 0.7, 0.8);
@@ -74,7 +75,7 @@ QImage wormDocument(int ratio)
 
 QImage grinningComputer(int ratio)
 {
-    return supersampled({32, 33}, ratio, orange, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, orange, 8, [](QPainter &p) {
         // Keyboard and foot.
         QPainterPath keyboard;
         keyboard.moveTo(5, 27);
@@ -130,7 +131,7 @@ QImage grinningComputer(int ratio)
 
 QImage colourMonitor(int ratio)
 {
-    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
         QPainterPath foot;
         foot.moveTo(9, 30.5);
         foot.lineTo(23, 30.5);
@@ -148,7 +149,8 @@ QImage colourMonitor(int ratio)
         shade.setColorAt(1, QColor(95, 95, 100));
         inked(p, cabinet, shade, ink, 0.9);
         p.fillRect(QRectF(5, 5, 22, 16), Qt::black);
-        const QColor squares[4] = {QColor(255, 40, 30), QColor(40, 210, 40), QColor(40, 90, 255), QColor(255, 220, 0)};
+        const QColor squares[4]
+            = { QColor(255, 40, 30), QColor(40, 210, 40), QColor(40, 90, 255), QColor(255, 220, 0) };
         for (int i = 0; i < 4; ++i)
             p.fillRect(QRectF(7.5 + (i % 2) * 9, 6.5 + (i / 2) * 7, 8, 6), squares[i]);
         p.setPen(QPen(QColor(255, 255, 255, 90), 0.8));
@@ -158,13 +160,14 @@ QImage colourMonitor(int ratio)
 
 QImage computerMouse(int ratio)
 {
-    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
         // The cable, curling up from the mouse's nose.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(40, 40, 45), 1.3, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(smoothOpen({{16, 8.5}, {16.5, 5}, {21, 3.5}, {24.5, 6}, {27, 2.5}, {29.5, 0.5}}));
+        p.drawPath(smoothOpen({ { 16, 8.5 }, { 16.5, 5 }, { 21, 3.5 }, { 24.5, 6 }, { 27, 2.5 }, { 29.5, 0.5 } }));
 
-        const QPainterPath body = smoothClosed({{16, 8}, {22, 10}, {23.5, 18}, {22, 27}, {16, 30.5}, {10, 27}, {8.5, 18}, {10, 10}});
+        const QPainterPath body = smoothClosed(
+            { { 16, 8 }, { 22, 10 }, { 23.5, 18 }, { 22, 27 }, { 16, 30.5 }, { 10, 27 }, { 8.5, 18 }, { 10, 10 } });
         QRadialGradient shade(QPointF(13, 15), 16);
         shade.setColorAt(0, Qt::white);
         shade.setColorAt(0.6, QColor(235, 235, 235));
@@ -172,7 +175,7 @@ QImage computerMouse(int ratio)
         inked(p, body, shade, QColor(60, 60, 65), 1.0);
         p.setPen(QPen(QColor(90, 90, 95), 0.8));
         p.drawLine(QPointF(16, 8.5), QPointF(16, 17));
-        p.drawPath(smoothOpen({{9, 17.5}, {16, 18.5}, {23, 17.5}}));
+        p.drawPath(smoothOpen({ { 9, 17.5 }, { 16, 18.5 }, { 23, 17.5 } }));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(80, 80, 85));
         p.drawRoundedRect(QRectF(15, 10.5, 2, 4), 1, 1);
@@ -219,7 +222,7 @@ void handLettering(QPainter &p, const QString &text, QRectF box, const QColor &c
 
 QImage duckSmashesComputer(int ratio)
 {
-    return supersampled({314, 247}, ratio, Qt::white, 3, [](QPainter &p) {
+    return supersampled({ 314, 247 }, ratio, Qt::white, 3, [](QPainter &p) {
         const QColor outline(25, 25, 30);
         handLettering(p, "DU HAST GEWONNEN", QRectF(12, 8, 290, 30), QColor(220, 30, 30), 5);
 
@@ -265,8 +268,9 @@ QImage duckSmashesComputer(int ratio)
         inked(p, screen, glass, outline, 2);
         p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
         const QPointF hit(236, 92);
-        for (const QPointF &end : {QPointF(212, 120), QPointF(226, 138), QPointF(250, 136), QPointF(272, 112), QPointF(268, 94)})
-            p.drawPolyline(QPolygonF{hit, (hit + end) / 2 + QPointF(3, -2), end});
+        for (const QPointF &end :
+            { QPointF(212, 120), QPointF(226, 138), QPointF(250, 136), QPointF(272, 112), QPointF(268, 94) })
+            p.drawPolyline(QPolygonF { hit, (hit + end) / 2 + QPointF(3, -2), end });
         // An "X" eye and a shocked mouth on the screen.
         p.setPen(QPen(QColor(255, 255, 255), 2.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(222, 108), QPointF(230, 116));
@@ -288,17 +292,18 @@ QImage duckSmashesComputer(int ratio)
         inked(p, star, QColor(255, 230, 40), QColor(230, 120, 0), 1.5);
 
         // The duck. Feet and legs.
-        for (double fx : {78.0, 118.0}) {
+        for (double fx : { 78.0, 118.0 }) {
             p.setPen(QPen(QColor(230, 120, 0), 7, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(fx, 200), QPointF(fx, 226));
-            QPainterPath foot = smoothClosed({{fx - 6, 224}, {fx + 16, 224}, {fx + 24, 236}, {fx - 10, 238}});
+            QPainterPath foot = smoothClosed({ { fx - 6, 224 }, { fx + 16, 224 }, { fx + 24, 236 }, { fx - 10, 238 } });
             inked(p, foot, QColor(255, 150, 20), outline, 1.8);
         }
         // Tail.
-        QPainterPath tail = smoothClosed({{52, 170}, {30, 150}, {38, 178}, {56, 190}});
+        QPainterPath tail = smoothClosed({ { 52, 170 }, { 30, 150 }, { 38, 178 }, { 56, 190 } });
         inked(p, tail, Qt::white, outline, 2);
         // Body in the sailor shirt: navy with white stripes.
-        const QPainterPath body = smoothClosed({{70, 128}, {120, 124}, {142, 160}, {134, 200}, {96, 212}, {58, 200}, {48, 164}});
+        const QPainterPath body = smoothClosed(
+            { { 70, 128 }, { 120, 124 }, { 142, 160 }, { 134, 200 }, { 96, 212 }, { 58, 200 }, { 48, 164 } });
         inked(p, body, QColor(30, 50, 140), outline, 2.2);
         p.save();
         p.setClipPath(body);
@@ -318,23 +323,23 @@ QImage duckSmashesComputer(int ratio)
         p.setPen(QPen(Qt::white, 2));
         p.drawLine(QPointF(78, 133), QPointF(92, 151));
         p.drawLine(QPointF(114, 131), QPointF(100, 151));
-        QPainterPath knot = smoothClosed({{90, 152}, {102, 152}, {104, 172}, {96, 166}, {88, 172}});
+        QPainterPath knot = smoothClosed({ { 90, 152 }, { 102, 152 }, { 104, 172 }, { 96, 166 }, { 88, 172 } });
         inked(p, knot, QColor(220, 20, 30), outline, 1.6);
 
         // Head with an angry eye and an open orange beak.
-        inked(p, ellipse({100, 96}, 30, 29), Qt::white, outline, 2.2);
-        QPainterPath upperBeak = smoothClosed({{118, 96}, {146, 90}, {166, 98}, {140, 106}, {120, 106}});
-        QPainterPath lowerBeak = smoothClosed({{120, 108}, {142, 110}, {156, 114}, {136, 122}, {118, 116}});
+        inked(p, ellipse({ 100, 96 }, 30, 29), Qt::white, outline, 2.2);
+        QPainterPath upperBeak = smoothClosed({ { 118, 96 }, { 146, 90 }, { 166, 98 }, { 140, 106 }, { 120, 106 } });
+        QPainterPath lowerBeak = smoothClosed({ { 120, 108 }, { 142, 110 }, { 156, 114 }, { 136, 122 }, { 118, 116 } });
         inked(p, lowerBeak, QColor(240, 130, 10), outline, 2);
         inked(p, upperBeak, QColor(255, 165, 30), outline, 2);
-        inked(p, ellipse({112, 84}, 8, 10), Qt::white, outline, 1.8);
+        inked(p, ellipse({ 112, 84 }, 8, 10), Qt::white, outline, 1.8);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawEllipse(QPointF(115, 86), 4, 5);
         p.setPen(QPen(outline, 3.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(100, 70), QPointF(122, 78));
         // A sailor cap.
-        QPainterPath cap = smoothClosed({{76, 74}, {96, 60}, {120, 66}, {122, 74}, {98, 72}});
+        QPainterPath cap = smoothClosed({ { 76, 74 }, { 96, 60 }, { 120, 66 }, { 122, 74 }, { 98, 72 } });
         inked(p, cap, Qt::white, outline, 1.8);
         QPainterPath band;
         band.addRoundedRect(QRectF(78, 70, 44, 6), 2, 2);
@@ -343,9 +348,9 @@ QImage duckSmashesComputer(int ratio)
         // Motion lines of the swing, behind the hammer's head.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(120, 120, 130), 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(smoothOpen({{168, 74}, {180, 58}, {196, 50}}));
-        p.drawPath(smoothOpen({{160, 86}, {170, 68}, {186, 56}}));
-        p.drawPath(smoothOpen({{178, 82}, {188, 68}, {200, 62}}));
+        p.drawPath(smoothOpen({ { 168, 74 }, { 180, 58 }, { 196, 50 } }));
+        p.drawPath(smoothOpen({ { 160, 86 }, { 170, 68 }, { 186, 56 } }));
+        p.drawPath(smoothOpen({ { 178, 82 }, { 188, 68 }, { 200, 62 } }));
 
         // The arm swinging the hammer.
         p.setPen(QPen(outline, 12, Qt::SolidLine, Qt::RoundCap));
@@ -365,7 +370,7 @@ QImage duckSmashesComputer(int ratio)
         steel.setColorAt(1, QColor(90, 95, 105));
         inked(p, head, steel, outline, 1.8);
         p.restore();
-        inked(p, ellipse({164, 110}, 8, 8), Qt::white, outline, 1.8);
+        inked(p, ellipse({ 164, 110 }, 8, 8), Qt::white, outline, 1.8);
     });
 }
 

@@ -28,11 +28,13 @@ void putU32(QByteArray &out, quint32 value)
     out.append(bytes, 4);
 }
 
-int rowBytes(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
+int rowBytes(int width, int bitsPerPixel)
+{
+    return ((width * bitsPerPixel + 31) / 32) * 4;
+}
 
 // BITMAPINFOHEADER as BMP and ICO use it.
-void putInfoHeader(QByteArray &out, int width, int height, int bitsPerPixel, quint32 imageSize,
-                   quint32 coloursUsed)
+void putInfoHeader(QByteArray &out, int width, int height, int bitsPerPixel, quint32 imageSize, quint32 coloursUsed)
 {
     putU32(out, 40);
     putU32(out, quint32(width));
@@ -48,7 +50,8 @@ void putInfoHeader(QByteArray &out, int width, int height, int bitsPerPixel, qui
 }
 
 // A box of colours for median cut: the pixels it holds and their bounds.
-struct ColourBox {
+struct ColourBox
+{
     std::vector<QRgb> colours;
     int spread(int channel) const
     {
@@ -89,21 +92,20 @@ QList<QRgb> medianCut(std::vector<QRgb> pixels, int colours)
     if (int(distinct.size()) <= colours)
         return QList<QRgb>(distinct.begin(), distinct.end());
 
-    std::vector<ColourBox> boxes{ColourBox{std::move(pixels)}};
+    std::vector<ColourBox> boxes { ColourBox { std::move(pixels) } };
     while (int(boxes.size()) < colours) {
         // Split the box with the largest spread times population.
         auto worst = std::max_element(boxes.begin(), boxes.end(), [](const ColourBox &a, const ColourBox &b) {
-            return double(a.spread(a.widestChannel())) * std::sqrt(double(a.colours.size())) <
-                   double(b.spread(b.widestChannel())) * std::sqrt(double(b.colours.size()));
+            return double(a.spread(a.widestChannel())) * std::sqrt(double(a.colours.size()))
+                < double(b.spread(b.widestChannel())) * std::sqrt(double(b.colours.size()));
         });
         if (worst->spread(worst->widestChannel()) == 0)
             break;
         const int ch = worst->widestChannel();
         auto key = [ch](QRgb c) { return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c); };
-        std::sort(worst->colours.begin(), worst->colours.end(),
-                  [&](QRgb a, QRgb b) { return key(a) < key(b); });
+        std::sort(worst->colours.begin(), worst->colours.end(), [&](QRgb a, QRgb b) { return key(a) < key(b); });
         const auto middle = worst->colours.begin() + std::ptrdiff_t(worst->colours.size() / 2);
-        ColourBox upper{std::vector<QRgb>(middle, worst->colours.end())};
+        ColourBox upper { std::vector<QRgb>(middle, worst->colours.end()) };
         worst->colours.erase(middle, worst->colours.end());
         boxes.push_back(std::move(upper));
     }
@@ -171,7 +173,7 @@ QImage quantise(const QImage &source, int colours, QList<QRgb> *paletteOut)
             if (qAlpha(line[x]) >= 128)
                 opaque.push_back(line[x] | 0xff000000u);
     }
-    QList<QRgb> palette = opaque.empty() ? QList<QRgb>{qRgb(0, 0, 0)} : medianCut(opaque, colours);
+    QList<QRgb> palette = opaque.empty() ? QList<QRgb> { qRgb(0, 0, 0) } : medianCut(opaque, colours);
 
     QImage result(image.size(), QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -271,8 +273,7 @@ QByteArray encodePng(const QImage &image)
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    const QImage plain =
-        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage plain = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     QImageWriter writer(&buffer, "png");
     writer.setQuality(0); // for PNG: the strongest compression, still lossless
     if (!writer.write(plain))

@@ -18,7 +18,8 @@ namespace artgen {
 
 // One image of an icon: the picture (alpha below 128 becomes transparent)
 // and the number of palette colours it is stored with, 16 or 2.
-struct IconImage {
+struct IconImage
+{
     QImage image;
     int colours = 16;
 };

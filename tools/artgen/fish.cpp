@@ -22,42 +22,44 @@ void yellowFish(QPainter &p)
 {
     const QColor outline(60, 40, 0);
     // Tail fan.
-    QPainterPath tail = smoothClosed({{22, 16.5}, {30.5, 8.5}, {28.5, 16.5}, {30.5, 25}});
+    QPainterPath tail = smoothClosed({ { 22, 16.5 }, { 30.5, 8.5 }, { 28.5, 16.5 }, { 30.5, 25 } });
     inked(p, tail, QColor(255, 150, 0), outline, 0.9);
     p.setPen(QPen(QColor(200, 90, 0), 0.6));
     p.drawLine(QPointF(24, 16.5), QPointF(29.5, 11));
     p.drawLine(QPointF(24, 16.5), QPointF(29.5, 22.5));
     // Dorsal and belly fins.
-    inked(p, smoothClosed({{10, 10}, {15, 4.5}, {22, 6}, {21, 11}}), QColor(255, 150, 0), outline, 0.9);
-    inked(p, smoothClosed({{14, 23}, {19, 28}, {21, 22}}), QColor(255, 150, 0), outline, 0.8);
+    inked(p, smoothClosed({ { 10, 10 }, { 15, 4.5 }, { 22, 6 }, { 21, 11 } }), QColor(255, 150, 0), outline, 0.9);
+    inked(p, smoothClosed({ { 14, 23 }, { 19, 28 }, { 21, 22 } }), QColor(255, 150, 0), outline, 0.8);
     // Body.
     QRadialGradient body(QPointF(11, 13), 16);
     body.setColorAt(0, QColor(255, 255, 150));
     body.setColorAt(0.5, QColor(255, 230, 0));
     body.setColorAt(1, QColor(230, 160, 0));
-    inked(p, smoothClosed({{2.5, 17}, {6, 10.5}, {14, 8.5}, {22, 11.5}, {25, 16.5}, {22, 21.5}, {14, 24.5}, {6, 22.5}}),
-          body, outline, 1.0);
+    inked(p,
+        smoothClosed({ { 2.5, 17 }, { 6, 10.5 }, { 14, 8.5 }, { 22, 11.5 }, { 25, 16.5 }, { 22, 21.5 }, { 14, 24.5 },
+            { 6, 22.5 } }),
+        body, outline, 1.0);
     // Stripes.
     p.setPen(QPen(QColor(240, 140, 0), 1.2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(smoothOpen({{15, 9.5}, {13.5, 16.5}, {15, 23.5}}));
-    p.drawPath(smoothOpen({{19.5, 10.5}, {18.3, 16.5}, {19.5, 22.5}}));
+    p.drawPath(smoothOpen({ { 15, 9.5 }, { 13.5, 16.5 }, { 15, 23.5 } }));
+    p.drawPath(smoothOpen({ { 19.5, 10.5 }, { 18.3, 16.5 }, { 19.5, 22.5 } }));
     // Side fin.
-    inked(p, smoothClosed({{12, 17.5}, {16.5, 16}, {16, 20.5}}), QColor(255, 160, 20), outline, 0.6);
+    inked(p, smoothClosed({ { 12, 17.5 }, { 16.5, 16 }, { 16, 20.5 } }), QColor(255, 160, 20), outline, 0.6);
     // A big eye and a small mouth.
-    inked(p, ellipse({8.2, 14.2}, 3.6, 3.9), Qt::white, Qt::black, 0.7);
+    inked(p, ellipse({ 8.2, 14.2 }, 3.6, 3.9), Qt::white, Qt::black, 0.7);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     p.drawEllipse(QPointF(7.2, 14.6), 1.8, 2.1);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(6.6, 13.8), 0.7, 0.7);
     p.setPen(QPen(outline, 0.9, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(smoothOpen({{3, 19}, {4.8, 20}, {6.5, 19.5}}));
+    p.drawPath(smoothOpen({ { 3, 19 }, { 4.8, 20 }, { 6.5, 19.5 } }));
 }
 
 QImage fish(bool facingRight, int ratio)
 {
-    return supersampled({32, 33}, ratio, QColor(0, 0, 255), 8, [facingRight](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, QColor(0, 0, 255), 8, [facingRight](QPainter &p) {
         // Bubbles rising from the mouth.
         p.save();
         if (facingRight) {
@@ -75,7 +77,7 @@ QImage fish(bool facingRight, int ratio)
 
 QImage coolShark(int ratio)
 {
-    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
         // Seen from the side, swimming to the right: a pointed snout, a
         // tall dorsal fin, a crescent tail, grey above and white below.
         const QColor grey(105, 122, 140), dark(80, 95, 112), belly(246, 246, 250);
@@ -132,7 +134,7 @@ QImage coolShark(int ratio)
         inked(p, pectoral, dark, ink, 0.7);
         // Gill slits.
         p.setPen(QPen(QColor(55, 65, 80), 0.55, Qt::SolidLine, Qt::RoundCap));
-        for (double x : {17.8, 19.0, 20.2})
+        for (double x : { 17.8, 19.0, 20.2 })
             p.drawLine(QPointF(x, 14.6), QPointF(x - 0.5, 17.6));
         // Purple swimming trunks round the hips, before the tail.
         QPainterPath trunks;
@@ -159,19 +161,21 @@ QImage coolShark(int ratio)
         p.setBrush(Qt::white);
         for (double x = 20.8; x < 30; x += 1.75) {
             const double lip = 18.7 + (x - 19.6) * 0.02 - std::pow((x - 19.6) / 10.6, 3) * 1.6;
-            p.drawPolygon(QPolygonF{{x - 0.85, lip - 0.6}, {x + 0.85, lip - 0.6}, {x, lip + 1.6}});
+            p.drawPolygon(QPolygonF { { x - 0.85, lip - 0.6 }, { x + 0.85, lip - 0.6 }, { x, lip + 1.6 } });
         }
         for (double x = 21.9; x < 29; x += 1.9) {
             const double lip = 20.9 + 0.2 * (24 - x) - std::pow(std::max(0.0, x - 24) / 6, 2) * 2.6;
-            p.drawPolygon(QPolygonF{{x - 0.8, lip + 0.8}, {x + 0.8, lip + 0.8}, {x, lip - 1.2}});
+            p.drawPolygon(QPolygonF { { x - 0.8, lip + 0.8 }, { x + 0.8, lip + 0.8 }, { x, lip - 1.2 } });
         }
         p.restore();
         // Sunglasses: two black lenses on a bar, the arm running back.
         p.setPen(QPen(Qt::black, 0.9, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(21.5, 12.8), QPointF(18.6, 12.2));
         p.drawLine(QPointF(21.6, 12.5), QPointF(29.4, 13.4));
-        inked(p, smoothClosed({{21.8, 12.5}, {26.2, 12.7}, {25.6, 15.6}, {22.6, 15.4}}), Qt::black, Qt::black, 0.4);
-        inked(p, smoothClosed({{27.0, 12.9}, {29.6, 13.5}, {29.0, 15.2}, {27.3, 15.0}}), Qt::black, Qt::black, 0.4);
+        inked(p, smoothClosed({ { 21.8, 12.5 }, { 26.2, 12.7 }, { 25.6, 15.6 }, { 22.6, 15.4 } }), Qt::black, Qt::black,
+            0.4);
+        inked(p, smoothClosed({ { 27.0, 12.9 }, { 29.6, 13.5 }, { 29.0, 15.2 }, { 27.3, 15.0 } }), Qt::black, Qt::black,
+            0.4);
         p.setPen(QPen(QColor(170, 215, 255), 0.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(22.8, 13.4), QPointF(24.6, 13.5));
     });
@@ -179,7 +183,7 @@ QImage coolShark(int ratio)
 
 QImage aquarium(int ratio)
 {
-    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
         const QRectF tank(2.5, 7.5, 27, 21);
         // Water with light from the top.
         QLinearGradient water(0, tank.top(), 0, tank.bottom());
@@ -187,29 +191,31 @@ QImage aquarium(int ratio)
         water.setColorAt(1, QColor(30, 110, 200));
         p.fillRect(tank.adjusted(0.5, 1.5, -0.5, 0), water);
         // Sand and pebbles.
-        QPainterPath sand = smoothOpen({{3, 25.5}, {10, 24.5}, {18, 25.8}, {29, 24.5}});
+        QPainterPath sand = smoothOpen({ { 3, 25.5 }, { 10, 24.5 }, { 18, 25.8 }, { 29, 24.5 } });
         sand.lineTo(29, 28.5);
         sand.lineTo(3, 28.5);
         inked(p, sand, QColor(225, 195, 120), QColor(160, 130, 70), 0.4);
         // Water plants.
         p.setBrush(Qt::NoBrush);
-        for (const auto &[x, h] : {std::pair{6.0, 14.0}, {8.5, 10.0}, {24.0, 15.0}, {26.5, 11.0}}) {
+        for (const auto &[x, h] : { std::pair { 6.0, 14.0 }, { 8.5, 10.0 }, { 24.0, 15.0 }, { 26.5, 11.0 } }) {
             p.setPen(QPen(QColor(20, 140, 40), 1.3, Qt::SolidLine, Qt::RoundCap));
-            p.drawPath(smoothOpen({{x, 26}, {x + 1.2, 26 - h / 3}, {x - 1.0, 26 - 2 * h / 3}, {x + 0.8, 26 - h}}));
+            p.drawPath(
+                smoothOpen({ { x, 26 }, { x + 1.2, 26 - h / 3 }, { x - 1.0, 26 - 2 * h / 3 }, { x + 0.8, 26 - h } }));
         }
         // Small fish.
         auto smallFish = [&](QPointF c, bool right, QColor colour) {
             const double d = right ? 1 : -1;
-            inked(p, smoothClosed({c + QPointF(-2.8 * d, 0), c + QPointF(-4.6 * d, -1.8), c + QPointF(-4.6 * d, 1.8)}),
-                  colour, ink, 0.4);
+            inked(p,
+                smoothClosed({ c + QPointF(-2.8 * d, 0), c + QPointF(-4.6 * d, -1.8), c + QPointF(-4.6 * d, 1.8) }),
+                colour, ink, 0.4);
             inked(p, ellipse(c, 2.8, 1.7), colour, ink, 0.5);
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::black);
             p.drawEllipse(c + QPointF(1.4 * d, -0.4), 0.45, 0.45);
         };
-        smallFish({14, 14.5}, true, QColor(255, 120, 0));
-        smallFish({20, 20}, false, QColor(255, 220, 0));
-        smallFish({11, 21}, true, QColor(230, 40, 40));
+        smallFish({ 14, 14.5 }, true, QColor(255, 120, 0));
+        smallFish({ 20, 20 }, false, QColor(255, 220, 0));
+        smallFish({ 11, 21 }, true, QColor(230, 40, 40));
         // Bubbles.
         p.setPen(QPen(Qt::white, 0.5));
         p.setBrush(Qt::NoBrush);
@@ -252,34 +258,37 @@ void waterSplash(QPainter &p, QPointF c, double r, std::uint64_t seed)
 
 QImage hookedFish(int ratio)
 {
-    QImage image = supersampled({180, 172}, ratio, Qt::black, 4, [](QPainter &p) {
-        waterSplash(p, {92, 96}, 58, 31);
+    QImage image = supersampled({ 180, 172 }, ratio, Qt::black, 4, [](QPainter &p) {
+        waterSplash(p, { 92, 96 }, 58, 31);
         // The grey fish hanging from the hook, head up, tail flapping.
         p.save();
         p.translate(92, 96);
         p.rotate(-8);
         const QColor outline(20, 25, 30);
-        inked(p, smoothClosed({{0, 44}, {-20, 66}, {-6, 60}, {0, 56}, {6, 60}, {20, 64}}), QColor(110, 120, 130), outline, 1.6);
-        inked(p, smoothClosed({{-14, -6}, {-30, 6}, {-14, 14}}), QColor(120, 130, 140), outline, 1.4);
-        inked(p, smoothClosed({{14, 0}, {30, 14}, {14, 18}}), QColor(120, 130, 140), outline, 1.4);
+        inked(p, smoothClosed({ { 0, 44 }, { -20, 66 }, { -6, 60 }, { 0, 56 }, { 6, 60 }, { 20, 64 } }),
+            QColor(110, 120, 130), outline, 1.6);
+        inked(p, smoothClosed({ { -14, -6 }, { -30, 6 }, { -14, 14 } }), QColor(120, 130, 140), outline, 1.4);
+        inked(p, smoothClosed({ { 14, 0 }, { 30, 14 }, { 14, 18 } }), QColor(120, 130, 140), outline, 1.4);
         QLinearGradient skin(-18, 0, 18, 0);
         skin.setColorAt(0, QColor(200, 205, 215));
         skin.setColorAt(0.5, QColor(150, 158, 170));
         skin.setColorAt(1, QColor(90, 96, 108));
-        inked(p, smoothClosed({{0, -50}, {14, -36}, {18, -6}, {14, 24}, {0, 48}, {-14, 24}, {-18, -6}, {-14, -36}}), skin,
-              outline, 1.8);
+        inked(p,
+            smoothClosed(
+                { { 0, -50 }, { 14, -36 }, { 18, -6 }, { 14, 24 }, { 0, 48 }, { -14, 24 }, { -18, -6 }, { -14, -36 } }),
+            skin, outline, 1.8);
         p.setPen(QPen(QColor(90, 96, 108), 1.2));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(smoothOpen({{-13, -28}, {0, -22}, {13, -28}}));
+        p.drawPath(smoothOpen({ { -13, -28 }, { 0, -22 }, { 13, -28 } }));
         for (double y = -10; y < 36; y += 9)
             p.drawArc(QRectF(-6, y, 12, 8), 200 * 16, 140 * 16);
         // Eyes, crossed out, and the open mouth on the hook.
         p.setPen(QPen(outline, 2, Qt::SolidLine, Qt::RoundCap));
-        for (double x : {-7.0, 7.0}) {
+        for (double x : { -7.0, 7.0 }) {
             p.drawLine(QPointF(x - 3, -40), QPointF(x + 3, -34));
             p.drawLine(QPointF(x + 3, -40), QPointF(x - 3, -34));
         }
-        inked(p, ellipse({0, -47}, 4.5, 3), QColor(60, 10, 20), outline, 1);
+        inked(p, ellipse({ 0, -47 }, 4.5, 3), QColor(60, 10, 20), outline, 1);
         p.restore();
         // Line and hook, through the fish's lip.
         p.setPen(QPen(QColor(230, 230, 230), 1.3));
@@ -301,22 +310,24 @@ QImage hookedFish(int ratio)
 
 QImage spottedFishShot(int ratio)
 {
-    QImage image = supersampled({157, 140}, ratio, Qt::white, 4, [](QPainter &p) {
+    QImage image = supersampled({ 157, 140 }, ratio, Qt::white, 4, [](QPainter &p) {
         // A plaice seen from above, head to the left: an oval body that
         // tapers into a short stem and a fan tail, a fringe of fine fin
         // rays along its back and belly, both eyes on bumps at the head.
         const QColor outline(70, 50, 25), sand(222, 196, 140), rays(170, 130, 75);
         // Body outline from the snout round the back to the stem, and back
         // along the belly.
-        const QList<QPointF> back = {{24, 52}, {40, 36}, {62, 29}, {84, 32}, {104, 44}, {118, 58}, {124, 64}};
-        const QList<QPointF> belly = {{124, 76}, {118, 82}, {104, 96}, {84, 107}, {62, 110}, {40, 103}, {24, 88}};
-        QPainterPath body = smoothClosed(QList<QPointF>{{11, 70}} + back + belly);
+        const QList<QPointF> back
+            = { { 24, 52 }, { 40, 36 }, { 62, 29 }, { 84, 32 }, { 104, 44 }, { 118, 58 }, { 124, 64 } };
+        const QList<QPointF> belly
+            = { { 124, 76 }, { 118, 82 }, { 104, 96 }, { 84, 107 }, { 62, 110 }, { 40, 103 }, { 24, 88 } };
+        QPainterPath body = smoothClosed(QList<QPointF> { { 11, 70 } } + back + belly);
 
         // The fin fringe: rays standing out of the edge, from behind the
         // head to the stem, under a soft translucent web.
-        const QPainterPath web = smoothClosed(QList<QPointF>{{20, 60}, {30, 38}, {48, 22}, {64, 17}, {86, 20}, {108, 33},
-                                                             {124, 52}, {130, 63}, {130, 77}, {124, 88}, {108, 107},
-                                                             {86, 120}, {64, 123}, {46, 118}, {30, 102}, {20, 82}});
+        const QPainterPath web = smoothClosed(QList<QPointF> { { 20, 60 }, { 30, 38 }, { 48, 22 }, { 64, 17 },
+            { 86, 20 }, { 108, 33 }, { 124, 52 }, { 130, 63 }, { 130, 77 }, { 124, 88 }, { 108, 107 }, { 86, 120 },
+            { 64, 123 }, { 46, 118 }, { 30, 102 }, { 20, 82 } });
         inked(p, web, QColor(236, 214, 166), QColor(150, 115, 65), 1.0);
         p.save();
         p.setClipPath(web);
@@ -361,14 +372,14 @@ QImage spottedFishShot(int ratio)
         // The lateral line, arched over the gills.
         p.setPen(QPen(QColor(160, 125, 70), 1.0));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(smoothOpen({{40, 66}, {52, 58}, {66, 62}, {90, 68}, {122, 70}}));
+        p.drawPath(smoothOpen({ { 40, 66 }, { 52, 58 }, { 66, 62 }, { 90, 68 }, { 122, 70 } }));
         // The gill cover.
         p.setPen(QPen(QColor(140, 105, 55), 1.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(smoothOpen({{34, 46}, {42, 60}, {42, 80}, {34, 94}}));
+        p.drawPath(smoothOpen({ { 34, 46 }, { 42, 60 }, { 42, 80 }, { 34, 94 } }));
         // Orange spots, each with a pale ring.
         Rng rng(44);
-        const QList<QPointF> spots = {{56, 40}, {76, 38}, {96, 48}, {54, 88}, {76, 100}, {98, 92}, {110, 68},
-                                      {62, 66}, {88, 74}, {46, 72}, {70, 52}, {82, 58}, {64, 96}, {112, 58}};
+        const QList<QPointF> spots = { { 56, 40 }, { 76, 38 }, { 96, 48 }, { 54, 88 }, { 76, 100 }, { 98, 92 },
+            { 110, 68 }, { 62, 66 }, { 88, 74 }, { 46, 72 }, { 70, 52 }, { 82, 58 }, { 64, 96 }, { 112, 58 } };
         for (const QPointF &c : spots) {
             const double r = rng.range(3.0, 4.6);
             p.setPen(Qt::NoPen);
@@ -383,7 +394,7 @@ QImage spottedFishShot(int ratio)
         p.drawPath(body);
 
         // Both eyes on bumps near the head, on the upper side.
-        for (const QPointF &c : {QPointF(24, 60), QPointF(31, 48)}) {
+        for (const QPointF &c : { QPointF(24, 60), QPointF(31, 48) }) {
             QRadialGradient bump(c + QPointF(-2, -2), 8);
             bump.setColorAt(0, sand.lighter(118));
             bump.setColorAt(1, sand.darker(112));
@@ -398,7 +409,7 @@ QImage spottedFishShot(int ratio)
         // A small crooked mouth at the snout.
         p.setPen(QPen(outline, 1.6, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(smoothOpen({{13, 74}, {17, 77}, {21, 74.5}}));
+        p.drawPath(smoothOpen({ { 13, 74 }, { 17, 77 }, { 21, 74.5 } }));
     });
     QPainter p(&image);
     prepare(p);

@@ -16,12 +16,11 @@ namespace {
 QImage plainHole(int size, int ratio)
 {
     const double s = size / 32.0;
-    return supersampled({size, size}, ratio, Qt::transparent, 8, [s](QPainter &p) {
+    return supersampled({ size, size }, ratio, Qt::transparent, 8, [s](QPainter &p) {
         p.scale(s, s);
         const QPointF c(16, 16);
-        auto polar = [&c](double angle, double radius) {
-            return c + QPointF(std::cos(angle), std::sin(angle)) * radius;
-        };
+        auto polar
+            = [&c](double angle, double radius) { return c + QPointF(std::cos(angle), std::sin(angle)) * radius; };
         // The light comes from the top left: -135 degrees with y down.
         const double light = -0.75 * M_PI;
         Rng rng(7);
@@ -29,7 +28,7 @@ QImage plainHole(int size, int ratio)
         // Three cracks running out into the material, each a thin wedge
         // with a kink: dark, with a lit edge above it, so they read on
         // light and dark grounds alike.
-        for (const double a : {-0.30, 2.12, 3.80}) {
+        for (const double a : { -0.30, 2.12, 3.80 }) {
             const double reach = rng.range(13.8, 15.4), kink = rng.range(-0.12, 0.12);
             QPainterPath crack;
             crack.moveTo(polar(a - 0.07, 8.5));
@@ -54,11 +53,12 @@ QImage plainHole(int size, int ratio)
 
         // Seven torn flaps of uneven size, bent back from the hole, their
         // edges jagged; each is lit by how much it faces the light.
-        struct Flap {
+        struct Flap
+        {
             double angle, halfWidth, reach;
         };
-        const Flap flaps[] = {{-2.05, 0.42, 12.6}, {-1.18, 0.28, 9.4}, {-0.42, 0.40, 11.4}, {0.55, 0.32, 9.0},
-                              {1.35, 0.44, 13.0},  {2.45, 0.32, 10.0}, {3.30, 0.42, 11.0}};
+        const Flap flaps[] = { { -2.05, 0.42, 12.6 }, { -1.18, 0.28, 9.4 }, { -0.42, 0.40, 11.4 }, { 0.55, 0.32, 9.0 },
+            { 1.35, 0.44, 13.0 }, { 2.45, 0.32, 10.0 }, { 3.30, 0.42, 11.0 } };
         for (const Flap &f : flaps) {
             const double a = f.angle, w = f.halfWidth, tipAngle = a + rng.range(-0.12, 0.12);
             // Up one torn edge to the tip and down the other.
@@ -67,7 +67,7 @@ QImage plainHole(int size, int ratio)
             for (int k = 1; k <= 3; ++k) {
                 const double t = k / 4.0;
                 outline.append(polar((a - w) * (1 - t) + tipAngle * t + rng.range(-0.07, 0.07),
-                                     5.0 + (f.reach - 5.0) * t + rng.range(-0.5, 0.5)));
+                    5.0 + (f.reach - 5.0) * t + rng.range(-0.5, 0.5)));
             }
             // A torn tip, not a point.
             outline.append(polar(tipAngle - 0.07, f.reach - rng.range(0.0, 0.9)));
@@ -75,7 +75,7 @@ QImage plainHole(int size, int ratio)
             for (int k = 3; k >= 1; --k) {
                 const double t = k / 4.0;
                 outline.append(polar((a + w) * (1 - t) + tipAngle * t + rng.range(-0.07, 0.07),
-                                     5.0 + (f.reach - 5.0) * t + rng.range(-0.5, 0.5)));
+                    5.0 + (f.reach - 5.0) * t + rng.range(-0.5, 0.5)));
             }
             outline.append(polar(a + w, 5.0));
             QPainterPath flap;
@@ -132,7 +132,7 @@ QList<std::pair<QPoint, QColor>> variantPixels(int size, int variant)
         if (d > 7.5 * size / 32 && d < 10 * size / 32 && px.alpha() == 255 && px.value() > 40) {
             const QColor colour = px.value() > 120 ? QColor(60, 60, 60) : QColor(220, 220, 220);
             hole.setPixelColor(x, y, colour);
-            changes.append({QPoint(x, y), colour});
+            changes.append({ QPoint(x, y), colour });
             ++changed;
         }
     }

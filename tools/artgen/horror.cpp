@@ -28,18 +28,19 @@ void skullShape(QPainter &p, const QColor &bone, const QColor &shadow, const QCo
     shade.setColorAt(0.65, bone);
     shade.setColorAt(1, shadow);
     // Lower jaw first, behind the skull.
-    const QPainterPath jaw = smoothClosed({{9.5, 24}, {22.5, 24}, {21.5, 29.5}, {16, 31.5}, {10.5, 29.5}});
+    const QPainterPath jaw = smoothClosed({ { 9.5, 24 }, { 22.5, 24 }, { 21.5, 29.5 }, { 16, 31.5 }, { 10.5, 29.5 } });
     inked(p, jaw, shade, hollow, line);
     // Round cranium, temples drawn in, cheekbones, upper jaw.
-    const QPainterPath cranium = smoothClosed({{16, 1.5}, {25.5, 4.5}, {29, 12}, {27, 18.5}, {23.5, 21},
-                                               {22, 25}, {16, 26}, {10, 25}, {8.5, 21}, {5, 18.5}, {3, 12}, {6.5, 4.5}});
+    const QPainterPath cranium = smoothClosed({ { 16, 1.5 }, { 25.5, 4.5 }, { 29, 12 }, { 27, 18.5 }, { 23.5, 21 },
+        { 22, 25 }, { 16, 26 }, { 10, 25 }, { 8.5, 21 }, { 5, 18.5 }, { 3, 12 }, { 6.5, 4.5 } });
     inked(p, cranium, shade, hollow, line);
     // Deep eye sockets and the nose hole.
     p.setPen(Qt::NoPen);
     p.setBrush(hollow);
-    p.drawPath(smoothClosed({{6.8, 14.5}, {9.5, 11}, {14, 12.2}, {14.2, 16.5}, {11, 18.6}, {7.5, 17.5}}));
-    p.drawPath(smoothClosed({{25.2, 14.5}, {22.5, 11}, {18, 12.2}, {17.8, 16.5}, {21, 18.6}, {24.5, 17.5}}));
-    p.drawPath(smoothClosed({{16, 18.4}, {17.9, 21.6}, {16, 22.6}, {14.1, 21.6}}));
+    p.drawPath(smoothClosed({ { 6.8, 14.5 }, { 9.5, 11 }, { 14, 12.2 }, { 14.2, 16.5 }, { 11, 18.6 }, { 7.5, 17.5 } }));
+    p.drawPath(
+        smoothClosed({ { 25.2, 14.5 }, { 22.5, 11 }, { 18, 12.2 }, { 17.8, 16.5 }, { 21, 18.6 }, { 24.5, 17.5 } }));
+    p.drawPath(smoothClosed({ { 16, 18.4 }, { 17.9, 21.6 }, { 16, 22.6 }, { 14.1, 21.6 } }));
     // The teeth: two rows with a dark gap, split by dark lines.
     p.drawRect(QRectF(10.5, 25.2, 11, 1.1));
     p.setPen(QPen(hollow, line * 0.7));
@@ -51,14 +52,13 @@ void skullShape(QPainter &p, const QColor &bone, const QColor &shadow, const QCo
 
 QImage skull(int ratio)
 {
-    return supersampled({32, 33}, ratio, Qt::black, 8, [](QPainter &p) {
-        skullShape(p, QColor(245, 242, 230), QColor(160, 155, 140), QColor(10, 10, 10), 0.8);
-    });
+    return supersampled({ 32, 33 }, ratio, Qt::black, 8,
+        [](QPainter &p) { skullShape(p, QColor(245, 242, 230), QColor(160, 155, 140), QColor(10, 10, 10), 0.8); });
 }
 
 QImage ghost(int ratio)
 {
-    return supersampled({32, 33}, ratio, Qt::black, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, Qt::black, 8, [](QPainter &p) {
         QPainterPath sheet;
         sheet.moveTo(5, 30);
         sheet.cubicTo(4, 20, 4, 4, 16, 3);
@@ -108,8 +108,8 @@ QPainterPath taperedStroke(const QList<QPointF> &spine, double from, double to)
         const double w1 = from + (to - from) * done / total;
         const QPointF n = QPointF(-segment.dy(), segment.dx()) / segment.length();
         QPainterPath piece;
-        piece.addPolygon(QPolygonF{segment.p1() + n * w0 / 2, segment.p2() + n * w1 / 2, segment.p2() - n * w1 / 2,
-                                   segment.p1() - n * w0 / 2});
+        piece.addPolygon(QPolygonF { segment.p1() + n * w0 / 2, segment.p2() + n * w1 / 2, segment.p2() - n * w1 / 2,
+            segment.p1() - n * w0 / 2 });
         piece.closeSubpath();
         stroke = stroke.united(piece);
     }
@@ -118,29 +118,30 @@ QPainterPath taperedStroke(const QList<QPointF> &spine, double from, double to)
 
 QImage lightningBolt(int ratio)
 {
-    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
         // One bold, angular zig-zag from the top right to the bottom left:
         // wide at the top, stepping out twice, tapering to a point.
         QPainterPath bolt;
-        bolt.addPolygon(QPolygonF{{18.5, 0.8}, {28.5, 0.8}, {20.5, 11}, {25.5, 11}, {14, 22}, {17.5, 22}, {3.5, 32.2},
-                                  {9.5, 24.5}, {6, 24.5}, {14, 14}, {10, 14}});
+        bolt.addPolygon(QPolygonF { { 18.5, 0.8 }, { 28.5, 0.8 }, { 20.5, 11 }, { 25.5, 11 }, { 14, 22 }, { 17.5, 22 },
+            { 3.5, 32.2 }, { 9.5, 24.5 }, { 6, 24.5 }, { 14, 14 }, { 10, 14 } });
         bolt.closeSubpath();
         // Two short forks from the steps.
-        for (const QPolygonF &fork : {QPolygonF{{23, 12.2}, {25.4, 11.8}, {26.2, 15.4}, {29.2, 18.6}, {25.2, 16.4}},
-                                      QPolygonF{{7.5, 24}, {9, 25}, {5.5, 26.2}, {1.8, 25.6}, {5.2, 25.2}}}) {
+        for (const QPolygonF &fork :
+            { QPolygonF { { 23, 12.2 }, { 25.4, 11.8 }, { 26.2, 15.4 }, { 29.2, 18.6 }, { 25.2, 16.4 } },
+                QPolygonF { { 7.5, 24 }, { 9, 25 }, { 5.5, 26.2 }, { 1.8, 25.6 }, { 5.2, 25.2 } } }) {
             QPainterPath path;
             path.addPolygon(fork);
             path.closeSubpath();
             bolt = bolt.united(path);
         }
         // The white-hot core along its middle.
-        const QPainterPath core =
-            taperedStroke({{23.2, 1.2}, {16.2, 12.4}, {19.6, 12.6}, {10.3, 23.2}, {13, 23.3}, {4.2, 31.6}}, 3.6, 0.3)
-                .intersected(bolt);
+        const QPainterPath core = taperedStroke(
+            { { 23.2, 1.2 }, { 16.2, 12.4 }, { 19.6, 12.6 }, { 10.3, 23.2 }, { 13, 23.3 }, { 4.2, 31.6 } }, 3.6, 0.3)
+                                      .intersected(bolt);
 
         // A faint glow around it.
         p.setBrush(Qt::NoBrush);
-        for (const auto &[width, alpha] : {std::pair{4.0, 45}, {2.4, 70}}) {
+        for (const auto &[width, alpha] : { std::pair { 4.0, 45 }, { 2.4, 70 } }) {
             p.setPen(QPen(QColor(90, 160, 255, alpha), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawPath(bolt);
         }
@@ -160,9 +161,9 @@ QImage lightningBolt(int ratio)
 void pixelWord(QImage &image, int x, int y, const char *word, QColor colour)
 {
     static const std::map<char, std::array<const char *, 5>> glyphs = {
-        {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
-        {'I', {"#", "#", "#", "#", "#"}},
-        {'P', {"##.", "#.#", "##.", "#..", "#.."}},
+        { 'R', { "##.", "#.#", "##.", "#.#", "#.#" } },
+        { 'I', { "#", "#", "#", "#", "#" } },
+        { 'P', { "##.", "#.#", "##.", "#..", "#.." } },
     };
     for (const char *c = word; *c; ++c) {
         const auto &g = glyphs.at(*c);
@@ -177,7 +178,7 @@ void pixelWord(QImage &image, int x, int y, const char *word, QColor colour)
 
 QImage gravestoneHand(int ratio)
 {
-    QImage image = supersampled({32, 33}, ratio, QColor(0, 0, 96), 8, [](QPainter &p) {
+    QImage image = supersampled({ 32, 33 }, ratio, QColor(0, 0, 96), 8, [](QPainter &p) {
         // A moon and the grave mound.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(250, 250, 200));
@@ -193,7 +194,7 @@ QImage gravestoneHand(int ratio)
         granite.setColorAt(0, QColor(190, 190, 195));
         granite.setColorAt(1, QColor(110, 110, 118));
         inked(p, stone, granite, QColor(30, 30, 40), 0.9);
-        QPainterPath mound = smoothOpen({{0, 33}, {2, 26}, {16, 23}, {30, 26}, {32, 33}});
+        QPainterPath mound = smoothOpen({ { 0, 33 }, { 2, 26 }, { 16, 23 }, { 30, 26 }, { 32, 33 } });
         inked(p, mound, QColor(100, 65, 30), QColor(50, 30, 10), 0.7);
         // The hand rising from the earth, fingers spread.
         const QColor skin(170, 200, 140), dark(60, 80, 40);

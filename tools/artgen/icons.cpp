@@ -81,10 +81,10 @@ QImage magentaCrosshair(int ratio)
 void pixelText(QImage &image, int x, int y, const QString &text, QColor colour)
 {
     static const std::map<QChar, std::array<const char *, 7>> glyphs = {
-        {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-        {'E', {"####", "#...", "#...", "###.", "#...", "#...", "####"}},
-        {'S', {".###", "#...", "#...", ".##.", "...#", "...#", "###."}},
-        {'!', {"#", "#", "#", "#", "#", ".", "#"}},
+        { 'T', { "#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.." } },
+        { 'E', { "####", "#...", "#...", "###.", "#...", "#...", "####" } },
+        { 'S', { ".###", "#...", "#...", ".##.", "...#", "...#", "###." } },
+        { '!', { "#", "#", "#", "#", "#", ".", "#" } },
     };
     for (QChar ch : text) {
         const auto &g = glyphs.at(ch);
@@ -99,7 +99,7 @@ void pixelText(QImage &image, int x, int y, const QString &text, QColor colour)
 
 QImage testPattern(int ratio)
 {
-    QImage image = supersampled({32, 32}, ratio, Qt::black, 8, [](QPainter &p) {
+    QImage image = supersampled({ 32, 32 }, ratio, Qt::black, 8, [](QPainter &p) {
         p.setPen(Qt::NoPen);
         p.setCompositionMode(QPainter::CompositionMode_Plus);
         p.setBrush(QColor(0, 60, 255));
@@ -116,7 +116,7 @@ QImage testPattern(int ratio)
 
 QImage smiley(int ratio)
 {
-    return supersampled({32, 32}, ratio, Qt::transparent, 8, [](QPainter &p) {
+    return supersampled({ 32, 32 }, ratio, Qt::transparent, 8, [](QPainter &p) {
         QRadialGradient face(QPointF(12, 11), 18);
         face.setColorAt(0, QColor(255, 255, 140));
         face.setColorAt(0.6, QColor(255, 230, 0));
@@ -140,7 +140,7 @@ QImage smiley(int ratio)
 
 QImage arrow(int size, int ratio)
 {
-    return supersampled({size, size}, ratio, Qt::transparent, 8, [size](QPainter &p) {
+    return supersampled({ size, size }, ratio, Qt::transparent, 8, [size](QPainter &p) {
         p.scale(size / 32.0, size / 32.0);
         QPainterPath shape;
         shape.moveTo(16, 1.5);
@@ -184,14 +184,16 @@ QImage infoSign(QColor disc, QColor letter, QColor rim, bool smooth, int ratio)
         stem.closeSubpath();
         p.drawPath(stem);
     };
-    QImage image = supersampled({32, 32}, ratio, Qt::transparent, smooth ? 8 : 1, draw);
+    QImage image = supersampled({ 32, 32 }, ratio, Qt::transparent, smooth ? 8 : 1, draw);
     if (!smooth) {
         // Two colours only: every pixel pure black or white, or clear.
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                image.setPixelColor(x, y, c.alpha() < 128 ? QColor(Qt::transparent)
-                                                          : c.lightness() < 128 ? QColor(Qt::black) : QColor(Qt::white));
+                image.setPixelColor(x, y,
+                    c.alpha() < 128           ? QColor(Qt::transparent)
+                        : c.lightness() < 128 ? QColor(Qt::black)
+                                              : QColor(Qt::white));
             }
     }
     return image;
@@ -201,17 +203,17 @@ QImage infoSign(QColor disc, QColor letter, QColor rim, bool smooth, int ratio)
 
 void addIcons(Registry &r)
 {
-    r["bulletHoleIcon"] = [](int ratio) { return Art{{{bulletHole(32, ratio), 16}}, {}}; };
-    r["redCrosshairCursor"] = [](int ratio) { return Art{{{redCrosshair(ratio), 16}}, {}}; };
-    r["magentaCrosshairCursor"] = [](int ratio) { return Art{{{magentaCrosshair(ratio), 16}}, {}}; };
-    r["testPatternIcon"] = [](int ratio) { return Art{{{testPattern(ratio), 16}}, {}}; };
-    r["smileyIcon"] = [](int ratio) { return Art{{{smiley(ratio), 16}}, {}}; };
-    r["arrowIcon"] = [](int ratio) { return Art{{{arrow(32, ratio), 16}, {arrow(16, ratio), 16}}, {}}; };
+    r["bulletHoleIcon"] = [](int ratio) { return Art { { { bulletHole(32, ratio), 16 } }, {} }; };
+    r["redCrosshairCursor"] = [](int ratio) { return Art { { { redCrosshair(ratio), 16 } }, {} }; };
+    r["magentaCrosshairCursor"] = [](int ratio) { return Art { { { magentaCrosshair(ratio), 16 } }, {} }; };
+    r["testPatternIcon"] = [](int ratio) { return Art { { { testPattern(ratio), 16 } }, {} }; };
+    r["smileyIcon"] = [](int ratio) { return Art { { { smiley(ratio), 16 } }, {} }; };
+    r["arrowIcon"] = [](int ratio) { return Art { { { arrow(32, ratio), 16 }, { arrow(16, ratio), 16 } }, {} }; };
     r["infoIcon"] = [](int ratio) {
-        return Art{{{infoSign(QColor(255, 0, 255), QColor(0, 255, 0), QColor(110, 0, 110), true, ratio), 16},
-                    {infoSign(Qt::white, Qt::black, Qt::black, false, ratio), 2},
-                    {infoSign(QColor(0, 0, 255), Qt::white, QColor(0, 0, 110), true, ratio), 16}},
-                   {}};
+        return Art { { { infoSign(QColor(255, 0, 255), QColor(0, 255, 0), QColor(110, 0, 110), true, ratio), 16 },
+                         { infoSign(Qt::white, Qt::black, Qt::black, false, ratio), 2 },
+                         { infoSign(QColor(0, 0, 255), Qt::white, QColor(0, 0, 110), true, ratio), 16 } },
+            {} };
     };
 }
 

@@ -105,7 +105,8 @@ void trunk(QPainter &p, double x, double top, double bottom, double width, doubl
 
 // A body drawn as overlapping round sections along a spine, thick to thin:
 // the snake.
-void snakeBody(QPainter &p, const QPainterPath &spine, double from, double to, double r0, double r1, const QColor &green)
+void snakeBody(
+    QPainter &p, const QPainterPath &spine, double from, double to, double r0, double r1, const QColor &green)
 {
     const double length = spine.length();
     const int steps = int(length * (to - from) / 1.5);
@@ -128,17 +129,19 @@ void snakeBody(QPainter &p, const QPainterPath &spine, double from, double to, d
 QPainterPath panther()
 {
     // Walking to the left; nose near the origin, paws at y = 216.
-    return smoothClosed({{0, 70},    {10, 52},   {35, 36},   {52, 24},   {58, 16},   {66, 26},   {90, 24},
-                         {140, 8},   {210, 20},  {280, 16},  {330, 22},  {348, 36},  {354, 62},  {352, 100},
-                         {370, 150}, {370, 200}, {368, 214}, {340, 216}, {342, 172}, {322, 132}, {300, 112},
-                         {260, 102}, {200, 106}, {152, 112}, {158, 160}, {154, 208}, {150, 216}, {122, 216},
-                         {126, 170}, {118, 124}, {104, 98},  {70, 90},   {40, 84},   {18, 82},   {6, 78}});
+    return smoothClosed({ { 0, 70 }, { 10, 52 }, { 35, 36 }, { 52, 24 }, { 58, 16 }, { 66, 26 }, { 90, 24 }, { 140, 8 },
+        { 210, 20 }, { 280, 16 }, { 330, 22 }, { 348, 36 }, { 354, 62 }, { 352, 100 }, { 370, 150 }, { 370, 200 },
+        { 368, 214 }, { 340, 216 }, { 342, 172 }, { 322, 132 }, { 300, 112 }, { 260, 102 }, { 200, 106 }, { 152, 112 },
+        { 158, 160 }, { 154, 208 }, { 150, 216 }, { 122, 216 }, { 126, 170 }, { 118, 124 }, { 104, 98 }, { 70, 90 },
+        { 40, 84 }, { 18, 82 }, { 6, 78 } });
 }
 
 QPainterPath pantherFarLegs()
 {
-    QPainterPath legs = smoothClosed({{290, 104}, {318, 150}, {316, 206}, {312, 216}, {286, 216}, {292, 160}, {270, 112}});
-    legs.addPath(smoothClosed({{140, 110}, {112, 156}, {92, 204}, {88, 214}, {62, 214}, {74, 196}, {98, 150}, {112, 104}}));
+    QPainterPath legs = smoothClosed(
+        { { 290, 104 }, { 318, 150 }, { 316, 206 }, { 312, 216 }, { 286, 216 }, { 292, 160 }, { 270, 112 } });
+    legs.addPath(smoothClosed(
+        { { 140, 110 }, { 112, 156 }, { 92, 204 }, { 88, 214 }, { 62, 214 }, { 74, 196 }, { 98, 150 }, { 112, 104 } }));
     return legs;
 }
 
@@ -155,10 +158,10 @@ QPainterPath gorilla()
 {
     // Sitting, facing us, head low between massive shoulders; 240 wide,
     // 240 tall.
-    return smoothClosed({{120, 4},   {138, 10},  {146, 30},  {150, 44},  {186, 48},  {222, 76},  {234, 130},
-                         {232, 196}, {228, 238}, {192, 240}, {186, 200}, {180, 150}, {172, 200}, {168, 238},
-                         {72, 238},  {68, 200},  {60, 150},  {54, 200},  {48, 240},  {12, 238},  {8, 196},
-                         {6, 130},   {18, 76},   {54, 48},   {90, 44},   {94, 30},   {102, 10}});
+    return smoothClosed({ { 120, 4 }, { 138, 10 }, { 146, 30 }, { 150, 44 }, { 186, 48 }, { 222, 76 }, { 234, 130 },
+        { 232, 196 }, { 228, 238 }, { 192, 240 }, { 186, 200 }, { 180, 150 }, { 172, 200 }, { 168, 238 }, { 72, 238 },
+        { 68, 200 }, { 60, 150 }, { 54, 200 }, { 48, 240 }, { 12, 238 }, { 8, 196 }, { 6, 130 }, { 18, 76 }, { 54, 48 },
+        { 90, 44 }, { 94, 30 }, { 102, 10 } });
 }
 
 void frog(QPainter &p, QPointF at, double s)
@@ -168,33 +171,35 @@ void frog(QPainter &p, QPointF at, double s)
     p.scale(s, s);
     const QColor green(70, 170, 60), dark(20, 70, 20);
     // Hind leg folded at the side.
-    inked(p, smoothClosed({{30, 40}, {70, 30}, {86, 56}, {58, 66}, {24, 62}}), green.darker(130), dark, 1.5);
+    inked(
+        p, smoothClosed({ { 30, 40 }, { 70, 30 }, { 86, 56 }, { 58, 66 }, { 24, 62 } }), green.darker(130), dark, 1.5);
     // Body and head.
     QRadialGradient skin(QPointF(10, 10), 70);
     skin.setColorAt(0, QColor(150, 230, 110));
     skin.setColorAt(0.6, green);
     skin.setColorAt(1, green.darker(220));
-    inked(p, smoothClosed({{-40, 30}, {-30, 6}, {0, -6}, {40, 4}, {62, 30}, {40, 56}, {0, 62}, {-32, 52}}), skin, dark,
-          1.5);
+    inked(p,
+        smoothClosed({ { -40, 30 }, { -30, 6 }, { 0, -6 }, { 40, 4 }, { 62, 30 }, { 40, 56 }, { 0, 62 }, { -32, 52 } }),
+        skin, dark, 1.5);
     // Pale belly edge and blue flank stripes.
     p.setPen(QPen(QColor(60, 90, 200, 200), 3));
     p.drawLine(QPointF(10, 46), QPointF(40, 40));
     // Front legs with orange toe pads.
-    for (double x : {-28.0, 6.0}) {
+    for (double x : { -28.0, 6.0 }) {
         p.setPen(QPen(green.darker(120), 7, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(x + 6, 48), QPointF(x, 70));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 140, 30));
-        for (double dx : {-6.0, 0.0, 6.0})
+        for (double dx : { -6.0, 0.0, 6.0 })
             p.drawEllipse(QPointF(x + dx, 72), 3.5, 3.5);
     }
     // Big red eyes.
-    for (double x : {-26.0, 0.0}) {
-        inked(p, ellipse({x, 2}, 12, 11), QColor(60, 150, 50), dark, 1);
+    for (double x : { -26.0, 0.0 }) {
+        inked(p, ellipse({ x, 2 }, 12, 11), QColor(60, 150, 50), dark, 1);
         QRadialGradient eye(QPointF(x + 3, -1), 11);
         eye.setColorAt(0, QColor(255, 90, 60));
         eye.setColorAt(1, QColor(170, 0, 0));
-        inked(p, ellipse({x + 1, 1}, 9, 8.5), eye, QColor(60, 0, 0), 1);
+        inked(p, ellipse({ x + 1, 1 }, 9, 8.5), eye, QColor(60, 0, 0), 1);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawEllipse(QPointF(x + 1, 1), 2.2, 6);
@@ -203,7 +208,7 @@ void frog(QPainter &p, QPointF at, double s)
     }
     p.setPen(QPen(dark, 1.6));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(smoothOpen({{-38, 24}, {-14, 30}, {14, 24}}));
+    p.drawPath(smoothOpen({ { -38, 24 }, { -14, 30 }, { 14, 24 } }));
     p.restore();
 }
 
@@ -227,10 +232,10 @@ QImage renderJungle()
         p.fillRect(image.rect(), sky);
         for (int i = 0; i < 24; ++i)
             trunk(p, rng.range(0, 1024), -20, rng.range(500, 700), rng.range(12, 30), rng.range(-30, 30),
-                  QColor(30, 52, 58), noise);
+                QColor(30, 52, 58), noise);
         for (int i = 0; i < 160; ++i)
-            bigLeaf(p, {rng.range(-50, 1070), rng.range(-40, 400)}, rng.range(0, 360), rng.range(40, 90),
-                    rng.range(14, 26), QColor(22, 46, 50));
+            bigLeaf(p, { rng.range(-50, 1070), rng.range(-40, 400) }, rng.range(0, 360), rng.range(40, 90),
+                rng.range(14, 26), QColor(22, 46, 50));
     }
     blur(image, 6);
 
@@ -242,11 +247,11 @@ QImage renderJungle()
         for (int i = 0; i < 9; ++i)
             trunk(p, rng.range(0, 1024), -20, 800, rng.range(30, 60), rng.range(-40, 40), QColor(28, 44, 40), noise);
         for (int i = 0; i < 220; ++i)
-            bigLeaf(p, {rng.range(-50, 1070), rng.range(-40, 330)}, rng.range(30, 150), rng.range(60, 120),
-                    rng.range(18, 34), QColor(18, 50, 36));
+            bigLeaf(p, { rng.range(-50, 1070), rng.range(-40, 330) }, rng.range(30, 150), rng.range(60, 120),
+                rng.range(18, 34), QColor(18, 50, 36));
         for (int i = 0; i < 90; ++i)
-            bigLeaf(p, {rng.range(-50, 1070), rng.range(560, 800)}, rng.range(200, 340), rng.range(60, 120),
-                    rng.range(18, 34), QColor(16, 44, 30));
+            bigLeaf(p, { rng.range(-50, 1070), rng.range(560, 800) }, rng.range(200, 340), rng.range(60, 120),
+                rng.range(18, 34), QColor(16, 44, 30));
     }
     blur(far, 3);
     over(image, far);
@@ -263,7 +268,8 @@ QImage renderJungle()
         for (int i = 0; i < 9; ++i) {
             const double x = rng.range(150, 900);
             p.setPen(QPen(QColor(30, 50, 30), rng.range(2, 5)));
-            p.drawPath(smoothOpen({{x, -10}, {x + rng.range(-30, 30), 150}, {x + rng.range(-40, 40), rng.range(250, 420)}}));
+            p.drawPath(smoothOpen(
+                { { x, -10 }, { x + rng.range(-30, 30), 150 }, { x + rng.range(-40, 40), rng.range(250, 420) } }));
         }
         // The gorilla, barely catching the moonlight.
         p.save();
@@ -277,7 +283,7 @@ QImage renderJungle()
         p.setBrush(QColor(12, 14, 16));
         p.drawPath(g.translated(-3, 4));
         // Chest and shoulders a little lighter, the face dark leather.
-        for (const QPointF &c : {QPointF(90, 110), QPointF(150, 110), QPointF(40, 90), QPointF(200, 90)}) {
+        for (const QPointF &c : { QPointF(90, 110), QPointF(150, 110), QPointF(40, 90), QPointF(200, 90) }) {
             QRadialGradient muscle(c, 40);
             muscle.setColorAt(0, QColor(48, 52, 58, 150));
             muscle.setColorAt(1, QColor(48, 52, 58, 0));
@@ -286,7 +292,8 @@ QImage renderJungle()
         }
         p.restore();
         p.setBrush(QColor(38, 36, 34));
-        p.drawPath(smoothClosed({{104, 22}, {136, 22}, {142, 44}, {132, 60}, {120, 64}, {108, 60}, {98, 44}}));
+        p.drawPath(
+            smoothClosed({ { 104, 22 }, { 136, 22 }, { 142, 44 }, { 132, 60 }, { 120, 64 }, { 108, 60 }, { 98, 44 } }));
         // Brow ridge, eyes, nostrils.
         p.setBrush(QColor(14, 12, 12));
         p.drawRoundedRect(QRectF(100, 24, 40, 7), 3, 3);
@@ -299,8 +306,8 @@ QImage renderJungle()
         p.restore();
         // Leaves in front of the gorilla: it hides in the shadows.
         for (int i = 0; i < 14; ++i)
-            bigLeaf(p, {rng.range(660, 960), rng.range(470, 560)}, rng.range(200, 340), rng.range(50, 100),
-                    rng.range(18, 30), QColor(20, 60, 34));
+            bigLeaf(p, { rng.range(660, 960), rng.range(470, 560) }, rng.range(200, 340), rng.range(50, 100),
+                rng.range(18, 30), QColor(20, 60, 34));
 
         // The snake's branch, and the snake looped over it, head raised.
         QPainterPath branch;
@@ -311,8 +318,8 @@ QImage renderJungle()
         p.setPen(QPen(QColor(92, 88, 70), 6, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(branch.translated(2, -8));
         const QColor green(60, 160, 50);
-        QPainterPath spine = smoothOpen({{60, 248}, {90, 268}, {120, 240}, {150, 222}, {180, 250}, {200, 290},
-                                         {186, 336}, {200, 372}, {236, 380}, {252, 350}, {262, 332}});
+        QPainterPath spine = smoothOpen({ { 60, 248 }, { 90, 268 }, { 120, 240 }, { 150, 222 }, { 180, 250 },
+            { 200, 290 }, { 186, 336 }, { 200, 372 }, { 236, 380 }, { 252, 350 }, { 262, 332 } });
         snakeBody(p, spine, 0.0, 1.0, 11, 8, green);
         // Head and tongue.
         const QPointF head = spine.pointAtPercent(1.0);
@@ -323,7 +330,7 @@ QImage renderJungle()
         p.setBrush(Qt::black);
         p.drawEllipse(head + QPointF(13.5, -7), 1, 2.6);
         p.setPen(QPen(QColor(210, 30, 40), 1.6));
-        p.drawPolyline(QPolygonF{head + QPointF(22, 0), head + QPointF(34, 2), head + QPointF(40, -2)});
+        p.drawPolyline(QPolygonF { head + QPointF(22, 0), head + QPointF(34, 2), head + QPointF(40, -2) });
         p.drawLine(head + QPointF(34, 2), head + QPointF(40, 6));
         // The branch over the far part of the loop.
         p.setPen(QPen(QColor(50, 45, 36), 22, Qt::SolidLine, Qt::RoundCap));
@@ -342,7 +349,7 @@ QImage renderJungle()
         prepare(p);
         for (int i = 0; i < 4; ++i) {
             const double x = 560 + i * 110;
-            QPolygonF beam{QPointF(x, -10), QPointF(x + 50, -10), QPointF(x - 300, 780), QPointF(x - 430, 780)};
+            QPolygonF beam { QPointF(x, -10), QPointF(x + 50, -10), QPointF(x - 300, 780), QPointF(x - 430, 780) };
             QLinearGradient g(x, 0, x - 300, 780);
             g.setColorAt(0, QColor(30, 42, 54, 60));
             g.setColorAt(0.5, QColor(14, 18, 24, 30));
@@ -401,7 +408,7 @@ QImage renderJungle()
         p.setBrush(fur);
         p.drawPath(whole.translated(-2, 3));
         // The muscles of shoulder and haunch under the fur.
-        for (const QPointF &c : {QPointF(140, 60), QPointF(318, 70), QPointF(40, 50)}) {
+        for (const QPointF &c : { QPointF(140, 60), QPointF(318, 70), QPointF(40, 50) }) {
             QRadialGradient sheen(c, 50);
             sheen.setColorAt(0, QColor(60, 66, 80, 110));
             sheen.setColorAt(1, QColor(60, 66, 80, 0));
@@ -410,7 +417,7 @@ QImage renderJungle()
         }
         p.restore();
         // The head: ear, muzzle, nose, mouth and cheek caught by the light.
-        const QPainterPath ear = smoothClosed({{46, 28}, {52, 10}, {60, 8}, {66, 24}});
+        const QPainterPath ear = smoothClosed({ { 46, 28 }, { 52, 10 }, { 60, 8 }, { 66, 24 } });
         p.setBrush(QColor(95, 115, 145));
         p.drawPath(ear);
         p.setBrush(QColor(16, 16, 22));
@@ -426,10 +433,10 @@ QImage renderJungle()
         p.drawEllipse(QPointF(3, 64.5), 1.4, 0.9);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(2, 2, 4), 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(smoothOpen({{6, 74}, {16, 79}, {30, 79}}));
+        p.drawPath(smoothOpen({ { 6, 74 }, { 16, 79 }, { 30, 79 } }));
         p.setPen(QPen(QColor(70, 82, 104, 160), 1.8, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(smoothOpen({{14, 50}, {24, 42}, {36, 38}}));
-        p.drawPath(smoothOpen({{34, 80}, {52, 72}, {64, 56}}));
+        p.drawPath(smoothOpen({ { 14, 50 }, { 24, 42 }, { 36, 38 } }));
+        p.drawPath(smoothOpen({ { 34, 80 }, { 52, 72 }, { 64, 56 } }));
         p.setPen(Qt::NoPen);
         QRadialGradient glow(QPointF(30, 50), 14);
         glow.setColorAt(0, QColor(255, 255, 150, 255));
@@ -441,7 +448,7 @@ QImage renderJungle()
         p.drawEllipse(QPointF(30, 50), 1.2, 3.2);
         // Whiskers.
         p.setPen(QPen(QColor(150, 160, 180, 120), 0.8));
-        for (double dy : {-3.0, 1.0, 5.0})
+        for (double dy : { -3.0, 1.0, 5.0 })
             p.drawLine(QPointF(12, 74), QPointF(-22, 70 + dy * 2));
         p.restore();
     }
@@ -453,19 +460,19 @@ QImage renderJungle()
     {
         QPainter p(&near);
         prepare(p);
-        bigLeaf(p, {-40, 820}, -62, 420, 170, QColor(24, 70, 34), true);
-        bigLeaf(p, {1080, 840}, -122, 430, 180, QColor(22, 66, 32), true);
-        bigLeaf(p, {1070, -30}, 140, 300, 110, QColor(20, 56, 30));
-        bigLeaf(p, {-30, -20}, 35, 260, 100, QColor(20, 56, 30));
-        bigLeaf(p, {560, 830}, -100, 220, 90, QColor(22, 60, 30));
+        bigLeaf(p, { -40, 820 }, -62, 420, 170, QColor(24, 70, 34), true);
+        bigLeaf(p, { 1080, 840 }, -122, 430, 180, QColor(22, 66, 32), true);
+        bigLeaf(p, { 1070, -30 }, 140, 300, 110, QColor(20, 56, 30));
+        bigLeaf(p, { -30, -20 }, 35, 260, 100, QColor(20, 56, 30));
+        bigLeaf(p, { 560, 830 }, -100, 220, 90, QColor(22, 60, 30));
     }
     blur(near, 7);
     QImage frogLayer = layer();
     {
         QPainter p(&frogLayer);
         prepare(p);
-        bigLeaf(p, {20, 700}, -18, 360, 130, QColor(40, 100, 40));
-        frog(p, {200, 590}, 1.0);
+        bigLeaf(p, { 20, 700 }, -18, 360, 130, QColor(40, 100, 40));
+        frog(p, { 200, 590 }, 1.0);
     }
     // The frog and its leaf only in the moonlight: darker and bluer.
     for (int y = 0; y < frogLayer.height(); ++y) {

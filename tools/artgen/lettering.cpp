@@ -74,8 +74,8 @@ QPainterPath bolder(const QPainterPath &letters, double width)
 
 // Letters standing out of the picture: the outline extruded `depth` pixels
 // down and to the right in darkening `side` colour, the face on top.
-void extruded(QPainter &p, const QPainterPath &letters, const QBrush &face, const QColor &side, double depth,
-              const QColor &ink)
+void extruded(
+    QPainter &p, const QPainterPath &letters, const QBrush &face, const QColor &side, double depth, const QColor &ink)
 {
     p.setPen(Qt::NoPen);
     const int steps = int(depth * 4);
@@ -89,8 +89,9 @@ void extruded(QPainter &p, const QPainterPath &letters, const QBrush &face, cons
 
 QImage titleLogo(int ratio)
 {
-    return supersampled({254, 153}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters = setWord("Wuppdix", face("Yanone Kaffeesatz", "Bold"), QRectF(6, 10, 236, 124), 0.05, 0.88);
+    return supersampled({ 254, 153 }, ratio, Qt::white, 4, [](QPainter &p) {
+        const QPainterPath letters
+            = setWord("Wuppdix", face("Yanone Kaffeesatz", "Bold"), QRectF(6, 10, 236, 124), 0.05, 0.88);
         // The grey shadow, cast down and to the right.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(150, 150, 150));
@@ -115,14 +116,14 @@ QImage titleLogoShot(int ratio)
     QImage image = titleLogo(ratio);
     QPainter p(&image);
     prepare(p);
-    for (const QPointF &c : {QPointF(44, 48), QPointF(128, 100), QPointF(214, 60)})
+    for (const QPointF &c : { QPointF(44, 48), QPointF(128, 100), QPointF(214, 60) })
         p.drawImage(c - QPointF(16, 16), bulletHole(32, ratio));
     return image;
 }
 
 QImage monogramArt(int ratio)
 {
-    return supersampled({100, 90}, ratio, Qt::white, 4, [](QPainter &p) {
+    return supersampled({ 100, 90 }, ratio, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters = setWord("WX", face("League Spartan", "Black"), QRectF(5, 8, 82, 68), 0.06, 0.84);
         QLinearGradient colour(0, 10, 90, 74);
         colour.setColorAt(0, QColor(40, 90, 255));
@@ -136,8 +137,9 @@ QImage monogramArt(int ratio)
 
 QImage startWordArt(int ratio)
 {
-    return supersampled({134, 78}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters = setWord("Start", face("League Spartan", "Black"), QRectF(4, 6, 117, 60), 0.06, 0.84);
+    return supersampled({ 134, 78 }, ratio, Qt::white, 4, [](QPainter &p) {
+        const QPainterPath letters
+            = setWord("Start", face("League Spartan", "Black"), QRectF(4, 6, 117, 60), 0.06, 0.84);
         const QRectF r = letters.boundingRect();
         QLinearGradient colour(0, r.top(), 0, r.bottom());
         colour.setColorAt(0, QColor(235, 20, 20));
@@ -152,9 +154,9 @@ QImage startWordArt(int ratio)
 
 QImage fischWordArt(int ratio)
 {
-    return supersampled({115, 80}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters =
-            bolder(setWord("Fisch", face("Leckerli One", "Regular"), QRectF(5, 7, 102, 62), 0.04), 2.6);
+    return supersampled({ 115, 80 }, ratio, Qt::white, 4, [](QPainter &p) {
+        const QPainterPath letters
+            = bolder(setWord("Fisch", face("Leckerli One", "Regular"), QRectF(5, 7, 102, 62), 0.04), 2.6);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 40, 120, 110));
         p.drawPath(letters.translated(3, 3));
@@ -178,7 +180,7 @@ QImage fischWordArt(int ratio)
 
 QImage dschungelWordArt(int ratio)
 {
-    return supersampled({211, 76}, ratio, Qt::white, 4, [](QPainter &p) {
+    return supersampled({ 211, 76 }, ratio, Qt::white, 4, [](QPainter &p) {
         QFont f = face("Kaushan Script", "Regular", 40);
         const QString word = "Dschungel";
         const QFontMetricsF metrics(f);
@@ -235,13 +237,13 @@ void circuitFill(QPainter &p, const QPainterPath &letters, const QRectF &area)
     Rng rng(2024);
     const double grid = 4.0;
     const QColor gold(255, 222, 120), goldEdge(150, 110, 30);
-    const QPointF straight[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    const QPointF straight[] = { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } };
     // Traces: runs along the grid with 45-degree bends.
     QList<QPolygonF> runs;
     for (int i = 0; i < 38; ++i) {
         QPointF at(area.left() + grid * rng.below(int(area.width() / grid)),
-                   area.top() + grid * rng.below(int(area.height() / grid)));
-        QPolygonF run{at};
+            area.top() + grid * rng.below(int(area.height() / grid)));
+        QPolygonF run { at };
         int dir = rng.below(4);
         for (int leg = 0; leg < 3; ++leg) {
             at += straight[dir] * grid * (2 + rng.below(4));
@@ -257,13 +259,13 @@ void circuitFill(QPainter &p, const QPainterPath &letters, const QRectF &area)
         runs.append(run);
     }
     p.setBrush(Qt::NoBrush);
-    for (const auto &[colour, width] : {std::pair{goldEdge, 2.3}, {gold, 1.4}}) {
+    for (const auto &[colour, width] : { std::pair { goldEdge, 2.3 }, { gold, 1.4 } }) {
         p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (const QPolygonF &run : runs)
             p.drawPolyline(run);
     }
     for (const QPolygonF &run : runs)
-        for (const QPointF &end : {run.first(), run.last()}) {
+        for (const QPointF &end : { run.first(), run.last() }) {
             p.setPen(QPen(goldEdge, 0.5));
             p.setBrush(gold);
             p.drawEllipse(end, 1.6, 1.6);
@@ -298,8 +300,9 @@ void circuitFill(QPainter &p, const QPainterPath &letters, const QRectF &area)
 
 QImage computerWordArt(int ratio)
 {
-    return supersampled({262, 69}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters = bolder(setWord("Computer", face("Play", "Bold"), QRectF(5, 5, 248, 56), 0.05), 2.0);
+    return supersampled({ 262, 69 }, ratio, Qt::white, 4, [](QPainter &p) {
+        const QPainterPath letters
+            = bolder(setWord("Computer", face("Play", "Bold"), QRectF(5, 5, 248, 56), 0.05), 2.0);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(60, 60, 60, 110));
         p.drawPath(letters.translated(3, 3));
@@ -326,9 +329,9 @@ QImage computerWordArt(int ratio)
 
 QImage horrorWordArt(int ratio)
 {
-    return supersampled({129, 82}, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters =
-            bolder(setWord("Horror", face("Gamaliel", "Medium"), QRectF(4, 4, 121, 62), 0.06, 0.82), 1.4);
+    return supersampled({ 129, 82 }, ratio, Qt::white, 4, [](QPainter &p) {
+        const QPainterPath letters
+            = bolder(setWord("Horror", face("Gamaliel", "Medium"), QRectF(4, 4, 121, 62), 0.06, 0.82), 1.4);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawPath(letters);
@@ -351,7 +354,8 @@ QImage horrorWordArt(int ratio)
             QPainterPath drip;
             drip.moveTo(at - w - 1.2, base - 3);
             drip.quadTo(at - w, base, at - w * 0.7, base + len);
-            drip.cubicTo(at - w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len);
+            drip.cubicTo(
+                at - w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len);
             drip.quadTo(at + w, base, at + w + 1.2, base - 3);
             drip.closeSubpath();
             p.drawPath(drip);
@@ -361,7 +365,7 @@ QImage horrorWordArt(int ratio)
 
 QImage smileyWordArt(int ratio)
 {
-    return supersampled({182, 119}, ratio, Qt::white, 4, [](QPainter &p) {
+    return supersampled({ 182, 119 }, ratio, Qt::white, 4, [](QPainter &p) {
         const QPainterPath letters = setWord("Smiley", face("Cherry Bomb", "Regular"), QRectF(7, 14, 164, 88), 0.05);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(120, 120, 120));
@@ -392,7 +396,7 @@ QImage loudspeaker(int ratio)
 {
     // The sound objects show only the top-left 25 x 25 pixels: the speaker
     // and its two sound lines fit in there; the rest is white.
-    return supersampled({32, 32}, ratio, Qt::white, 8, [](QPainter &p) {
+    return supersampled({ 32, 32 }, ratio, Qt::white, 8, [](QPainter &p) {
         const QColor ink(70, 50, 0);
         // The magnet at the back and the cone opening to the right.
         QPainterPath magnet;
@@ -409,29 +413,32 @@ QImage loudspeaker(int ratio)
         yellow.setColorAt(0.5, QColor(255, 225, 0));
         yellow.setColorAt(1, QColor(220, 160, 0));
         inked(p, cone, yellow, ink, 0.9);
-        inked(p, ellipse({13.5, 12.5}, 1.4, 9), QColor(255, 200, 0), ink, 0.8);
+        inked(p, ellipse({ 13.5, 12.5 }, 1.4, 9), QColor(255, 200, 0), ink, 0.8);
         // Two short sound lines.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(40, 40, 40), 1.4, Qt::SolidLine, Qt::RoundCap));
-        for (double r : {4.0, 7.5})
+        for (double r : { 4.0, 7.5 })
             p.drawArc(QRectF(15 - r, 12.5 - r, 2 * r, 2 * r), -38 * 16, 76 * 16);
     });
 }
 
 } // namespace
 
-QImage titleLogoImage() { return titleLogo(1); }
+QImage titleLogoImage()
+{
+    return titleLogo(1);
+}
 
 QList<LetteringFace> letteringFaces()
 {
     return {
-        {"Yanone Kaffeesatz", "Bold", "fonts-yanone-kaffeesatz"}, // the title: tall and narrow
-        {"League Spartan", "Black", "fonts-league-spartan"},      // "Start" and the monogram, extruded
-        {"Leckerli One", "Regular", "fonts-leckerli-one"},        // "Fisch": round, fat, wet
-        {"Kaushan Script", "Regular", "fonts-kaushanscript"},     // "Dschungel": a brush on a wave
-        {"Play", "Bold", "fonts-play"},                           // "Computer": square and technical
-        {"Gamaliel", "Medium", "fonts-gamaliel"},                 // "Horror": black letter, dripping
-        {"Cherry Bomb", "Regular", "fonts-cherrybomb"},           // "Smiley": bubbly
+        { "Yanone Kaffeesatz", "Bold", "fonts-yanone-kaffeesatz" }, // the title: tall and narrow
+        { "League Spartan", "Black", "fonts-league-spartan" }, // "Start" and the monogram, extruded
+        { "Leckerli One", "Regular", "fonts-leckerli-one" }, // "Fisch": round, fat, wet
+        { "Kaushan Script", "Regular", "fonts-kaushanscript" }, // "Dschungel": a brush on a wave
+        { "Play", "Bold", "fonts-play" }, // "Computer": square and technical
+        { "Gamaliel", "Medium", "fonts-gamaliel" }, // "Horror": black letter, dripping
+        { "Cherry Bomb", "Regular", "fonts-cherrybomb" }, // "Smiley": bubbly
     };
 }
 

@@ -30,9 +30,8 @@ QImage bookshelves(QSize size, int shelves, Rng &rng)
     tex.fill(QColor(45, 25, 12));
     QPainter p(&tex);
     prepare(p);
-    static const QColor bindings[] = {QColor(110, 20, 20), QColor(30, 60, 30),  QColor(70, 40, 20),
-                                      QColor(20, 30, 70),  QColor(120, 90, 40), QColor(60, 15, 40),
-                                      QColor(90, 70, 50),  QColor(30, 30, 30)};
+    static const QColor bindings[] = { QColor(110, 20, 20), QColor(30, 60, 30), QColor(70, 40, 20), QColor(20, 30, 70),
+        QColor(120, 90, 40), QColor(60, 15, 40), QColor(90, 70, 50), QColor(30, 30, 30) };
     const double shelfHeight = size.height() / double(shelves);
     for (int s = 0; s < shelves; ++s) {
         const double floor = (s + 1) * shelfHeight - 10;
@@ -76,8 +75,8 @@ QImage bookshelves(QSize size, int shelves, Rng &rng)
 void mapOnto(QPainter &p, const QImage &tex, const QPolygonF &quad)
 {
     QTransform t;
-    const QPolygonF flat{QPointF(0, 0), QPointF(tex.width(), 0), QPointF(tex.width(), tex.height()),
-                         QPointF(0, tex.height())};
+    const QPolygonF flat { QPointF(0, 0), QPointF(tex.width(), 0), QPointF(tex.width(), tex.height()),
+        QPointF(0, tex.height()) };
     if (!QTransform::quadToQuad(flat, quad, t))
         return;
     p.save();
@@ -111,7 +110,8 @@ void candle(QPainter &p, QPointF base, double height, double width)
     p.drawPath(flame);
 }
 
-struct Light {
+struct Light
+{
     QPointF at;
     double reach;
     QColor colour;
@@ -136,7 +136,7 @@ QImage renderLibrary()
     for (int i = -6; i <= 6; ++i) {
         const double x = b.center().x() + i * b.width() / 6;
         p.drawLine(QPointF(b.center().x() + (x - b.center().x()), b.top()),
-                   QPointF(b.center().x() + (x - b.center().x()) * 4, -200));
+            QPointF(b.center().x() + (x - b.center().x()) * 4, -200));
     }
     QImage planks(800, 600, QImage::Format_RGB32);
     {
@@ -152,7 +152,7 @@ QImage renderLibrary()
             }
         }
     }
-    mapOnto(p, planks, QPolygonF{b.bottomLeft(), b.bottomRight(), QPointF(1500, 1100), QPointF(-700, 1100)});
+    mapOnto(p, planks, QPolygonF { b.bottomLeft(), b.bottomRight(), QPointF(1500, 1100), QPointF(-700, 1100) });
     // A red rug in front of the fire.
     QImage rug(400, 300, QImage::Format_RGB32);
     {
@@ -165,17 +165,17 @@ QImage renderLibrary()
         q.drawEllipse(QPointF(200, 150), 120, 80);
         q.drawRect(QRectF(40, 40, 320, 220));
     }
-    mapOnto(p, rug, QPolygonF{QPointF(300, 490), QPointF(500, 490), QPointF(620, 600), QPointF(180, 600)});
+    mapOnto(p, rug, QPolygonF { QPointF(300, 490), QPointF(500, 490), QPointF(620, 600), QPointF(180, 600) });
 
     // Side walls of books, in perspective.
-    const QImage leftShelves = bookshelves({1400, 700}, 6, rng);
-    const QImage rightShelves = bookshelves({1400, 700}, 6, rng);
-    mapOnto(p, leftShelves, QPolygonF{QPointF(-260, -80), b.topLeft(), b.bottomLeft(), QPointF(-260, 770)});
-    mapOnto(p, rightShelves, QPolygonF{b.topRight(), QPointF(1060, -80), QPointF(1060, 770), b.bottomRight()});
+    const QImage leftShelves = bookshelves({ 1400, 700 }, 6, rng);
+    const QImage rightShelves = bookshelves({ 1400, 700 }, 6, rng);
+    mapOnto(p, leftShelves, QPolygonF { QPointF(-260, -80), b.topLeft(), b.bottomLeft(), QPointF(-260, 770) });
+    mapOnto(p, rightShelves, QPolygonF { b.topRight(), QPointF(1060, -80), QPointF(1060, 770), b.bottomRight() });
 
     // The back wall: panelling, shelves left and right of the fireplace.
     p.fillRect(b, QColor(60, 36, 20));
-    const QImage backShelves = bookshelves({300, 800}, 6, rng);
+    const QImage backShelves = bookshelves({ 300, 800 }, 6, rng);
     p.drawImage(QRectF(b.left(), b.top(), 90, b.height()), backShelves);
     p.drawImage(QRectF(b.right() - 90, b.top(), 90, b.height()), backShelves.mirrored(true, false));
 
@@ -236,12 +236,12 @@ QImage renderLibrary()
         // A stern gentleman in a dark coat with a white collar.
         q.setPen(Qt::NoPen);
         q.setBrush(QColor(25, 20, 25));
-        q.drawPath(smoothClosed({{s.width() * 0.1, s.height()}, {s.width() * 0.2, s.height() * 0.7},
-                                 {s.width() * 0.5, s.height() * 0.6}, {s.width() * 0.8, s.height() * 0.7},
-                                 {s.width() * 0.9, s.height()}}));
+        q.drawPath(smoothClosed({ { s.width() * 0.1, s.height() }, { s.width() * 0.2, s.height() * 0.7 },
+            { s.width() * 0.5, s.height() * 0.6 }, { s.width() * 0.8, s.height() * 0.7 },
+            { s.width() * 0.9, s.height() } }));
         q.setBrush(QColor(225, 220, 205));
-        q.drawPolygon(QPolygonF{QPointF(s.width() * 0.4, s.height() * 0.62), QPointF(s.width() * 0.6, s.height() * 0.62),
-                                QPointF(s.width() * 0.5, s.height() * 0.8)});
+        q.drawPolygon(QPolygonF { QPointF(s.width() * 0.4, s.height() * 0.62),
+            QPointF(s.width() * 0.6, s.height() * 0.62), QPointF(s.width() * 0.5, s.height() * 0.8) });
         // Dark hair framing the face.
         q.setBrush(QColor(40, 28, 20));
         q.drawEllipse(QPointF(s.width() * 0.5, s.height() * 0.36), s.width() * 0.23, s.height() * 0.2);
@@ -250,18 +250,18 @@ QImage renderLibrary()
         face.setColorAt(0.7, QColor(170, 120, 85));
         face.setColorAt(1, QColor(90, 55, 35));
         q.setBrush(face);
-        q.drawPath(smoothClosed({{s.width() * 0.5, s.height() * 0.24}, {s.width() * 0.64, s.height() * 0.32},
-                                 {s.width() * 0.65, s.height() * 0.45}, {s.width() * 0.57, s.height() * 0.57},
-                                 {s.width() * 0.5, s.height() * 0.6}, {s.width() * 0.43, s.height() * 0.57},
-                                 {s.width() * 0.35, s.height() * 0.45}, {s.width() * 0.36, s.height() * 0.32}}));
+        q.drawPath(smoothClosed({ { s.width() * 0.5, s.height() * 0.24 }, { s.width() * 0.64, s.height() * 0.32 },
+            { s.width() * 0.65, s.height() * 0.45 }, { s.width() * 0.57, s.height() * 0.57 },
+            { s.width() * 0.5, s.height() * 0.6 }, { s.width() * 0.43, s.height() * 0.57 },
+            { s.width() * 0.35, s.height() * 0.45 }, { s.width() * 0.36, s.height() * 0.32 } }));
         // Nose shadow and a grey beard.
         q.setBrush(QColor(120, 80, 55));
-        q.drawPolygon(QPolygonF{QPointF(s.width() * 0.5, s.height() * 0.41), QPointF(s.width() * 0.53, s.height() * 0.48),
-                                QPointF(s.width() * 0.49, s.height() * 0.49)});
+        q.drawPolygon(QPolygonF { QPointF(s.width() * 0.5, s.height() * 0.41),
+            QPointF(s.width() * 0.53, s.height() * 0.48), QPointF(s.width() * 0.49, s.height() * 0.49) });
         q.setBrush(QColor(110, 100, 90));
-        q.drawPath(smoothClosed({{s.width() * 0.38, s.height() * 0.5}, {s.width() * 0.5, s.height() * 0.54},
-                                 {s.width() * 0.62, s.height() * 0.5}, {s.width() * 0.56, s.height() * 0.62},
-                                 {s.width() * 0.5, s.height() * 0.66}, {s.width() * 0.44, s.height() * 0.62}}));
+        q.drawPath(smoothClosed({ { s.width() * 0.38, s.height() * 0.5 }, { s.width() * 0.5, s.height() * 0.54 },
+            { s.width() * 0.62, s.height() * 0.5 }, { s.width() * 0.56, s.height() * 0.62 },
+            { s.width() * 0.5, s.height() * 0.66 }, { s.width() * 0.44, s.height() * 0.62 } }));
         q.setBrush(QColor(30, 20, 15));
         q.drawEllipse(QPointF(s.width() * 0.44, s.height() * 0.39), 2.4, 1.4);
         q.drawEllipse(QPointF(s.width() * 0.56, s.height() * 0.39), 2.4, 1.4);
@@ -276,11 +276,11 @@ QImage renderLibrary()
     p.setPen(QPen(QColor(170, 140, 70), 3));
     p.drawLine(QPointF(cx, 336), QPointF(cx, 322));
     p.drawLine(QPointF(cx - 22, 322), QPointF(cx + 22, 322));
-    candle(p, {cx - 22, 322}, 12, 6);
-    candle(p, {cx, 318}, 14, 6);
-    candle(p, {cx + 22, 322}, 12, 6);
-    candle(p, {cx - 95, 336}, 30, 8);
-    candle(p, {cx + 95, 336}, 30, 8);
+    candle(p, { cx - 22, 322 }, 12, 6);
+    candle(p, { cx, 318 }, 14, 6);
+    candle(p, { cx + 22, 322 }, 12, 6);
+    candle(p, { cx - 95, 336 }, 30, 8);
+    candle(p, { cx + 95, 336 }, 30, 8);
 
     // The marble bust on its pedestal, front right, turned towards the
     // fire.
@@ -302,19 +302,19 @@ QImage renderLibrary()
         marble.setColorAt(1, QColor(85, 82, 78));
         p.setBrush(marble);
         // Socle, draped shoulders, neck, head.
-        p.drawPath(smoothClosed({{-24, 0}, {-18, -22}, {18, -22}, {24, 0}}));
-        p.drawPath(smoothClosed({{-66, -20}, {-62, -66}, {-38, -90}, {-14, -98}, {16, -98}, {42, -88}, {64, -62},
-                                 {68, -20}}));
-        p.drawPath(smoothClosed({{-13, -94}, {-12, -128}, {13, -128}, {15, -94}}));
-        const QPainterPath head = smoothClosed({{0, -200}, {24, -192}, {33, -168}, {30, -144}, {12, -124}, {-8, -122},
-                                                {-17, -130}, {-21, -140}, {-25, -148}, {-32, -154}, {-25, -164},
-                                                {-23, -174}, {-19, -188}, {-10, -198}});
+        p.drawPath(smoothClosed({ { -24, 0 }, { -18, -22 }, { 18, -22 }, { 24, 0 } }));
+        p.drawPath(smoothClosed({ { -66, -20 }, { -62, -66 }, { -38, -90 }, { -14, -98 }, { 16, -98 }, { 42, -88 },
+            { 64, -62 }, { 68, -20 } }));
+        p.drawPath(smoothClosed({ { -13, -94 }, { -12, -128 }, { 13, -128 }, { 15, -94 } }));
+        const QPainterPath head = smoothClosed({ { 0, -200 }, { 24, -192 }, { 33, -168 }, { 30, -144 }, { 12, -124 },
+            { -8, -122 }, { -17, -130 }, { -21, -140 }, { -25, -148 }, { -32, -154 }, { -25, -164 }, { -23, -174 },
+            { -19, -188 }, { -10, -198 } });
         p.drawPath(head);
         // Folds of the drapery, the ear, the eye, the curls.
         p.setPen(QPen(QColor(110, 106, 100, 160), 2));
         p.setBrush(Qt::NoBrush);
-        for (double x : {-40.0, -20.0, 10.0, 34.0})
-            p.drawPath(smoothOpen({{x, -88}, {x + 6, -60}, {x + 2, -24}}));
+        for (double x : { -40.0, -20.0, 10.0, 34.0 })
+            p.drawPath(smoothOpen({ { x, -88 }, { x + 6, -60 }, { x + 2, -24 } }));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(120, 116, 110));
         p.drawEllipse(QPointF(12, -160), 5, 8);
@@ -334,11 +334,11 @@ QImage renderLibrary()
 
     // Light the scene: the fire, the candles, and a cold ambient.
     const QList<Light> lights = {
-        {{cx, 440}, 190, QColor(255, 140, 50), 0.95},
-        {{cx, 290}, 110, QColor(255, 200, 120), 0.45},
-        {{cx - 95, 300}, 90, QColor(255, 200, 120), 0.3},
-        {{cx + 95, 300}, 90, QColor(255, 200, 120), 0.3},
-        {{540, 330}, 200, QColor(255, 170, 90), 0.22},
+        { { cx, 440 }, 190, QColor(255, 140, 50), 0.95 },
+        { { cx, 290 }, 110, QColor(255, 200, 120), 0.45 },
+        { { cx - 95, 300 }, 90, QColor(255, 200, 120), 0.3 },
+        { { cx + 95, 300 }, 90, QColor(255, 200, 120), 0.3 },
+        { { 540, 330 }, 200, QColor(255, 170, 90), 0.22 },
     };
     QImage image(frame, QImage::Format_RGB32);
     for (int y = 0; y < frame.height(); ++y) {
@@ -357,15 +357,15 @@ QImage renderLibrary()
             const double n = 0.85 + 0.3 * noise.fractal(x / 120.0, y / 120.0, 2);
             const QRgb c = in[x];
             out[x] = qRgb(std::min(255, int(qRed(c) * r * n)), std::min(255, int(qGreen(c) * g * n)),
-                          std::min(255, int(qBlue(c) * bl * n)));
+                std::min(255, int(qBlue(c) * bl * n)));
         }
     }
     // The flames shine by their own light.
     {
         QPainter q(&image);
         prepare(q);
-        for (const QPointF &f : {QPointF(cx - 22, 310), QPointF(cx, 304), QPointF(cx + 22, 310), QPointF(cx - 95, 306),
-                                 QPointF(cx + 95, 306)})
+        for (const QPointF &f : { QPointF(cx - 22, 310), QPointF(cx, 304), QPointF(cx + 22, 310), QPointF(cx - 95, 306),
+                 QPointF(cx + 95, 306) })
             candle(q, f, 0.1, f.x() == cx - 95 || f.x() == cx + 95 ? 8 : 6);
     }
     bloom(image, 8, 0.5);

@@ -61,8 +61,8 @@ bool hasSize(const res::catalogue::Entry &entry, const Art &art, int ratio)
 {
     const QSize size = art.images.value(0).image.size(), expected = QSize(entry.width, entry.height) * ratio;
     if (size != expected) {
-        std::fprintf(stderr, "artgen: %s at %dx is %dx%d, not %dx%d\n", entry.name, ratio, size.width(),
-                     size.height(), expected.width(), expected.height());
+        std::fprintf(stderr, "artgen: %s at %dx is %dx%d, not %dx%d\n", entry.name, ratio, size.width(), size.height(),
+            expected.width(), expected.height());
         return false;
     }
     return true;
@@ -87,8 +87,8 @@ bool make(const res::catalogue::Entry &entry, const Registry &registry, const QS
     if (!res::catalogue::hasDoubleSize(entry.kind))
         return true;
     const Art twice = maker->second(2);
-    return hasSize(entry, twice, 2) &&
-           writeFile(stem + res::catalogue::doubleSizeSuffix, encodePng(twice.images.value(0).image));
+    return hasSize(entry, twice, 2)
+        && writeFile(stem + res::catalogue::doubleSizeSuffix, encodePng(twice.images.value(0).image));
 }
 
 bool generate(const QString &outDir, const QStringList &only)
@@ -110,8 +110,8 @@ bool generate(const QString &outDir, const QStringList &only)
     for (const auto &entry : res::catalogue::entries)
         if (only.isEmpty() || only.contains(QString::fromLatin1(entry.name)))
             todo.push_back(&entry);
-    std::atomic<size_t> next{0};
-    std::atomic<bool> ok{true};
+    std::atomic<size_t> next { 0 };
+    std::atomic<bool> ok { true };
     auto worker = [&] {
         for (size_t i = next++; i < todo.size(); i = next++)
             if (!make(*todo[i], registry, outDir))
@@ -127,7 +127,8 @@ bool generate(const QString &outDir, const QStringList &only)
 }
 
 // One labelled cell of a contact sheet.
-struct Cell {
+struct Cell
+{
     QString label;
     QList<QImage> images;
 };
@@ -179,7 +180,7 @@ QImage sheet(const QList<Cell> &cells, int scale, int columns)
                 for (int yy = area.top(); yy <= area.bottom(); yy += 4)
                     for (int xx = area.left(); xx <= area.right(); xx += 4)
                         p.fillRect(QRect(xx, yy, 4, 4).intersected(area),
-                                   ((xx / 4 + yy / 4) % 2) ? QColor(200, 200, 200) : QColor(150, 150, 150));
+                            ((xx / 4 + yy / 4) % 2) ? QColor(200, 200, 200) : QColor(150, 150, 150));
             };
             const QRect one(cx, r.top() + labelHeight, img.width(), img.height());
             checks(one);
@@ -221,7 +222,7 @@ bool contactSheets(const QString &outDir, const QString &prefix)
         if (entry.kind == Kind::Sound)
             continue;
         const QString stem = outDir + '/' + res::catalogue::folder(entry.kind) + entry.name;
-        Cell cell{QString::fromLatin1(entry.name), readImages(stem + res::catalogue::extension(entry.kind))};
+        Cell cell { QString::fromLatin1(entry.name), readImages(stem + res::catalogue::extension(entry.kind)) };
         if (cell.images.isEmpty())
             return false;
         if (res::catalogue::hasDoubleSize(entry.kind)) {
@@ -231,12 +232,13 @@ bool contactSheets(const QString &outDir, const QString &prefix)
             if (twice.isEmpty())
                 return false;
             const QImage &one = cell.images.first();
-            Cell pair{cell.label, {one.scaled(one.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), twice.first()}};
+            Cell pair { cell.label,
+                { one.scaled(one.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), twice.first() } };
             (entry.width <= 33 ? small2x : large2x).append(pair);
         }
         if (entry.kind == Kind::Photo) {
             // As the playfield shows it: stretched to 441 x 360.
-            cell.images = {cell.images[0].scaled(441, 360, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
+            cell.images = { cell.images[0].scaled(441, 360, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) };
             photos.append(cell);
         } else if (entry.width <= 33) {
             small.append(cell);
@@ -247,7 +249,7 @@ bool contactSheets(const QString &outDir, const QString &prefix)
     // The small pictures on one sheet; the larger ones, at 4x too, a few
     // to a sheet so that each stays a size one can look at.
     bool ok = sheet(small, 4, 6).save(prefix + "-small.png") && sheet(photos, 2, 1).save(prefix + "-photos.png");
-    QStringList written{prefix + "-small.png", prefix + "-photos.png"};
+    QStringList written { prefix + "-small.png", prefix + "-photos.png" };
     for (int page = 0; page * 3 < large.size(); ++page) {
         const QString file = QString("%1-large%2.png").arg(prefix).arg(page + 1);
         ok = ok && sheet(large.mid(page * 3, 3), 4, 1).save(file);
@@ -281,14 +283,14 @@ int main(int argc, char **argv)
     // The small print of some pictures is drawn in these families (Debian:
     // fonts-dejavu-core, fonts-liberation2); without them fontconfig
     // substitutes others.
-    for (const char *family : {"DejaVu Sans", "Liberation Sans", "Liberation Mono"})
+    for (const char *family : { "DejaVu Sans", "Liberation Sans", "Liberation Mono" })
         if (!QFontDatabase::hasFamily(family))
             std::fprintf(stderr, "artgen: font family %s is missing; the lettering will look different\n", family);
     bool faces = true;
     for (const LetteringFace &face : letteringFaces())
         if (!QFontDatabase::styles(QString::fromLatin1(face.family)).contains(QString::fromLatin1(face.style))) {
             std::fprintf(stderr, "artgen: the lettering needs the face %s %s (Debian package %s)\n", face.family,
-                         face.style, face.package);
+                face.style, face.package);
             faces = false;
         }
     if (!faces)

@@ -12,7 +12,9 @@
 namespace artgen {
 
 Camera::Camera(QVector3D pos, double pitchDegrees, double f, QSize size)
-    : position(pos), focal(f), image(size)
+    : position(pos)
+    , focal(f)
+    , image(size)
 {
     const double pitch = pitchDegrees * M_PI / 180;
     forward = QVector3D(0, float(std::cos(pitch)), float(-std::sin(pitch)));
@@ -24,11 +26,14 @@ QPointF Camera::project(const QVector3D &p) const
 {
     const QVector3D d = p - position;
     const double z = std::max(0.05, double(QVector3D::dotProduct(d, forward)));
-    return {image.width() / 2 + focal * QVector3D::dotProduct(d, right) / z,
-            image.height() / 2 - focal * QVector3D::dotProduct(d, up) / z};
+    return { image.width() / 2 + focal * QVector3D::dotProduct(d, right) / z,
+        image.height() / 2 - focal * QVector3D::dotProduct(d, up) / z };
 }
 
-double Camera::depth(const QVector3D &p) const { return QVector3D::dotProduct(p - position, forward); }
+double Camera::depth(const QVector3D &p) const
+{
+    return QVector3D::dotProduct(p - position, forward);
+}
 
 void depthOfField(QImage &image, int radius, const std::function<double(int, int)> &amount)
 {
@@ -43,8 +48,8 @@ void depthOfField(QImage &image, int radius, const std::function<double(int, int
             if (t <= 0)
                 continue;
             line[x] = qRgb(int(qRed(line[x]) + (qRed(s[x]) - qRed(line[x])) * t),
-                           int(qGreen(line[x]) + (qGreen(s[x]) - qGreen(line[x])) * t),
-                           int(qBlue(line[x]) + (qBlue(s[x]) - qBlue(line[x])) * t));
+                int(qGreen(line[x]) + (qGreen(s[x]) - qGreen(line[x])) * t),
+                int(qBlue(line[x]) + (qBlue(s[x]) - qBlue(line[x])) * t));
         }
     }
 }

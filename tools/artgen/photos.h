@@ -13,14 +13,15 @@
 
 namespace artgen {
 
-QImage renderCircuitBoard();  // 800 x 600
-QImage renderJungle();        // 1024 x 768
-QImage renderCoralReef();     // 1024 x 768
-QImage renderLibrary();       // 800 x 600
-QImage renderStation();       // 800 x 600
+QImage renderCircuitBoard(); // 800 x 600
+QImage renderJungle(); // 1024 x 768
+QImage renderCoralReef(); // 1024 x 768
+QImage renderLibrary(); // 800 x 600
+QImage renderStation(); // 800 x 600
 
 // A pinhole camera: world x to the right, y away from the viewer, z up.
-class Camera {
+class Camera
+{
 public:
     Camera(QVector3D position, double pitchDegrees, double focal, QSize image);
     QPointF project(const QVector3D &p) const;

@@ -86,29 +86,29 @@ void tropicalFish(QPainter &p, QPointF at, double length, bool facingRight, Spec
     }
     const QColor ink(20, 20, 30);
     // Tail.
-    inked(p, smoothClosed({{84, 0}, {102, -h * 0.55}, {97, 0}, {102, h * 0.55}}), fin, ink, 0.8);
+    inked(p, smoothClosed({ { 84, 0 }, { 102, -h * 0.55 }, { 97, 0 }, { 102, h * 0.55 } }), fin, ink, 0.8);
     // Fins above and below.
     if (species == Species::Angel) {
-        inked(p, smoothClosed({{30, -h * 0.8}, {70, -h * 2.2}, {74, -h * 0.6}}), fin, ink, 0.8);
-        inked(p, smoothClosed({{30, h * 0.8}, {70, h * 2.2}, {74, h * 0.6}}), fin, ink, 0.8);
+        inked(p, smoothClosed({ { 30, -h * 0.8 }, { 70, -h * 2.2 }, { 74, -h * 0.6 } }), fin, ink, 0.8);
+        inked(p, smoothClosed({ { 30, h * 0.8 }, { 70, h * 2.2 }, { 74, h * 0.6 } }), fin, ink, 0.8);
     } else {
-        inked(p, smoothClosed({{24, -h * 0.85}, {56, -h * 1.35}, {80, -h * 0.4}}), fin, ink, 0.8);
-        inked(p, smoothClosed({{40, h * 0.8}, {60, h * 1.2}, {80, h * 0.4}}), fin, ink, 0.8);
+        inked(p, smoothClosed({ { 24, -h * 0.85 }, { 56, -h * 1.35 }, { 80, -h * 0.4 } }), fin, ink, 0.8);
+        inked(p, smoothClosed({ { 40, h * 0.8 }, { 60, h * 1.2 }, { 80, h * 0.4 } }), fin, ink, 0.8);
     }
     // Body, rounder for the tall ones, shaded from above.
     QLinearGradient shade(0, -h, 0, h);
     shade.setColorAt(0, body.lighter(130));
     shade.setColorAt(0.5, body);
     shade.setColorAt(1, body.darker(170));
-    const QPainterPath shape = smoothClosed({{0, 2}, {18, -h * 0.95}, {60, -h}, {86, -h * 0.35}, {90, 0}, {86, h * 0.35},
-                                             {60, h}, {18, h * 0.95}});
+    const QPainterPath shape = smoothClosed({ { 0, 2 }, { 18, -h * 0.95 }, { 60, -h }, { 86, -h * 0.35 }, { 90, 0 },
+        { 86, h * 0.35 }, { 60, h }, { 18, h * 0.95 } });
     inked(p, shape, shade, ink, 0.9);
     p.save();
     p.setClipPath(shape);
     p.setPen(Qt::NoPen);
     switch (species) {
     case Species::Clown:
-        for (double x : {20.0, 50.0, 80.0}) {
+        for (double x : { 20.0, 50.0, 80.0 }) {
             p.setBrush(ink);
             p.drawRect(QRectF(x - 7, -h, 14, 2 * h));
             p.setBrush(Qt::white);
@@ -117,11 +117,12 @@ void tropicalFish(QPainter &p, QPointF at, double length, bool facingRight, Spec
         break;
     case Species::BlueTang:
         p.setBrush(QColor(10, 20, 50));
-        p.drawPath(smoothClosed({{26, -10}, {60, -18}, {86, -4}, {60, -8}, {40, 2}, {60, 10}, {40, 8}}));
+        p.drawPath(
+            smoothClosed({ { 26, -10 }, { 60, -18 }, { 86, -4 }, { 60, -8 }, { 40, 2 }, { 60, 10 }, { 40, 8 } }));
         break;
     case Species::Angel:
         p.setBrush(QColor(30, 30, 40));
-        for (double x : {30.0, 52.0, 74.0})
+        for (double x : { 30.0, 52.0, 74.0 })
             p.drawRect(QRectF(x - 4, -h * 2, 8, h * 4));
         break;
     case Species::Butterfly:
@@ -172,7 +173,8 @@ void brainCoral(QPainter &p, QPointF base, double w, double h, QColor colour, Rn
     p.drawImage(QPointF(base.x() - iw / 2.0, base.y() - ih), dome);
 }
 
-void branchCoral(QPainter &p, QPointF base, double angle, double length, double width, QColor colour, int depth, Rng &rng)
+void branchCoral(
+    QPainter &p, QPointF base, double angle, double length, double width, QColor colour, int depth, Rng &rng)
 {
     const QPointF tip = base + QPointF(std::sin(angle), -std::cos(angle)) * length;
     QLinearGradient g(base, tip);
@@ -187,8 +189,8 @@ void branchCoral(QPainter &p, QPointF base, double angle, double length, double 
         return;
     }
     for (int i = 0; i < 2 + (rng.uniform() < 0.3); ++i)
-        branchCoral(p, tip, angle + rng.range(-0.6, 0.6), length * rng.range(0.6, 0.85), width * 0.78, colour, depth - 1,
-                    rng);
+        branchCoral(
+            p, tip, angle + rng.range(-0.6, 0.6), length * rng.range(0.6, 0.85), width * 0.78, colour, depth - 1, rng);
 }
 
 void seaFan(QPainter &p, QPointF base, double size, QColor colour, Rng &rng)
@@ -200,7 +202,7 @@ void seaFan(QPainter &p, QPointF base, double size, QColor colour, Rng &rng)
         QPointF mid = base + QPointF(std::sin(a * 0.6) * len * 0.5, -std::cos(a * 0.6) * len * 0.5);
         QPointF tip = base + QPointF(std::sin(a) * len, -std::cos(a) * len);
         p.setPen(QPen(colour, rng.range(1.0, 2.2)));
-        p.drawPath(smoothOpen({base, mid, tip}));
+        p.drawPath(smoothOpen({ base, mid, tip }));
     }
     // The fine mesh between the branches.
     p.setPen(QPen(QColor(colour.red(), colour.green(), colour.blue(), 90), 0.8));
@@ -234,17 +236,17 @@ void anemone(QPainter &p, QPointF base, double size, QColor colour, Rng &rng)
         const double len = size * rng.range(0.5, 1.0);
         const QPointF tip = base + QPointF(std::sin(a) * len, -std::cos(a) * len * 0.8);
         p.setPen(QPen(colour.lighter(int(rng.range(90, 150))), size * 0.07, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(smoothOpen({base, (base + tip) / 2 + QPointF(rng.range(-6, 6), 0), tip}));
+        p.drawPath(smoothOpen({ base, (base + tip) / 2 + QPointF(rng.range(-6, 6), 0), tip }));
     }
 }
 
 // A reef of the given extent: rocks and corals standing on the sand line.
 void reef(QPainter &p, double top, double bottom, double scale, Rng &rng, int count)
 {
-    static const QColor coralColours[] = {QColor(230, 90, 150), QColor(250, 160, 60), QColor(170, 80, 220),
-                                          QColor(240, 220, 90), QColor(90, 200, 180), QColor(230, 70, 60)};
+    static const QColor coralColours[] = { QColor(230, 90, 150), QColor(250, 160, 60), QColor(170, 80, 220),
+        QColor(240, 220, 90), QColor(90, 200, 180), QColor(230, 70, 60) };
     // Rock base.
-    QList<QPointF> rock{{-50, bottom + 50}};
+    QList<QPointF> rock { { -50, bottom + 50 } };
     for (double x = -50; x <= 1080; x += 60 * scale)
         rock.append(QPointF(x, top + (bottom - top) * 0.35 + rng.range(-30, 30) * scale));
     rock.append(QPointF(1080, bottom + 50));
@@ -270,7 +272,7 @@ void reef(QPainter &p, double top, double bottom, double scale, Rng &rng, int co
         case 3:
             for (int k = 0; k < 3; ++k)
                 tubeSponge(p, base + QPointF(k * 18 * scale, rng.range(-5, 5)), rng.range(14, 22) * scale,
-                           rng.range(40, 90) * scale, c);
+                    rng.range(40, 90) * scale, c);
             break;
         default:
             anemone(p, base, rng.range(30, 60) * scale, c, rng);
@@ -286,13 +288,14 @@ void diver(QPainter &p, QPointF at, double s)
     p.scale(s, s);
     const QColor suit(25, 30, 40), ink(5, 5, 10);
     // Fins.
-    inked(p, smoothClosed({{250, -10}, {330, -40}, {336, -20}, {262, 4}}), QColor(240, 200, 20), ink, 1.5);
-    inked(p, smoothClosed({{246, 16}, {326, 30}, {322, 48}, {250, 32}}), QColor(220, 180, 10), ink, 1.5);
+    inked(p, smoothClosed({ { 250, -10 }, { 330, -40 }, { 336, -20 }, { 262, 4 } }), QColor(240, 200, 20), ink, 1.5);
+    inked(p, smoothClosed({ { 246, 16 }, { 326, 30 }, { 322, 48 }, { 250, 32 } }), QColor(220, 180, 10), ink, 1.5);
     // Legs, body and arms.
     p.setPen(QPen(suit, 26, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(150, 8), QPointF(252, -4));
     p.drawLine(QPointF(150, 14), QPointF(248, 24));
-    inked(p, smoothClosed({{40, -10}, {100, -28}, {170, -16}, {176, 22}, {100, 30}, {40, 20}}), suit, ink, 1.5);
+    inked(p, smoothClosed({ { 40, -10 }, { 100, -28 }, { 170, -16 }, { 176, 22 }, { 100, 30 }, { 40, 20 } }), suit, ink,
+        1.5);
     // The yellow tank on the back.
     QLinearGradient steel(0, -50, 0, -20);
     steel.setColorAt(0, QColor(255, 240, 120));
@@ -304,17 +307,17 @@ void diver(QPainter &p, QPointF at, double s)
     p.drawLine(QPointF(60, 0), QPointF(6, 20));
     p.drawLine(QPointF(70, 10), QPointF(20, 36));
     // Head with mask and regulator.
-    inked(p, ellipse({30, -6}, 22, 20), suit, ink, 1.5);
+    inked(p, ellipse({ 30, -6 }, 22, 20), suit, ink, 1.5);
     QLinearGradient glass(0, -18, 0, 2);
     glass.setColorAt(0, QColor(200, 240, 255));
     glass.setColorAt(1, QColor(40, 90, 140));
     QPainterPath mask;
     mask.addRoundedRect(QRectF(6, -18, 22, 16), 5, 5);
     inked(p, mask, glass, ink, 2);
-    inked(p, ellipse({14, 10}, 6, 5), QColor(60, 60, 70), ink, 1);
+    inked(p, ellipse({ 14, 10 }, 6, 5), QColor(60, 60, 70), ink, 1);
     p.setPen(QPen(QColor(50, 50, 60), 3));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(smoothOpen({{14, 12}, {40, 30}, {80, -26}}));
+    p.drawPath(smoothOpen({ { 14, 12 }, { 40, 30 }, { 80, -26 } }));
     p.restore();
 }
 
@@ -332,8 +335,8 @@ QImage renderCoralReef()
         const double t = y / double(frame.height());
         for (int x = 0; x < frame.width(); ++x) {
             const double n = noise.fractal(x / 300.0, y / 120.0, 3) - 0.5;
-            line[x] = qRgb(std::clamp(int(40 - 40 * t + 20 * n), 0, 255), std::clamp(int(170 - 120 * t + 20 * n), 0, 255),
-                           std::clamp(int(225 - 120 * t + 20 * n), 0, 255));
+            line[x] = qRgb(std::clamp(int(40 - 40 * t + 20 * n), 0, 255),
+                std::clamp(int(170 - 120 * t + 20 * n), 0, 255), std::clamp(int(225 - 120 * t + 20 * n), 0, 255));
         }
     }
     // The surface, rippling, seen from below.
@@ -361,7 +364,8 @@ QImage renderCoralReef()
             g.setColorAt(0, QColor(200, 240, 255, 90));
             g.setColorAt(1, QColor(200, 240, 255, 0));
             p.setBrush(g);
-            p.drawPolygon(QPolygonF{QPointF(x, -10), QPointF(x + w, -10), QPointF(x - 120 + w * 3, 760), QPointF(x - 200, 760)});
+            p.drawPolygon(QPolygonF {
+                QPointF(x, -10), QPointF(x + w, -10), QPointF(x - 120 + w * 3, 760), QPointF(x - 200, 760) });
         }
         p.end();
         blur(rays, 14);
@@ -377,8 +381,8 @@ QImage renderCoralReef()
         prepare(p);
         reef(p, 430, 560, 0.45, rng, 50);
         for (int i = 0; i < 40; ++i)
-            tropicalFish(p, {rng.range(550, 900) + i * 2, rng.range(280, 360)}, 16, true, Species::BlueTang,
-                         rng.range(-5, 5));
+            tropicalFish(
+                p, { rng.range(550, 900) + i * 2, rng.range(280, 360) }, 16, true, Species::BlueTang, rng.range(-5, 5));
     }
     haze(far, 0.7, QColor(30, 110, 170));
     blur(far, 3);
@@ -389,7 +393,7 @@ QImage renderCoralReef()
     {
         QPainter p(&middle);
         prepare(p);
-        QPainterPath sand = smoothOpen({{-20, 600}, {300, 560}, {700, 590}, {1050, 570}});
+        QPainterPath sand = smoothOpen({ { -20, 600 }, { 300, 560 }, { 700, 590 }, { 1050, 570 } });
         sand.lineTo(1050, 800);
         sand.lineTo(-20, 800);
         QLinearGradient g(0, 560, 0, 768);
@@ -399,10 +403,10 @@ QImage renderCoralReef()
         p.setBrush(g);
         p.drawPath(sand);
         reef(p, 520, 680, 0.8, rng, 60);
-        diver(p, {300, 210}, 0.9);
+        diver(p, { 300, 210 }, 0.9);
         for (int i = 0; i < 12; ++i)
-            tropicalFish(p, {rng.range(100, 950), rng.range(380, 520)}, rng.range(30, 44), rng.uniform() < 0.5,
-                         Species(rng.below(5)), rng.range(-8, 8));
+            tropicalFish(p, { rng.range(100, 950), rng.range(380, 520) }, rng.range(30, 44), rng.uniform() < 0.5,
+                Species(rng.below(5)), rng.range(-8, 8));
     }
     haze(middle, 0.35, QColor(30, 110, 170));
     blur(middle, 1);
@@ -433,13 +437,13 @@ QImage renderCoralReef()
         QPainter p(&near);
         prepare(p);
         reef(p, 640, 800, 1.4, rng, 36);
-        anemone(p, {760, 730}, 90, QColor(240, 200, 120), rng);
-        tropicalFish(p, {720, 640}, 70, true, Species::Clown, -6);
-        tropicalFish(p, {820, 660}, 60, false, Species::Clown, 4);
-        tropicalFish(p, {150, 470}, 110, true, Species::YellowTang, 0);
-        tropicalFish(p, {520, 420}, 90, false, Species::Angel, -4);
-        tropicalFish(p, {880, 360}, 100, false, Species::BlueTang, 6);
-        tropicalFish(p, {420, 640}, 64, true, Species::Butterfly, 3);
+        anemone(p, { 760, 730 }, 90, QColor(240, 200, 120), rng);
+        tropicalFish(p, { 720, 640 }, 70, true, Species::Clown, -6);
+        tropicalFish(p, { 820, 660 }, 60, false, Species::Clown, 4);
+        tropicalFish(p, { 150, 470 }, 110, true, Species::YellowTang, 0);
+        tropicalFish(p, { 520, 420 }, 90, false, Species::Angel, -4);
+        tropicalFish(p, { 880, 360 }, 100, false, Species::BlueTang, 6);
+        tropicalFish(p, { 420, 640 }, 64, true, Species::Butterfly, 3);
     }
     haze(near, 0.12, QColor(30, 110, 170));
     over(image, near);
@@ -454,7 +458,7 @@ QImage renderCoralReef()
             const double c = std::pow(std::max(0.0, 1 - std::abs(n - 0.5) * 5), 2) * 30 * fade;
             const QRgb v = line[x];
             line[x] = qRgb(std::min(255, int(qRed(v) + c * 0.8)), std::min(255, int(qGreen(v) + c)),
-                           std::min(255, int(qBlue(v) + c)));
+                std::min(255, int(qBlue(v) + c)));
         }
     }
     {

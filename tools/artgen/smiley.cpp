@@ -23,12 +23,12 @@ void smileyFace(QPainter &p, const QColor &light, const QColor &mid, const QColo
     face.setColorAt(0, light);
     face.setColorAt(0.55, mid);
     face.setColorAt(1, edge);
-    inked(p, ellipse({16, 16.5}, 14.6, 14.6), face, QColor(90, 50, 0), 0.9);
+    inked(p, ellipse({ 16, 16.5 }, 14.6, 14.6), face, QColor(90, 50, 0), 0.9);
     if (cheeks) {
         QRadialGradient blush(QPointF(0, 0), 3.5);
         blush.setColorAt(0, QColor(255, 80, 80, 210));
         blush.setColorAt(1, QColor(255, 80, 80, 0));
-        for (double x : {7.5, 24.5}) {
+        for (double x : { 7.5, 24.5 }) {
             p.save();
             p.translate(x, 20);
             p.setPen(Qt::NoPen);
@@ -41,7 +41,7 @@ void smileyFace(QPainter &p, const QColor &light, const QColor &mid, const QColo
 
 QImage smileyOnBlack(int ratio)
 {
-    return supersampled({32, 33}, ratio, Qt::black, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, Qt::black, 8, [](QPainter &p) {
         smileyFace(p, QColor(255, 240, 120), QColor(255, 190, 20), QColor(235, 120, 0), true);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(40, 20, 0));
@@ -59,8 +59,8 @@ void laughingFace(QPainter &p)
     smileyFace(p, QColor(255, 255, 150), QColor(255, 225, 0), QColor(225, 160, 0), false);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(40, 20, 0), 1.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(smoothOpen({{8.5, 12.5}, {11, 9.5}, {13.5, 12.5}}));
-    p.drawPath(smoothOpen({{18.5, 12.5}, {21, 9.5}, {23.5, 12.5}}));
+    p.drawPath(smoothOpen({ { 8.5, 12.5 }, { 11, 9.5 }, { 13.5, 12.5 } }));
+    p.drawPath(smoothOpen({ { 18.5, 12.5 }, { 21, 9.5 }, { 23.5, 12.5 } }));
     QPainterPath mouth;
     mouth.moveTo(7.5, 17);
     mouth.lineTo(24.5, 17);
@@ -77,12 +77,12 @@ void laughingFace(QPainter &p)
 
 QImage laughingSmiley(int ratio)
 {
-    return supersampled({32, 33}, ratio, chooserGrey, 8, laughingFace);
+    return supersampled({ 32, 33 }, ratio, chooserGrey, 8, laughingFace);
 }
 
 QImage sketchedFace(int ratio)
 {
-    return supersampled({32, 33}, ratio, chooserGrey, 8, [](QPainter &p) {
+    return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
         // A sheet of white with a laughing face in pencil lines.
         p.fillRect(QRectF(2, 2, 28, 29), Qt::white);
         Rng rng(3);
@@ -102,14 +102,15 @@ QImage sketchedFace(int ratio)
             head.append(QPointF(16 + 12.5 * std::cos(a), 16.5 + 13 * std::sin(a)));
         }
         sketch(head, true, 1.0);
-        sketch({{9, 12.5}, {11, 10}, {13.5, 12.5}}, false, 1.0);
-        sketch({{18.5, 12.5}, {21, 10}, {23, 12.5}}, false, 1.0);
-        sketch({{8.5, 17.5}, {16, 18}, {23.5, 17.5}, {20, 25}, {16, 26.3}, {12, 25}, {8.5, 17.5}}, false, 1.0);
-        sketch({{12, 23.5}, {16, 22}, {20, 23.5}}, false, 0.7);
-        sketch({{15.5, 13.5}, {14.8, 15.8}, {16.5, 16}}, false, 0.7);
+        sketch({ { 9, 12.5 }, { 11, 10 }, { 13.5, 12.5 } }, false, 1.0);
+        sketch({ { 18.5, 12.5 }, { 21, 10 }, { 23, 12.5 } }, false, 1.0);
+        sketch({ { 8.5, 17.5 }, { 16, 18 }, { 23.5, 17.5 }, { 20, 25 }, { 16, 26.3 }, { 12, 25 }, { 8.5, 17.5 } },
+            false, 1.0);
+        sketch({ { 12, 23.5 }, { 16, 22 }, { 20, 23.5 } }, false, 0.7);
+        sketch({ { 15.5, 13.5 }, { 14.8, 15.8 }, { 16.5, 16 } }, false, 0.7);
         // Laugh lines.
-        sketch({{5, 8}, {6.5, 9.5}}, false, 0.6);
-        sketch({{27, 8}, {25.5, 9.5}}, false, 0.6);
+        sketch({ { 5, 8 }, { 6.5, 9.5 } }, false, 0.6);
+        sketch({ { 27, 8 }, { 25.5, 9.5 } }, false, 0.6);
     });
 }
 

@@ -95,11 +95,11 @@ std::vector<std::int16_t> shot()
 
 void addSounds(Registry &r)
 {
-    r["splashSound"] = [](int) { return Art{{}, shot()}; };
+    r["splashSound"] = [](int) { return Art { {}, shot() }; };
     r["launchSound"] = [](int) {
         std::vector<std::int16_t> s = shot();
         s.resize(launchSamples);
-        return Art{{}, s};
+        return Art { {}, s };
     };
 }
 

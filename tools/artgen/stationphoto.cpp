@@ -29,7 +29,10 @@ QImage layer()
     return image;
 }
 
-QVector3D v(double x, double y, double z) { return QVector3D(float(x), float(y), float(z)); }
+QVector3D v(double x, double y, double z)
+{
+    return QVector3D(float(x), float(y), float(z));
+}
 
 // The smear of a fast exposure: each pixel averaged along the line towards
 // the vanishing point.
@@ -60,9 +63,9 @@ QPainterPath person(QPointF feet, double height, bool hat, Rng &rng)
     const double w = height * rng.range(0.22, 0.28);
     QPainterPath body;
     // Coat, legs and head.
-    body.addPath(smoothClosed({feet + QPointF(-w * 0.5, -height * 0.15), feet + QPointF(-w * 0.55, -height * 0.7),
-                               feet + QPointF(-w * 0.3, -height * 0.82), feet + QPointF(w * 0.3, -height * 0.82),
-                               feet + QPointF(w * 0.55, -height * 0.7), feet + QPointF(w * 0.5, -height * 0.15)}));
+    body.addPath(smoothClosed({ feet + QPointF(-w * 0.5, -height * 0.15), feet + QPointF(-w * 0.55, -height * 0.7),
+        feet + QPointF(-w * 0.3, -height * 0.82), feet + QPointF(w * 0.3, -height * 0.82),
+        feet + QPointF(w * 0.55, -height * 0.7), feet + QPointF(w * 0.5, -height * 0.15) }));
     body.addRect(QRectF(feet.x() - w * 0.3, feet.y() - height * 0.2, w * 0.22, height * 0.2));
     body.addRect(QRectF(feet.x() + w * 0.08, feet.y() - height * 0.2, w * 0.22, height * 0.2));
     body.addEllipse(feet + QPointF(0, -height * 0.9), w * 0.2, height * 0.075);
@@ -125,13 +128,14 @@ QImage renderStation()
         p.setPen(QPen(QColor(35, 32, 30, 120), std::max(0.5, 0.08 * scale)));
         // Lattice work inside the rib.
         for (int i = 0; i < 40; i += 2)
-            p.drawLine(archPoint(M_PI * i / 40, y), P(hallHalfWidth * 0.96 * std::cos(M_PI * (i + 1) / 40), y,
-                                                      springing + hallHalfWidth * 0.76 * std::sin(M_PI * (i + 1) / 40)));
+            p.drawLine(archPoint(M_PI * i / 40, y),
+                P(hallHalfWidth * 0.96 * std::cos(M_PI * (i + 1) / 40), y,
+                    springing + hallHalfWidth * 0.76 * std::sin(M_PI * (i + 1) / 40)));
     }
     // Side walls below the vault: brick arcades, darker.
-    for (int side : {-1, 1}) {
+    for (int side : { -1, 1 }) {
         const double x = side * hallHalfWidth;
-        QPolygonF wall{P(x, 3, 0), P(x, far, 0), P(x, far, springing), P(x, 3, springing)};
+        QPolygonF wall { P(x, 3, 0), P(x, far, 0), P(x, far, springing), P(x, 3, springing) };
         QLinearGradient g(P(x, 3, 0), P(x, far, 0));
         g.setColorAt(0, QColor(70, 62, 55));
         g.setColorAt(1, QColor(165, 160, 150));
@@ -154,14 +158,15 @@ QImage renderStation()
     // The floor: tracks with sleepers and rails, and the platforms.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(60, 56, 50));
-    p.drawPolygon(QPolygonF{P(-hallHalfWidth, 2, 0), P(hallHalfWidth, 2, 0), P(hallHalfWidth, far, 0), P(-hallHalfWidth, far, 0)});
-    for (double trackX : {-8.5, -0.5}) {
+    p.drawPolygon(QPolygonF {
+        P(-hallHalfWidth, 2, 0), P(hallHalfWidth, 2, 0), P(hallHalfWidth, far, 0), P(-hallHalfWidth, far, 0) });
+    for (double trackX : { -8.5, -0.5 }) {
         for (double y = 2; y < far; y += 1.2) {
             p.setBrush(QColor(40, 36, 30));
-            p.drawPolygon(QPolygonF{P(trackX - 1.4, y, 0.05), P(trackX + 1.4, y, 0.05), P(trackX + 1.4, y + 0.4, 0.05),
-                                    P(trackX - 1.4, y + 0.4, 0.05)});
+            p.drawPolygon(QPolygonF { P(trackX - 1.4, y, 0.05), P(trackX + 1.4, y, 0.05),
+                P(trackX + 1.4, y + 0.4, 0.05), P(trackX - 1.4, y + 0.4, 0.05) });
         }
-        for (double r : {-0.72, 0.72}) {
+        for (double r : { -0.72, 0.72 }) {
             p.setPen(QPen(QColor(200, 200, 195), 1.6));
             p.drawLine(P(trackX + r, 2, 0.15), P(trackX + r, far, 0.15));
             p.setPen(Qt::NoPen);
@@ -172,10 +177,10 @@ QImage renderStation()
         stone.setColorAt(0, QColor(150, 145, 135));
         stone.setColorAt(1, QColor(190, 188, 180));
         p.setBrush(stone);
-        p.drawPolygon(QPolygonF{P(x0, 1.5, 1), P(x1, 1.5, 1), P(x1, far, 1), P(x0, far, 1)});
+        p.drawPolygon(QPolygonF { P(x0, 1.5, 1), P(x1, 1.5, 1), P(x1, far, 1), P(x0, far, 1) });
         const double edge = x0 > 0 ? x0 : x1;
         p.setBrush(QColor(80, 75, 68));
-        p.drawPolygon(QPolygonF{P(edge, 1.5, 1), P(edge, far, 1), P(edge, far, 0), P(edge, 1.5, 0)});
+        p.drawPolygon(QPolygonF { P(edge, 1.5, 1), P(edge, far, 1), P(edge, far, 0), P(edge, 1.5, 0) });
         p.setPen(QPen(QColor(235, 232, 220), 2));
         p.drawLine(P(edge + (x0 > 0 ? 0.3 : -0.3), 1.5, 1), P(edge + (x0 > 0 ? 0.3 : -0.3), far, 1));
         p.setPen(Qt::NoPen);
@@ -188,7 +193,7 @@ QImage renderStation()
             const int tone = int(noise.at(x * 1.7, y * 1.3) * 40) - 20;
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(tone > 0 ? 255 : 0, tone > 0 ? 250 : 0, tone > 0 ? 240 : 0, std::abs(tone)));
-            p.drawPolygon(QPolygonF{P(x, y, 1), P(x + 2.5, y, 1), P(x + 2.5, y + 2.5, 1), P(x, y + 2.5, 1)});
+            p.drawPolygon(QPolygonF { P(x, y, 1), P(x + 2.5, y, 1), P(x + 2.5, y + 2.5, 1), P(x, y + 2.5, 1) });
         }
     // Joints between the paving stones.
     p.setPen(QPen(QColor(110, 105, 98), 1));
@@ -218,7 +223,7 @@ QImage renderStation()
             const double k = std::exp(-d / 90.0) * 0.7;
             const QRgb c = line[x];
             line[x] = qRgb(int(qRed(c) + (235 - qRed(c)) * k), int(qGreen(c) + (232 - qGreen(c)) * k),
-                           int(qBlue(c) + (225 - qBlue(c)) * k));
+                int(qBlue(c) + (225 - qBlue(c)) * k));
         }
     }
     // The train coming in on the left track, smeared by the exposure.
@@ -235,21 +240,21 @@ QImage renderStation()
             body.setColorAt(1, QColor(95, 88, 80));
             q.setPen(Qt::NoPen);
             q.setBrush(body);
-            q.drawPolygon(QPolygonF{P(x1, y0, 0.6), P(x1, y1, 0.6), P(x1, y1, h), P(x1, y0, h)});
+            q.drawPolygon(QPolygonF { P(x1, y0, 0.6), P(x1, y1, 0.6), P(x1, y1, h), P(x1, y0, h) });
             q.setBrush(QColor(150, 145, 138));
-            q.drawPolygon(QPolygonF{P(x1, y0, h), P(x1, y1, h), P(x0, y1, h + 0.6), P(x0, y0, h + 0.6)});
+            q.drawPolygon(QPolygonF { P(x1, y0, h), P(x1, y1, h), P(x0, y1, h + 0.6), P(x0, y0, h + 0.6) });
             q.setBrush(QColor(30, 28, 26));
-            q.drawPolygon(QPolygonF{P(x0, y0, 0.6), P(x1, y0, 0.6), P(x1, y0, h), P(x0, y0, h + 0.6)});
+            q.drawPolygon(QPolygonF { P(x0, y0, 0.6), P(x1, y0, 0.6), P(x1, y0, h), P(x0, y0, h + 0.6) });
             // A pale band along the side, and windows lit from inside.
             q.setBrush(QColor(170, 160, 140));
-            q.drawPolygon(QPolygonF{P(x1, y0, 1.9), P(x1, y1, 1.9), P(x1, y1, 2.2), P(x1, y0, 2.2)});
+            q.drawPolygon(QPolygonF { P(x1, y0, 1.9), P(x1, y1, 1.9), P(x1, y1, 2.2), P(x1, y0, 2.2) });
             for (double wy = y0 + 1.2; wy < y1 - 1.5; wy += 2.6) {
                 q.setBrush(QColor(250, 245, 225));
-                q.drawPolygon(QPolygonF{P(x1, wy, 2.5), P(x1, wy + 1.8, 2.5), P(x1, wy + 1.8, 3.9), P(x1, wy, 3.9)});
+                q.drawPolygon(QPolygonF { P(x1, wy, 2.5), P(x1, wy + 1.8, 2.5), P(x1, wy + 1.8, 3.9), P(x1, wy, 3.9) });
             }
             // Wheels.
             q.setBrush(QColor(20, 20, 20));
-            for (double wy : {y0 + 2.5, y0 + 4.5, y1 - 4.5, y1 - 2.5}) {
+            for (double wy : { y0 + 2.5, y0 + 4.5, y1 - 4.5, y1 - 2.5 }) {
                 const QPointF c = P(x1, wy, 0.55);
                 const double r = 470 / cam.depth(v(x1, wy, 0.55)) * 0.55;
                 q.drawEllipse(c, r, r);
@@ -267,7 +272,7 @@ QImage renderStation()
         QPainter q(&image);
         prepare(q);
         // A few travellers close by, and the crowd further down.
-        for (const auto &[x, y] : {std::pair{11.5, 14.0}, {13.0, 22.0}, {9.0, 27.0}, {15.5, 31.0}}) {
+        for (const auto &[x, y] : { std::pair { 11.5, 14.0 }, { 13.0, 22.0 }, { 9.0, 27.0 }, { 15.5, 31.0 } }) {
             const QPointF feet = P(x, y, 1);
             const double height = 470 / cam.depth(v(x, y, 1)) * rng.range(1.65, 1.85);
             q.setPen(Qt::NoPen);
@@ -319,7 +324,8 @@ QImage renderStation()
         for (int x = 0; x < frame.width(); ++x) {
             const double n = 0.9 + 0.2 * noise.fractal(x / 200.0, y / 200.0, 3);
             const QRgb c = line[x];
-            line[x] = qRgb(std::min(255, int(qRed(c) * n)), std::min(255, int(qGreen(c) * n)), std::min(255, int(qBlue(c) * n)));
+            line[x] = qRgb(
+                std::min(255, int(qRed(c) * n)), std::min(255, int(qGreen(c) * n)), std::min(255, int(qBlue(c) * n)));
         }
     }
     vignette(image, 0.8);

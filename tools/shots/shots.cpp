@@ -14,23 +14,23 @@
 // the speed panel, the open menus, the message boxes, the dialogs and the
 // credits. A menu is drawn into its window's picture where it drops down; a
 // message box is saved on its own, as it opens.
+#include "app/composition.h"
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "platform/virtualplatform.h"
-#include "app/composition.h"
-#include "ui/controls.h"
-#include "ui/formwindow.h"
 #include "shell/mainmenu.h"
 #include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/formwindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -111,8 +111,7 @@ void saveMessage(const VirtualPlatform::Message &m)
 {
     if (messagePrefix.isEmpty())
         return;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), m.text, QMessageBox::Ok,
-                    Windows::find(m.owner));
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), m.text, QMessageBox::Ok, Windows::find(m.owner));
     box.show();
     QApplication::processEvents();
     save(box.grab(), QStringLiteral("%1-message-%2").arg(messagePrefix).arg(++messageCount));
