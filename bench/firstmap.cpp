@@ -16,6 +16,8 @@
 // The programs take turns, in an order that alternates from run to run.
 // Prints "firstmap.LABEL.map_ms.median VALUE" (and .min, .mean) for each,
 // and "firstmap.LABEL.timeouts N" for starts that showed no window in 20 s.
+#include "turns.h"
+
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -133,29 +135,18 @@ std::optional<double> runOnce(const std::string &path)
     return std::chrono::duration<double, std::milli>(*mapped - start).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_firstmap RUNS WARMUP LABEL=PROGRAM...\n");
+    const std::optional<turns::Command> command = turns::read(argc, argv, "bench_firstmap");
+    if (!command)
         return 2;
-    }
-    const int runs = std::atoi(argv[1]);
-    const int warmup = std::atoi(argv[2]);
+    const int runs = command->runs;
+    const int warmup = command->warmup;
     std::vector<Program> programs;
-    for (int i = 3; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const size_t eq = arg.find('=');
-        programs.push_back({ arg.substr(0, eq), arg.substr(eq + 1), {}, 0 });
-    }
+    for (const auto &[label, path] : command->programs)
+        programs.push_back({ label, path, {}, 0 });
 
     int screen = 0;
     connection = xcb_connect(nullptr, &screen);
@@ -188,7 +179,7 @@ int main(int argc, char *argv[])
     for (const Program &p : programs) {
         const std::string name = "firstmap." + p.label + ".map_ms";
         if (!p.mapMs.empty()) {
-            std::printf("%s.median %.3f\n", name.c_str(), median(p.mapMs));
+            std::printf("%s.median %.3f\n", name.c_str(), turns::median(p.mapMs));
             std::printf("%s.min %.3f\n", name.c_str(), *std::min_element(p.mapMs.begin(), p.mapMs.end()));
             std::printf("%s.mean %.3f\n", name.c_str(),
                 std::accumulate(p.mapMs.begin(), p.mapMs.end(), 0.0) / double(p.mapMs.size()));

@@ -11,6 +11,8 @@
 // Prints "startup.LABEL.KEY.median VALUE" (and .min, .mean) for every figure,
 // and "startup.ratio VALUE": the median of the second program's paint time
 // over that of the first.
+#include "turns.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,29 +67,18 @@ std::string runOnce(const std::string &path)
     return text;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_spawn RUNS WARMUP LABEL=PROGRAM...\n");
+    const std::optional<turns::Command> command = turns::read(argc, argv, "bench_spawn");
+    if (!command)
         return 2;
-    }
-    const int runs = std::atoi(argv[1]);
-    const int warmup = std::atoi(argv[2]);
+    const int runs = command->runs;
+    const int warmup = command->warmup;
     std::vector<Program> programs;
-    for (int i = 3; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const size_t eq = arg.find('=');
-        programs.push_back({ arg.substr(0, eq), arg.substr(eq + 1), {}, {} });
-    }
+    for (const auto &[label, path] : command->programs)
+        programs.push_back({ label, path, {}, {} });
     for (int run = -warmup; run < runs; ++run) {
         // Alternate the order, so that neither program always follows the other.
         for (size_t k = 0; k < programs.size(); ++k) {
@@ -111,7 +102,7 @@ int main(int argc, char *argv[])
     for (const Program &p : programs) {
         for (const auto &[key, values] : p.figures) {
             const std::string name = "startup." + p.label + "." + key;
-            std::printf("%s.median %.3f\n", name.c_str(), median(values));
+            std::printf("%s.median %.3f\n", name.c_str(), turns::median(values));
             std::printf("%s.min %.3f\n", name.c_str(), *std::min_element(values.begin(), values.end()));
             std::printf("%s.mean %.3f\n", name.c_str(),
                 std::accumulate(values.begin(), values.end(), 0.0) / double(values.size()));
@@ -120,8 +111,8 @@ int main(int argc, char *argv[])
             std::printf("startup.%s.note %s\n", p.label.c_str(), note.c_str());
     }
     if (programs.size() >= 2) {
-        const double base = median(programs[0].figures["paint_ms"]);
-        const double game = median(programs[1].figures["paint_ms"]);
+        const double base = turns::median(programs[0].figures["paint_ms"]);
+        const double game = turns::median(programs[1].figures["paint_ms"]);
         std::printf("startup.runs %d\n", runs);
         std::printf("startup.ratio %.3f\n", base > 0 ? game / base : 0.0);
     }
