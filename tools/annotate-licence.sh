@@ -7,7 +7,7 @@
 # Gives every file in git that does not name its licence yet the project's
 # SPDX header, REUSE style: the copyright of The Wuppdix developers and the
 # MIT licence, in a comment at its top or, where the file cannot hold a
-# comment (pictures, the Debian changelog and copyright), in a FILE.license
+# comment (pictures, JSON), in a FILE.license
 # beside it. Files that already name a licence stay as they are, so run it
 # again after adding files; the test "reuse" then passes.
 #   tools/annotate-licence.sh [file...]    (no file: every file in git)
@@ -33,7 +33,7 @@ main() {
         [ -f "$f" ] && [ ! -e "$f.license" ] || continue
         grep -q "$tag" "$f" && continue
         case "$f" in
-        *.png | *.jpg | *.wav | *.ogg | *.svg | packaging/debian/changelog | packaging/debian/copyright) sidecar+=("$f") ;;
+        *.png | *.jpg | *.wav | *.ogg | *.svg | *.json) sidecar+=("$f") ;;
         *.desktop | *.supp | .clang-format | */lintian-overrides/*) hash+=("$f") ;;
         *.def) slashes+=("$f") ;;
         *.conf.in) markup+=("$f") ;;
