@@ -87,6 +87,14 @@ void extruded(
     inked(p, letters, face, ink, 1.0);
 }
 
+// A thin light edge along the top left of each letter's face.
+void glint(QPainter &p, const QPainterPath &letters, int alpha, double width)
+{
+    p.setPen(QPen(QColor(255, 255, 255, alpha), width));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(letters.translated(-0.8, -0.8).intersected(letters));
+}
+
 QImage titleLogo(int ratio)
 {
     return supersampled({ 254, 153 }, ratio, Qt::white, 4, [](QPainter &p) {
@@ -129,9 +137,7 @@ QImage monogramArt(int ratio)
         colour.setColorAt(0, QColor(40, 90, 255));
         colour.setColorAt(1, QColor(150, 30, 220));
         extruded(p, letters, colour, QColor(80, 40, 160), 7, QColor(20, 10, 80));
-        p.setPen(QPen(QColor(255, 255, 255, 140), 1.2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(letters.translated(-0.8, -0.8).intersected(letters));
+        glint(p, letters, 140, 1.2);
     });
 }
 
@@ -146,9 +152,7 @@ QImage startWordArt(int ratio)
         colour.setColorAt(0.5, QColor(255, 230, 0));
         colour.setColorAt(1, QColor(140, 30, 200));
         extruded(p, letters, colour, QColor(110, 20, 140), 7, QColor(60, 0, 60));
-        p.setPen(QPen(QColor(255, 255, 255, 150), 1.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(letters.translated(-0.8, -0.8).intersected(letters));
+        glint(p, letters, 150, 1.0);
     });
 }
 
