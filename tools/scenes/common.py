@@ -8,9 +8,10 @@ with a fixed seed, and the render to a PNG file.
 A scene script is run by Blender, never by plain Python:
 
     blender -b --factory-startup -noaudio --python tools/scenes/jungle.py -- \
-        --width 2048 --height 1536 --samples 128 --out /tmp/jungle.png
+        --width 2048 --height 1536 --out /tmp/jungle.png
 
-and reads its arguments with `options()`. It builds everything from nothing
+(tools/render-scenes.sh does that for every scene) and reads its arguments
+with `options(samples)`. It builds everything from nothing
 (geometry, procedural materials, lights, camera), draws every random choice
 from its own `random.Random(seed)`, and ends with `render(opts)`.
 """
@@ -21,13 +22,14 @@ import sys
 import bpy
 
 
-def options():
-    """The arguments after Blender's `--`."""
+def options(samples):
+    """The arguments after Blender's `--`; `samples` is the scene's own count
+    of samples a pixel, which --samples overrides for quick previews."""
     argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
     parser = argparse.ArgumentParser()
     parser.add_argument("--width", type=int, required=True)
     parser.add_argument("--height", type=int, required=True)
-    parser.add_argument("--samples", type=int, default=64)
+    parser.add_argument("--samples", type=int, default=samples)
     parser.add_argument("--out", required=True, help="the PNG file to write")
     return parser.parse_args(argv)
 

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: The Wuppdix developers
+#
+# SPDX-License-Identifier: MIT
+
+# Renders the five playfield photographs from their scene scripts in
+# tools/scenes/ with Blender's Cycles on the CPU (apt-get install blender; the
+# build itself does not need it). Each scene is rendered once at twice its
+# size in the picture catalogue and written as
+#   tools/scenes/renders/<name>@2x.jpg   for screens of device pixel ratio 2,
+#   tools/scenes/renders/<name>.jpg      scaled down to the catalogue's size,
+#   tools/scenes/renders/<name>.render   the hashes of the scripts it was made
+#                                        from, its samples and its time,
+# all committed: rendering takes minutes. The test scene_renders fails when a
+# script changed after its render was made.
+#
+#   tools/render-scenes.sh                 every scene
+#   tools/render-scenes.sh jungle reef     the scenes named
+set -euo pipefail
+cd "$(dirname "$0")/scenes"
+
+# script   picture name             catalogue size
+scenes="
+circuitboard circuitBoardBackground 800 600
+jungle       jungleBackground       1024 768
+reef         coralReefBackground    1024 768
+library      libraryBackground      800 600
+station      stationBackground      800 600
+"
+
+command -v blender >/dev/null || { echo "render-scenes: Blender is missing (apt-get install blender)" >&2; exit 1; }
+command -v convert >/dev/null || { echo "render-scenes: ImageMagick is missing (apt-get install imagemagick)" >&2; exit 1; }
+mkdir -p renders
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+wanted=("$@")
+found=0
+while read -r script name width height; do
+    [ -n "$script" ] || continue
+    if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " == *" $script "* ]]; then
+        continue
+    fi
+    found=$((found + 1))
+    start=$(date +%s)
+    blender -b --factory-startup -noaudio --python "$script.py" -- \
+        --width $((width * 2)) --height $((height * 2)) --out "$work/$script.png" >"$work/$script.log" 2>&1 || {
+        cat "$work/$script.log" >&2
+        echo "render-scenes: $script failed" >&2
+        exit 1
+    }
+    seconds=$(($(date +%s) - start))
+    convert "$work/$script.png" -strip -quality 95 -sampling-factor 1x1 "renders/$name@2x.jpg"
+    convert "$work/$script.png" -filter Lanczos -resize "${width}x${height}!" -strip -quality 95 \
+        -sampling-factor 1x1 "renders/$name.jpg"
+    {
+        echo "script $script.py $(sha256sum "$script.py" | cut -d' ' -f1)"
+        echo "common common.py $(sha256sum common.py | cut -d' ' -f1)"
+        echo "seconds $seconds"
+    } >"renders/$name.render"
+    for file in "renders/$name.jpg" "renders/$name@2x.jpg"; do
+        printf 'SPDX-FileCopyrightText: The Wuppdix developers\n\nSPDX-License-Identifier: MIT\n' >"$file.license"
+    done
+    echo "$name: $((width * 2)) x $((height * 2)), rendered in $seconds s"
+done <<<"$scenes"
+[ "$found" -gt 0 ] || { echo "render-scenes: no scene named $*" >&2; exit 1; }
