@@ -95,16 +95,74 @@ void glint(QPainter &p, const QPainterPath &letters, int alpha, double width)
     p.drawPath(letters.translated(-0.8, -0.8).intersected(letters));
 }
 
+// A path with every point moved by `map`.
+QPainterPath mapped(QPainterPath path, const std::function<QPointF(QPointF)> &map)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF to = map(path.elementAt(i));
+        path.setElementPositionAt(i, to.x(), to.y());
+    }
+    return path;
+}
+
+// The title's letters, tall enough to fill the logo from top to bottom,
+// so that the splash's bullet holes and the one the main menu sets over its
+// lower right corner all strike letters: the small letters drawn almost to
+// the height of the capital, ascenders and descenders short, and the final x
+// a tall cross from the top of the picture to its foot.
+QPainterPath titleLetters()
+{
+    const QFont f = face("Yanone Kaffeesatz", "Bold");
+    QPainterPath probe;
+    probe.addText(0, 0, f, "d");
+    const double ascender = probe.boundingRect().top();
+    probe = QPainterPath();
+    probe.addText(0, 0, f, "u");
+    const double xHeight = probe.boundingRect().top();
+    probe = QPainterPath();
+    probe.addText(0, 0, f, "p");
+    const double descender = probe.boundingRect().bottom();
+    // The rows of the logo: top of the ascenders, of the small letters,
+    // the baseline, the foot of the descenders.
+    const double top = 8, small = 24, baseline = 127, foot = 145;
+    auto band = [](double y, double y0, double y1, double to0, double to1) {
+        return to0 + (y - y0) * (to1 - to0) / (y1 - y0);
+    };
+    auto rows = [&](double y) {
+        if (y < xHeight)
+            return band(y, ascender, xHeight, top, small);
+        if (y < 0)
+            return band(y, xHeight, 0, small, baseline);
+        return band(y, 0, descender, baseline, foot);
+    };
+    QFont spaced = f;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    QPainterPath word, x;
+    word.addText(0, 0, spaced, "Wuppdi");
+    x.addText(0, 0, f, "x");
+    word = mapped(word, [&](QPointF pt) { return QPointF(pt.x(), rows(pt.y())); });
+    const QRectF xr = x.boundingRect();
+    x = mapped(
+        x, [&](QPointF pt) { return QPointF(pt.x() - xr.left(), band(pt.y(), xr.top(), xr.bottom(), top, foot + 3)); });
+    // The x a little wider than the small letters, for its height.
+    const double xWidth = xr.width() * 1.25, gap = 6;
+    const QRectF wr = word.boundingRect();
+    const double left = 6, right = 244;
+    const double sx = (right - left - gap * 1.0) / (wr.width() + xWidth);
+    QPainterPath letters = mapped(word, [&](QPointF pt) { return QPointF(left + (pt.x() - wr.left()) * sx, pt.y()); });
+    letters.addPath(mapped(x, [&](QPointF pt) { return QPointF(right - xWidth * sx + pt.x() * 1.25 * sx, pt.y()); }));
+    return letters;
+}
+
 QImage titleLogo(int ratio)
 {
     return supersampled({ 254, 153 }, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters
-            = setWord("Wuppdix", face("Yanone Kaffeesatz", "Bold"), QRectF(6, 10, 236, 124), 0.05, 0.88);
+        const QPainterPath letters = titleLetters();
         // The grey shadow, cast down and to the right.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(150, 150, 150));
-        p.drawPath(letters.translated(7, 6));
-        QLinearGradient blue(0, 12, 0, 130);
+        p.drawPath(letters.translated(7, 5));
+        QLinearGradient blue(0, 10, 0, 145);
         blue.setColorAt(0, QColor(205, 238, 255));
         blue.setColorAt(0.45, QColor(125, 205, 255));
         blue.setColorAt(1, QColor(60, 150, 240));
@@ -124,8 +182,18 @@ QImage titleLogoShot(int ratio)
     QImage image = titleLogo(ratio);
     QPainter p(&image);
     prepare(p);
-    for (const QPointF &c : { QPointF(44, 48), QPointF(128, 100), QPointF(214, 60) })
+    // The holes of the program's icon, at its size, each in a ring of soot
+    // so that its pale torn rim shows on the pale letters.
+    for (const QPointF &c : { QPointF(40, 52), QPointF(130, 98), QPointF(221, 72) }) {
+        QRadialGradient soot(c, 15);
+        soot.setColorAt(0.35, QColor(30, 40, 60, 190));
+        soot.setColorAt(0.7, QColor(30, 40, 60, 80));
+        soot.setColorAt(1, QColor(30, 40, 60, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(soot);
+        p.drawEllipse(c, 15, 15);
         p.drawImage(c - QPointF(16, 16), bulletHole(32, ratio));
+    }
     return image;
 }
 
