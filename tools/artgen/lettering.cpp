@@ -256,35 +256,62 @@ QImage dschungelWordArt(int ratio)
         QFont f = face("Kaushan Script", "Regular", 40);
         const QString word = "Dschungel";
         const QFontMetricsF metrics(f);
-        // Lay the letters out along a wave, each turned with the slope.
+        // The script's small "s" is a curl that does not read at this size:
+        // its capital, brought down to the height of the small letters,
+        // takes its place.
+        QPainterPath probe;
+        probe.addText(0, 0, f, "u");
+        const double xHeight = -probe.boundingRect().top();
+        probe = QPainterPath();
+        probe.addText(0, 0, f, "S");
+        const double sScale = 1.1 * xHeight / -probe.boundingRect().top();
+        // Lay the letters out along a wave, each turned a little with the
+        // slope.
         const double tracking = 1.5;
         double total = 0;
+        auto advanceOf = [&](QChar ch) {
+            return ch == QChar(0x73) ? metrics.horizontalAdvance('S') * sScale : metrics.horizontalAdvance(ch);
+        };
         for (QChar ch : word)
-            total += metrics.horizontalAdvance(ch) + tracking;
-        const double scale = 186.0 / total;
-        double x = 9;
+            total += advanceOf(ch) + tracking;
+        double x = 0;
         QPainterPath letters;
-        for (QChar ch : word) {
+        for (const QChar ch : word) {
+            const bool s = ch == QChar(0x73);
             QPainterPath glyph;
-            glyph.addText(0, 0, f, QString(ch));
-            const double advance = (metrics.horizontalAdvance(ch) + tracking) * scale;
-            const double mid = x + advance / 2;
-            const double phase = (mid / 211.0) * 2.2 * M_PI;
-            const double y = 48 + 8 * std::sin(phase);
-            const double slope = std::atan(8 * std::cos(phase) * 2.2 * M_PI / 211.0) * 180 / M_PI;
+            glyph.addText(0, 0, f, s ? QStringLiteral("S") : QString(ch));
+            const double advance = advanceOf(ch) + tracking;
+            const double phase = ((x + advance / 2) / total) * 2.2 * M_PI;
+            const double y = 8 * std::sin(phase);
+            const double slope = std::atan(8 * std::cos(phase) * 2.2 * M_PI / total) * 180 / M_PI;
+            const double grow = s ? sScale : 1.0;
             QTransform t;
-            t.translate(mid, y);
-            t.rotate(slope * 0.5);
-            t.scale(scale, scale * 1.05);
-            t.translate(-metrics.horizontalAdvance(ch) / 2, 0);
+            t.translate(x + advance / 2, y);
+            t.rotate(slope * 0.3);
+            t.scale(grow, grow);
+            t.translate(-(advanceOf(ch) / grow) / 2, 0);
             letters.addPath(t.map(glyph));
             x += advance;
         }
-        letters = bolder(letters, 1.2);
+        // Stood up a little from the script's slant, so that the final "l"
+        // is a letter and not a stroke, and set heavier.
+        QTransform upright;
+        upright.shear(0.35, 0);
+        letters = bolder(upright.map(letters), 2.0);
+        // Fitted into the picture with equal margins, the shadow included.
+        const QPointF shadow(2.5, 2.5);
+        const QRectF r = letters.boundingRect();
+        const QRectF area(5, 5, 211 - 10 - shadow.x(), 76 - 10 - shadow.y());
+        const double scale = std::min(area.width() / r.width(), area.height() / r.height());
+        QTransform fit;
+        fit.translate(area.center().x(), area.center().y());
+        fit.scale(scale, scale);
+        fit.translate(-r.center().x(), -r.center().y());
+        letters = fit.map(letters);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 90, 90));
-        p.drawPath(letters.translated(2.5, 2.5));
-        QLinearGradient blue(0, 12, 0, 68);
+        p.drawPath(letters.translated(shadow));
+        QLinearGradient blue(0, 8, 0, 68);
         blue.setColorAt(0, QColor(90, 170, 255));
         blue.setColorAt(1, QColor(0, 50, 210));
         inked(p, letters, blue, QColor(0, 20, 100), 1.1);
