@@ -234,8 +234,41 @@ QImage fischWordArt(int ratio)
         p.drawPath(letters.translated(3, 3));
         p.save();
         p.setClipPath(letters);
-        p.drawImage(QRectF(0, 0, 115, 80), coralReefPhoto(), QRectF(10, 330, 500, 348));
-        // Light from the surface, on top of the photograph.
+        // Water, deeper towards the foot of the letters, with ripples of
+        // light and a few small fish, all fine beside the strokes.
+        QLinearGradient water(0, 6, 0, 72);
+        water.setColorAt(0, QColor(70, 200, 235));
+        water.setColorAt(0.5, QColor(20, 130, 200));
+        water.setColorAt(1, QColor(10, 60, 150));
+        p.fillRect(QRectF(0, 0, 115, 80), water);
+        const Noise ripples(77);
+        p.setBrush(Qt::NoBrush);
+        for (double y = 4; y < 76; y += 3.2) {
+            QPainterPath line;
+            for (double x = 0; x <= 115; x += 1.5) {
+                const QPointF at(x, y + 1.6 * (ripples.fractal(x / 9, y / 5, 2) - 0.5) * 2);
+                x ? line.lineTo(at) : line.moveTo(at);
+            }
+            p.setPen(QPen(QColor(210, 245, 255, int(120 - y * 1.2)), 0.5));
+            p.drawPath(line);
+        }
+        Rng rng(31);
+        for (int i = 0; i < 16; ++i) {
+            const QPointF at(rng.range(4, 110), rng.range(16, 68));
+            const double size = rng.range(1.6, 2.4), dir = rng.below(2) ? 1 : -1;
+            QPainterPath fish = ellipse(at, size, size * 0.45);
+            fish.moveTo(at + QPointF(dir * size * 0.8, 0));
+            fish.lineTo(at + QPointF(dir * size * 1.7, -size * 0.5));
+            fish.lineTo(at + QPointF(dir * size * 1.7, size * 0.5));
+            fish.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.setBrush(i % 3 ? QColor(255, 200, 60) : QColor(255, 120, 80));
+            p.drawPath(fish);
+        }
+        p.setPen(QPen(QColor(230, 250, 255, 200), 0.4));
+        for (int i = 0; i < 10; ++i)
+            p.drawEllipse(QPointF(rng.range(4, 110), rng.range(10, 70)), 0.8, 0.8);
+        // Light from the surface.
         QLinearGradient surface(0, 6, 0, 70);
         surface.setColorAt(0, QColor(200, 240, 255, 110));
         surface.setColorAt(0.5, QColor(200, 240, 255, 0));
