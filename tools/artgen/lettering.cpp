@@ -200,7 +200,7 @@ QImage titleLogoShot(int ratio)
 QImage monogramArt(int ratio)
 {
     return supersampled({ 100, 90 }, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters = setWord("WX", face("League Spartan", "Black"), QRectF(5, 8, 82, 68), 0.06, 0.84);
+        const QPainterPath letters = setWord("WX", face("League Spartan", "Black"), QRectF(3, 3, 88, 79), 0.06, 0.55);
         QLinearGradient colour(0, 10, 90, 74);
         colour.setColorAt(0, QColor(40, 90, 255));
         colour.setColorAt(1, QColor(150, 30, 220));
