@@ -146,14 +146,14 @@ QImage coolShark(int ratio)
         for (double x : { 17.8, 19.0, 20.2 })
             p.drawLine(QPointF(x, 14.6), QPointF(x - 0.5, 17.6));
         // Purple swimming trunks on the hips: a light waistband round the
-        // body, a white stripe down the side, and a short flared leg that
-        // stands out below the belly.
+        // body with a white drawstring, and a short flared leg with a hem
+        // that stands out below the belly.
         const QColor purple(140, 40, 200);
         QPainterPath trunks;
         trunks.moveTo(9.2, 13.8);
         trunks.lineTo(16.0, 11.2);
-        trunks.cubicTo(16.8, 15, 17.2, 19, 18.4, 24.2);
-        trunks.cubicTo(16, 25.2, 13, 25.4, 10.6, 24.8);
+        trunks.cubicTo(16.6, 15, 17.0, 19, 18.8, 24.4);
+        trunks.cubicTo(16, 25.2, 13, 25.4, 10.4, 24.9);
         trunks.cubicTo(10.2, 21.5, 9.6, 18, 9.2, 13.8);
         trunks.closeSubpath();
         QLinearGradient cloth(0, 11, 0, 25);
@@ -164,9 +164,16 @@ QImage coolShark(int ratio)
         p.setClipPath(trunks);
         p.setPen(QPen(QColor(235, 205, 255), 1.2));
         p.drawLine(QPointF(9.0, 14.6), QPointF(16.4, 11.9));
-        p.setPen(QPen(Qt::white, 0.7));
-        p.drawLine(QPointF(12.6, 13.4), QPointF(14.0, 25.2));
+        // The hem of the leg, a lighter band, and its opening in shadow.
+        p.setPen(QPen(QColor(200, 150, 240), 1.0));
+        p.drawLine(QPointF(10.4, 23.6), QPointF(18.2, 23.2));
         p.restore();
+        p.setPen(QPen(ink, 0.7, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10.8, 24.9), QPointF(18.2, 24.3));
+        // The drawstring, tied in front at the waistband.
+        p.setPen(QPen(Qt::white, 0.55, Qt::SolidLine, Qt::RoundCap));
+        p.drawPolyline(QPolygonF { { 14.8, 13.4 }, { 14.6, 15.6 }, { 13.8, 17.2 } });
+        p.drawPolyline(QPolygonF { { 14.8, 13.4 }, { 15.8, 15.4 }, { 15.8, 17.0 } });
         // The wide grin under the snout, with white triangular teeth.
         QPainterPath mouth;
         mouth.moveTo(19.6, 18.4);
