@@ -243,13 +243,16 @@ QImage fischWordArt(int ratio)
         p.fillRect(QRectF(0, 0, 115, 80), water);
         const Noise ripples(77);
         p.setBrush(Qt::NoBrush);
-        for (double y = 4; y < 76; y += 3.2) {
+        // Short wavering ripples of light, brightest near the surface.
+        Rng rippleRng(5);
+        for (int i = 0; i < 70; ++i) {
+            const double x0 = rippleRng.range(-4, 112), y = rippleRng.range(4, 74), length = rippleRng.range(5, 11);
             QPainterPath line;
-            for (double x = 0; x <= 115; x += 1.5) {
-                const QPointF at(x, y + 1.6 * (ripples.fractal(x / 9, y / 5, 2) - 0.5) * 2);
-                x ? line.lineTo(at) : line.moveTo(at);
+            for (double x = x0; x <= x0 + length; x += 1) {
+                const QPointF at(x, y + 1.4 * std::sin((x - x0) / length * M_PI * 2 + ripples.at(x0, y) * 6));
+                x == x0 ? line.moveTo(at) : line.lineTo(at);
             }
-            p.setPen(QPen(QColor(210, 245, 255, int(120 - y * 1.2)), 0.5));
+            p.setPen(QPen(QColor(210, 245, 255, int(150 - y * 1.5)), 0.55, Qt::SolidLine, Qt::RoundCap));
             p.drawPath(line);
         }
         Rng rng(31);
