@@ -325,6 +325,9 @@ QImage dschungelWordArt(int ratio)
             t.translate(x + advance / 2, y);
             t.rotate(slope * 0.3);
             t.scale(grow, grow);
+            // The final "l" stood up further: leaning, it reads as a slash.
+            if (ch == QChar(0x6c))
+                t.shear(0.25, 0);
             t.translate(-(advanceOf(ch) / grow) / 2, 0);
             letters.addPath(t.map(glyph));
             x += advance;
