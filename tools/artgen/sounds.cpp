@@ -75,24 +75,24 @@ std::vector<std::int16_t> shot()
         const double body = std::sin(bodyPhase) * std::exp(-t / 0.028) * std::min(1.0, t / 0.002);
 
         // The body of the report: noise ringing in a narrow band that falls
-        // from 800 to 450 Hz, swelling in over 4 ms behind the crack, so
-        // that the crack keeps its edge, and fading within 30 ms to a third.
+        // from 800 to 450 Hz, swelling in over 15 ms behind the crack, so
+        // that the crack keeps its edge, and fading within 50 ms to a third.
         const double thumpCentre = 450 + 350 * std::exp(-t / 0.025);
         const double tf = 2 * std::sin(M_PI * thumpCentre / rate);
         const double thumpHigh = noise - thumpLow - 0.12 * thumpBand;
         thumpBand += tf * thumpHigh;
         thumpLow += tf * thumpBand;
-        const double thump = thumpBand * std::min(1.0, t / 0.004) * std::exp(-t / 0.03);
+        const double thump = thumpBand * std::min(1.0, t / 0.015) * std::exp(-t / 0.05);
 
-        // The burst swells in over 8 ms behind the crack and decays; the
+        // The burst swells in over 18 ms behind the crack and decays; the
         // last 40 % fade it to silence at the very end. The ringing is lifted
         // as it falls, so that it does not thin out with its bandwidth.
-        const double attack = std::min(1.0, t / 0.008);
+        const double attack = std::min(1.0, t / 0.018);
         const double decay = 0.6 * std::exp(-t / 0.08) + 0.4 * std::exp(-t / 0.17);
         const double fadeFrom = 0.6 * total;
         const double end = t < fadeFrom ? 1.0 : 0.5 * (1 + std::cos(M_PI * (t - fadeFrom) / (total - fadeFrom)));
         const double burst = 0.9 * std::pow(4000 / centre, 0.4) * band + 0.6 * lowpassed;
-        out[size_t(i)] = attack * end * decay * burst + 0.6 * body + 1.7 * thump + 8.0 * crack;
+        out[size_t(i)] = attack * end * decay * burst + 0.6 * body + 1.4 * thump + 5.5 * crack;
     }
 
     double peak = 0;
