@@ -7,6 +7,7 @@
 #include "platform/soundplayer.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -41,6 +42,22 @@ private:
 
 } // namespace
 
+QMessageBox *newMessageBox(QWidget *owner, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), text, QMessageBox::Ok, owner);
+    // Qt indents the text from the left, where a box with an icon has its
+    // icon; the same room on the right centres the text in the box.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        QLayoutItem *indent = grid->itemAtPosition(0, 0);
+        if (indent && indent->spacerItem()) {
+            QMargins margins = grid->contentsMargins();
+            margins.setRight(margins.right() + indent->sizeHint().width() + grid->horizontalSpacing());
+            grid->setContentsMargins(margins);
+        }
+    }
+    return box;
+}
+
 QtPlatform::QtPlatform()
 {
     reseed();
@@ -59,8 +76,7 @@ void QtPlatform::message(QWidget *owner, const QString &text)
 {
     // On the heap and watched: should its window go while it is open, the box
     // goes with it and must not be destroyed a second time here.
-    QPointer<QMessageBox> box
-        = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), text, QMessageBox::Ok, owner);
+    QPointer<QMessageBox> box = newMessageBox(owner, text);
     ++m_openMessages;
     box->exec();
     --m_openMessages;

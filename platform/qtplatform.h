@@ -11,7 +11,13 @@
 #include <memory>
 #include <random>
 
+class QMessageBox;
+class QWidget;
 class SoundPlayer;
+
+// The game's message box over `owner`: the text, one OK button, no icon, the
+// program's title as caption, and as much room right of the text as left.
+QMessageBox *newMessageBox(QWidget *owner, const QString &text);
 
 class QtPlatform : public Platform
 {

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMediaDevices>
 #include <QMenuBar>
@@ -176,6 +177,7 @@ private slots:
     void closeBoxDuringALevel();
     void closeBoxUnderAMessageBox();
     void accessiblePressUnderAMessageBox();
+    void messageTextCentred();
     void noAudioDevice();
     void brokenSoundModule_data();
     void brokenSoundModule();
@@ -312,6 +314,28 @@ void TestRealPlatform::accessiblePressUnderAMessageBox()
     accessiblePress(QAccessible::queryAccessibleInterface(w->findChild<QWidget *>(QStringLiteral("Command2"))));
     QTRY_VERIFY(w.isNull());
     QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
+}
+
+void TestRealPlatform::messageTextCentred()
+{
+    // The text of a message box has as much room on its right as on its
+    // left, though the box has no icon. (A text too long for one line on
+    // the small screen of the tests wraps, ragged on the right as any
+    // paragraph: this one fits.)
+    const QString text = QStringLiteral("Super du hast die 1. Level geschafft nun zu Level 2");
+    QPointer<ThemeWindow> w = launch(QStringLiteral("Fisch"));
+    int left = -1, right = -1;
+    BoxWatch boxes([&](QMessageBox *box) {
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        const QRect textRect = label->fontMetrics().boundingRect(label->contentsRect(), flags, text);
+        left = label->mapTo(box, textRect.topLeft()).x();
+        right = box->width() - label->mapTo(box, textRect.topRight()).x() - 1;
+    });
+    m_qt->message(w, text);
+    QCOMPARE(boxes.texts, QStringList { text });
+    QVERIFY2(left > 0 && std::abs(left - right) <= 2, qPrintable(QStringLiteral("%1 and %2").arg(left).arg(right)));
 }
 
 void TestRealPlatform::noAudioDevice()

@@ -182,49 +182,144 @@ QImage computerMouse(int ratio)
     });
 }
 
-// Capitals that look drawn by hand: each letter tilted, sized and placed a
-// little differently, in marker ink.
-void handLettering(QPainter &p, const QString &text, QRectF box, const QColor &colour, std::uint64_t seed)
+// The strokes of a brush capital, in the order and direction a letterer
+// paints them: points on a box one unit high and `width` wide, y down.
+struct BrushLetter
 {
-    Rng rng(seed);
-    QFont font("DejaVu Sans");
-    font.setBold(true);
-    font.setPixelSize(40);
-    double width = 0;
-    QList<QPainterPath> glyphs;
-    for (QChar ch : text) {
-        QPainterPath g;
-        g.addText(0, 0, font, QString(ch));
-        glyphs.append(g);
-        width += ch == ' ' ? 14 : g.boundingRect().width() + 3;
+    double width;
+    QList<QList<QPointF>> strokes;
+};
+
+BrushLetter brushLetter(QChar ch)
+{
+    switch (ch.unicode()) {
+    case 'A':
+        return { 0.78,
+            { { { 0, 1 }, { 0.2, 0.5 }, { 0.39, 0 } }, { { 0.39, 0 }, { 0.58, 0.5 }, { 0.78, 1 } },
+                { { 0.17, 0.64 }, { 0.62, 0.62 } } } };
+    case 'D':
+        return { 0.74,
+            { { { 0, 0 }, { 0, 1 } },
+                { { 0, 0.02 }, { 0.42, 0.04 }, { 0.7, 0.28 }, { 0.74, 0.52 }, { 0.66, 0.8 }, { 0.38, 0.98 },
+                    { 0, 0.98 } } } };
+    case 'E':
+        return { 0.6,
+            { { { 0, 0 }, { 0, 1 } }, { { 0, 0.02 }, { 0.6, 0 } }, { { 0, 0.5 }, { 0.5, 0.49 } },
+                { { 0, 0.98 }, { 0.62, 0.98 } } } };
+    case 'G':
+        return { 0.78,
+            { { { 0.74, 0.16 }, { 0.52, 0.01 }, { 0.22, 0.06 }, { 0.03, 0.34 }, { 0.03, 0.66 }, { 0.2, 0.93 },
+                  { 0.46, 1.0 }, { 0.7, 0.9 }, { 0.78, 0.7 }, { 0.78, 0.56 } },
+                { { 0.46, 0.56 }, { 0.82, 0.55 } } } };
+    case 'H':
+        return { 0.7, { { { 0, 0 }, { 0, 1 } }, { { 0.7, 0 }, { 0.7, 1 } }, { { 0, 0.5 }, { 0.7, 0.48 } } } };
+    case 'N':
+        return { 0.72, { { { 0, 1 }, { 0, 0 } }, { { 0, 0 }, { 0.72, 1 } }, { { 0.72, 1 }, { 0.72, 0 } } } };
+    case 'O':
+        return { 0.84,
+            { { { 0.46, 0.0 }, { 0.14, 0.12 }, { 0.0, 0.5 }, { 0.14, 0.88 }, { 0.42, 1.0 }, { 0.72, 0.9 },
+                { 0.84, 0.5 }, { 0.72, 0.1 }, { 0.46, 0.0 }, { 0.34, 0.04 } } } };
+    case 'S':
+        return { 0.62,
+            { { { 0.6, 0.12 }, { 0.38, 0.0 }, { 0.1, 0.07 }, { 0.04, 0.28 }, { 0.24, 0.45 }, { 0.5, 0.56 },
+                { 0.62, 0.76 }, { 0.5, 0.96 }, { 0.24, 1.0 }, { 0.0, 0.88 } } } };
+    case 'T':
+        return { 0.72, { { { 0, 0.02 }, { 0.72, 0 } }, { { 0.36, 0.01 }, { 0.36, 1 } } } };
+    case 'U':
+        return { 0.7,
+            { { { 0, 0 }, { 0, 0.66 }, { 0.1, 0.92 }, { 0.35, 1.0 }, { 0.6, 0.92 }, { 0.7, 0.66 }, { 0.7, 0 } } } };
+    case 'W':
+        return { 1.04,
+            { { { 0, 0 }, { 0.13, 0.5 }, { 0.26, 1 } }, { { 0.26, 1 }, { 0.39, 0.55 }, { 0.52, 0.1 } },
+                { { 0.52, 0.1 }, { 0.65, 0.55 }, { 0.78, 1 } }, { { 0.78, 1 }, { 0.91, 0.5 }, { 1.04, 0 } } } };
+    default:
+        return { 0.3, {} };
     }
-    const double scale = box.width() / width;
-    double x = box.left();
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ') {
-            x += 14 * scale;
+}
+
+// One stroke of a round brush held at an angle: a flat nib stamped along
+// the path, thin as it touches down, full in its run, lifting at its end.
+void brushStroke(QPainter &p, const QPainterPath &path, double weight)
+{
+    const double length = path.length();
+    const int stamps = std::max(8, int(length / (weight * 0.1)));
+    for (int i = 0; i <= stamps; ++i) {
+        const double t = double(i) / stamps;
+        const double pressure = std::min({ 1.0, 0.55 + t * 4.5, 0.6 + (1 - t) * 3.0 });
+        const QPointF at = path.pointAtPercent(path.percentAtLength(t * length));
+        p.save();
+        p.translate(at);
+        p.rotate(-35);
+        p.drawEllipse(QPointF(0, 0), weight * pressure, weight * pressure * 0.5);
+        p.restore();
+    }
+}
+
+// Capitals painted with a brush, each letter tilted, sized and set a little
+// differently, with clear room between any two: set on one line across
+// `box`, as large as fits, a darker shadow under the paint.
+void brushLettering(QPainter &p, const QString &text, QRectF box, const QColor &colour, std::uint64_t seed)
+{
+    // In units of the letter height.
+    const double gap = 0.2, space = 0.5, weight = 0.1;
+    Rng rng(seed);
+    QList<QList<QPainterPath>> letters;
+    double x = 0, top = 0, bottom = 1;
+    for (QChar ch : text) {
+        if (ch == ' ') {
+            x += space;
             continue;
         }
-        const QRectF r = glyphs[i].boundingRect();
+        const BrushLetter letter = brushLetter(ch);
         QTransform t;
-        t.translate(x + r.width() * scale / 2, box.center().y() + rng.range(-2, 2));
-        t.rotate(rng.range(-8, 8));
-        const double s = scale * rng.range(0.92, 1.08);
-        t.scale(s, s * box.height() / (r.height() * scale));
-        t.translate(-r.center().x(), -r.center().y());
-        const QPainterPath letter = t.map(glyphs[i]);
-        p.setPen(QPen(colour.darker(160), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(colour);
-        p.drawPath(letter);
-        x += (r.width() + 3) * scale;
+        t.translate(letter.width / 2, 0.5 + rng.range(-0.04, 0.04));
+        t.rotate(rng.range(-5, 5));
+        t.scale(rng.range(0.96, 1.04), rng.range(0.95, 1.05));
+        t.translate(-letter.width / 2, -0.5);
+        QList<QPainterPath> strokes;
+        QRectF bounds;
+        for (const QList<QPointF> &s : letter.strokes) {
+            QList<QPointF> points;
+            for (const QPointF &pt : s)
+                points.append(t.map(pt + QPointF(rng.range(-0.012, 0.012), rng.range(-0.012, 0.012))));
+            QPainterPath stroke(points.first());
+            if (points.size() == 2)
+                stroke.lineTo(points.last());
+            else
+                stroke = smoothOpen(points);
+            strokes.append(stroke);
+            bounds |= stroke.boundingRect();
+        }
+        // Set so that the painted letter, nib and all, clears the last one.
+        bounds.adjust(-weight, -weight, weight, weight);
+        for (QPainterPath &stroke : strokes)
+            stroke.translate(x - bounds.left(), 0);
+        x += bounds.width() + gap;
+        top = std::min(top, bounds.top());
+        bottom = std::max(bottom, bounds.bottom());
+        letters.append(strokes);
     }
+    const double width = x - gap;
+    const double scale = std::min(box.width() / width, box.height() / (bottom - top));
+    p.save();
+    p.translate(box.center().x() - width * scale / 2, box.center().y() - (top + bottom) * scale / 2);
+    p.scale(scale, scale);
+    p.setPen(Qt::NoPen);
+    for (const auto &[ground, offset] :
+        { std::pair { colour.darker(250), QPointF(0.03, 0.04) }, { colour, QPointF() } }) {
+        p.setBrush(ground);
+        for (const QList<QPainterPath> &strokes : letters)
+            for (const QPainterPath &stroke : strokes)
+                brushStroke(p, stroke.translated(offset), weight);
+    }
+    p.restore();
 }
 
 QImage duckSmashesComputer(int ratio)
 {
     return supersampled({ 314, 247 }, ratio, Qt::white, 3, [](QPainter &p) {
         const QColor outline(25, 25, 30);
-        handLettering(p, "DU HAST GEWONNEN", QRectF(12, 8, 290, 30), QColor(220, 30, 30), 5);
+        brushLettering(p, "DU HAST GEWONNEN", QRectF(8, 5, 298, 34), QColor(220, 30, 30), 5);
 
         // The small red table.
         QPainterPath legs;
@@ -319,31 +414,47 @@ QImage duckSmashesComputer(int ratio)
         collar.lineTo(96, 160);
         collar.lineTo(80, 150);
         collar.closeSubpath();
+        QPainterPath knot = smoothClosed({ { 90, 152 }, { 102, 152 }, { 104, 172 }, { 96, 166 }, { 88, 172 } });
+
+        // The long neck, leaning forward out of the collar.
+        QPainterPath neck;
+        neck.moveTo(84, 138);
+        neck.cubicTo(86, 120, 88, 106, 92, 92);
+        neck.lineTo(118, 94);
+        neck.cubicTo(114, 108, 114, 122, 118, 136);
+        neck.closeSubpath();
+        inked(p, neck, Qt::white, outline, 2.2);
+        p.setPen(QPen(QColor(200, 200, 210), 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(smoothOpen({ { 110, 102 }, { 108, 116 }, { 111, 130 } }));
         inked(p, collar, QColor(40, 70, 180), outline, 1.8);
         p.setPen(QPen(Qt::white, 2));
         p.drawLine(QPointF(78, 133), QPointF(92, 151));
         p.drawLine(QPointF(114, 131), QPointF(100, 151));
-        QPainterPath knot = smoothClosed({ { 90, 152 }, { 102, 152 }, { 104, 172 }, { 96, 166 }, { 88, 172 } });
         inked(p, knot, QColor(220, 20, 30), outline, 1.6);
 
-        // Head with an angry eye and an open orange beak.
-        inked(p, ellipse({ 100, 96 }, 30, 29), Qt::white, outline, 2.2);
+        // Head with an angry eye and an open orange beak, on top of the neck.
+        p.save();
+        p.translate(106, 74);
+        p.scale(0.86, 0.86);
+        p.translate(-100, -96);
+        inked(p, ellipse({ 100, 96 }, 30, 29), Qt::white, outline, 2.4);
         QPainterPath upperBeak = smoothClosed({ { 118, 96 }, { 146, 90 }, { 166, 98 }, { 140, 106 }, { 120, 106 } });
         QPainterPath lowerBeak = smoothClosed({ { 120, 108 }, { 142, 110 }, { 156, 114 }, { 136, 122 }, { 118, 116 } });
-        inked(p, lowerBeak, QColor(240, 130, 10), outline, 2);
-        inked(p, upperBeak, QColor(255, 165, 30), outline, 2);
-        inked(p, ellipse({ 112, 84 }, 8, 10), Qt::white, outline, 1.8);
+        inked(p, lowerBeak, QColor(240, 130, 10), outline, 2.2);
+        inked(p, upperBeak, QColor(255, 165, 30), outline, 2.2);
+        inked(p, ellipse({ 112, 84 }, 8, 10), Qt::white, outline, 2);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawEllipse(QPointF(115, 86), 4, 5);
-        p.setPen(QPen(outline, 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(outline, 4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(100, 70), QPointF(122, 78));
         // A sailor cap.
         QPainterPath cap = smoothClosed({ { 76, 74 }, { 96, 60 }, { 120, 66 }, { 122, 74 }, { 98, 72 } });
-        inked(p, cap, Qt::white, outline, 1.8);
+        inked(p, cap, Qt::white, outline, 2);
         QPainterPath band;
         band.addRoundedRect(QRectF(78, 70, 44, 6), 2, 2);
-        inked(p, band, QColor(30, 50, 140), outline, 1.4);
+        inked(p, band, QColor(30, 50, 140), outline, 1.6);
+        p.restore();
 
         // Motion lines of the swing, behind the hammer's head.
         p.setBrush(Qt::NoBrush);
@@ -352,16 +463,27 @@ QImage duckSmashesComputer(int ratio)
         p.drawPath(smoothOpen({ { 160, 86 }, { 170, 68 }, { 186, 56 } }));
         p.drawPath(smoothOpen({ { 178, 82 }, { 188, 68 }, { 200, 62 } }));
 
-        // The arm swinging the hammer.
-        p.setPen(QPen(outline, 12, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(126, 148), QPointF(162, 112));
-        p.setPen(QPen(Qt::white, 8.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(126, 148), QPointF(162, 112));
+        // The arm in its striped sleeve, bent at the elbow, up to the fist.
+        const QPainterPath arm = smoothOpen({ { 124, 152 }, { 146, 140 }, { 156, 124 } });
+        QPainterPathStroker sleeveShape;
+        sleeveShape.setWidth(12);
+        sleeveShape.setCapStyle(Qt::RoundCap);
+        const QPainterPath sleeve = sleeveShape.createStroke(arm);
+        inked(p, sleeve, QColor(30, 50, 140), outline, 2.2);
         p.save();
-        p.translate(164, 110);
+        p.setClipPath(sleeve);
+        p.setPen(QPen(Qt::white, 2.5));
+        for (double d = -20; d < 40; d += 8)
+            p.drawLine(QPointF(130 + d, 130), QPointF(150 + d, 160));
+        p.restore();
+
+        // The hammer, gripped in a white-gloved fist: the handle runs
+        // through it and out behind, the thumb closed over the fingers.
+        p.save();
+        p.translate(162, 112);
         p.rotate(-38);
         QPainterPath handle;
-        handle.addRoundedRect(QRectF(-4, -4, 80, 8), 3, 3);
+        handle.addRoundedRect(QRectF(-16, -4, 96, 8), 3, 3);
         inked(p, handle, QColor(170, 110, 50), outline, 1.6);
         QPainterPath head;
         head.addRoundedRect(QRectF(70, -16, 22, 32), 3, 3);
@@ -369,8 +491,16 @@ QImage duckSmashesComputer(int ratio)
         steel.setColorAt(0, QColor(190, 195, 205));
         steel.setColorAt(1, QColor(90, 95, 105));
         inked(p, head, steel, outline, 1.8);
+        QPainterPath fist;
+        fist.addRoundedRect(QRectF(-10, -9, 20, 21), 7, 7);
+        inked(p, fist, Qt::white, outline, 2);
+        // The knuckles of the curled fingers, side by side along the handle.
+        p.setPen(QPen(outline, 1.3, Qt::SolidLine, Qt::RoundCap));
+        for (double x : { -5.0, 0.0, 5.0 })
+            p.drawLine(QPointF(x, 5), QPointF(x, 11.5));
+        // The thumb, wrapped round the near side of the handle.
+        inked(p, smoothClosed({ { -9, -3 }, { 2, -7 }, { 10, -2.5 }, { 4, 2 }, { -8, 1 } }), Qt::white, outline, 1.6);
         p.restore();
-        inked(p, ellipse({ 164, 110 }, 8, 8), Qt::white, outline, 1.8);
     });
 }
 

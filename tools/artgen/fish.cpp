@@ -81,22 +81,28 @@ QImage coolShark(int ratio)
         // Seen from the side, swimming to the right: a pointed snout, a
         // tall dorsal fin, a crescent tail, grey above and white below.
         const QColor grey(105, 122, 140), dark(80, 95, 112), belly(246, 246, 250);
-        // The crescent tail.
+        // The crescent tail, two solid lobes, and the tall dorsal fin swept
+        // back, both shaded from the body's grey to a darker tip.
         QPainterPath tail;
-        tail.moveTo(8.5, 14.6);
-        tail.cubicTo(6, 11, 3.5, 7, 1.2, 3.8);
-        tail.cubicTo(3.6, 9, 4.6, 13, 4.4, 16.6);
-        tail.cubicTo(4.2, 20.5, 3.4, 24.5, 1.6, 28.6);
-        tail.cubicTo(4.2, 25.5, 6.4, 22, 8.5, 19.2);
+        tail.moveTo(9.5, 14.2);
+        tail.cubicTo(6.5, 10.5, 4, 6.5, 0.8, 2.6);
+        tail.cubicTo(2.2, 8, 2.4, 12.5, 3.4, 16.6);
+        tail.cubicTo(2.4, 21, 2.0, 25, 1.0, 29.6);
+        tail.cubicTo(4.5, 25.5, 7.0, 22, 9.5, 19.4);
         tail.closeSubpath();
-        inked(p, tail, dark, ink, 0.8);
-        // The tall dorsal fin, swept back.
+        QLinearGradient tailShade(9, 0, 1, 0);
+        tailShade.setColorAt(0, grey);
+        tailShade.setColorAt(1, dark.darker(125));
+        inked(p, tail, tailShade, ink, 0.8);
         QPainterPath dorsal;
-        dorsal.moveTo(19.8, 10.8);
-        dorsal.cubicTo(17.5, 8, 15.5, 5, 13.2, 1.6);
-        dorsal.cubicTo(13.4, 5, 12.8, 8.5, 11.2, 12.2);
+        dorsal.moveTo(20.6, 11.0);
+        dorsal.cubicTo(18.5, 7.5, 16, 4.5, 12.6, 1.2);
+        dorsal.cubicTo(12.2, 5, 11.4, 8.5, 10.0, 12.6);
         dorsal.closeSubpath();
-        inked(p, dorsal, dark, ink, 0.8);
+        QLinearGradient dorsalShade(0, 12, 0, 1);
+        dorsalShade.setColorAt(0, grey);
+        dorsalShade.setColorAt(1, dark.darker(125));
+        inked(p, dorsal, dorsalShade, ink, 0.8);
         // The body, from the tail stem to the pointed snout.
         QPainterPath body;
         body.moveTo(7, 15.2);
@@ -125,30 +131,49 @@ QImage coolShark(int ratio)
         p.setPen(QPen(ink, 0.9));
         p.setBrush(Qt::NoBrush);
         p.drawPath(body);
-        // The pectoral fin, swept down and back.
+        // The pectoral fin, swept down and back, solid and shaded.
         QPainterPath pectoral;
-        pectoral.moveTo(21.5, 20.5);
-        pectoral.cubicTo(19.5, 23, 17, 26, 14, 29.4);
-        pectoral.cubicTo(16.4, 26.4, 17.8, 24, 17.6, 21.4);
+        pectoral.moveTo(22.5, 20.2);
+        pectoral.cubicTo(20.5, 23, 17.5, 26.5, 13.2, 30.2);
+        pectoral.cubicTo(16.5, 28.8, 19.5, 26.5, 17.2, 21.0);
         pectoral.closeSubpath();
-        inked(p, pectoral, dark, ink, 0.7);
+        QLinearGradient pectoralShade(20, 20, 14, 30);
+        pectoralShade.setColorAt(0, grey);
+        pectoralShade.setColorAt(1, dark.darker(125));
+        inked(p, pectoral, pectoralShade, ink, 0.7);
         // Gill slits.
         p.setPen(QPen(QColor(55, 65, 80), 0.55, Qt::SolidLine, Qt::RoundCap));
         for (double x : { 17.8, 19.0, 20.2 })
             p.drawLine(QPointF(x, 14.6), QPointF(x - 0.5, 17.6));
-        // Purple swimming trunks round the hips, before the tail.
+        // Purple swimming trunks on the hips: a light waistband round the
+        // body with a white drawstring, and a short flared leg with a hem
+        // that stands out below the belly.
+        const QColor purple(140, 40, 200);
         QPainterPath trunks;
-        trunks.moveTo(8.2, 14.2);
-        trunks.lineTo(12.8, 12.4);
-        trunks.lineTo(13.4, 21.4);
-        trunks.lineTo(8.2, 19.8);
+        trunks.moveTo(9.2, 13.8);
+        trunks.lineTo(16.0, 11.2);
+        trunks.cubicTo(16.6, 15, 17.0, 19, 18.8, 24.4);
+        trunks.cubicTo(16, 25.2, 13, 25.4, 10.4, 24.9);
+        trunks.cubicTo(10.2, 21.5, 9.6, 18, 9.2, 13.8);
         trunks.closeSubpath();
+        QLinearGradient cloth(0, 11, 0, 25);
+        cloth.setColorAt(0, purple.lighter(115));
+        cloth.setColorAt(1, purple.darker(145));
+        inked(p, trunks, cloth, ink, 0.6);
         p.save();
-        p.setClipPath(body);
-        inked(p, trunks, QColor(140, 40, 200), ink, 0.6);
-        p.setPen(QPen(QColor(225, 180, 255), 0.6));
-        p.drawLine(QPointF(12.2, 12.8), QPointF(12.8, 21));
+        p.setClipPath(trunks);
+        p.setPen(QPen(QColor(235, 205, 255), 1.2));
+        p.drawLine(QPointF(9.0, 14.6), QPointF(16.4, 11.9));
+        // The hem of the leg, a lighter band, and its opening in shadow.
+        p.setPen(QPen(QColor(200, 150, 240), 1.0));
+        p.drawLine(QPointF(10.4, 23.6), QPointF(18.2, 23.2));
         p.restore();
+        p.setPen(QPen(ink, 0.7, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10.8, 24.9), QPointF(18.2, 24.3));
+        // The drawstring, tied in front at the waistband.
+        p.setPen(QPen(Qt::white, 0.55, Qt::SolidLine, Qt::RoundCap));
+        p.drawPolyline(QPolygonF { { 14.8, 13.4 }, { 14.6, 15.6 }, { 13.8, 17.2 } });
+        p.drawPolyline(QPolygonF { { 14.8, 13.4 }, { 15.8, 15.4 }, { 15.8, 17.0 } });
         // The wide grin under the snout, with white triangular teeth.
         QPainterPath mouth;
         mouth.moveTo(19.6, 18.4);
@@ -168,16 +193,19 @@ QImage coolShark(int ratio)
             p.drawPolygon(QPolygonF { { x - 0.8, lip + 0.8 }, { x + 0.8, lip + 0.8 }, { x, lip - 1.2 } });
         }
         p.restore();
-        // Sunglasses: two black lenses on a bar, the arm running back.
-        p.setPen(QPen(Qt::black, 0.9, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(21.5, 12.8), QPointF(18.6, 12.2));
-        p.drawLine(QPointF(21.6, 12.5), QPointF(29.4, 13.4));
-        inked(p, smoothClosed({ { 21.8, 12.5 }, { 26.2, 12.7 }, { 25.6, 15.6 }, { 22.6, 15.4 } }), Qt::black, Qt::black,
-            0.4);
-        inked(p, smoothClosed({ { 27.0, 12.9 }, { 29.6, 13.5 }, { 29.0, 15.2 }, { 27.3, 15.0 } }), Qt::black, Qt::black,
-            0.4);
-        p.setPen(QPen(QColor(170, 215, 255), 0.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(22.8, 13.4), QPointF(24.6, 13.5));
+        // Sunglasses: the near lens and, past the snout, the far one, each
+        // dark with a glint; a bridge between them and the arm running back.
+        p.setPen(QPen(Qt::black, 0.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(21.6, 13.2), QPointF(18.4, 12.4));
+        p.drawLine(QPointF(25.6, 13.3), QPointF(27.4, 13.5));
+        QLinearGradient lens(0, 12, 0, 16.5);
+        lens.setColorAt(0, QColor(60, 70, 110));
+        lens.setColorAt(1, QColor(5, 5, 15));
+        inked(p, ellipse({ 23.6, 14.2 }, 2.4, 1.9), lens, Qt::black, 0.6);
+        inked(p, ellipse({ 28.9, 14.5 }, 1.5, 1.4), lens, Qt::black, 0.5);
+        p.setPen(QPen(Qt::white, 0.7, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(22.4, 13.4), QPointF(23.4, 12.9));
+        p.drawPoint(QPointF(28.4, 13.8));
     });
 }
 

@@ -228,17 +228,21 @@ QImage gravestoneHand(int ratio)
     return image;
 }
 
-// Rows of small yellow skulls on red, every other row shifted by half.
+// Rows of small yellow skulls on red: nine across and seven down, each
+// centred in its cell, so that the tile repeats without a seam and no skull
+// is cut at an edge.
 QImage skullPattern(int ratio)
 {
     const QSize size(254, 197);
     return supersampled(size, ratio, QColor(200, 0, 0), 4, [size](QPainter &p) {
-        const double cell = 28;
-        for (int row = 0; row * cell < size.height() + cell; ++row) {
-            for (int col = -1; col * cell < size.width() + cell; ++col) {
+        const int columns = 9, rows = 7;
+        const double cellWidth = double(size.width()) / columns, cellHeight = double(size.height()) / rows;
+        const double scale = 0.68;
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < columns; ++col) {
                 p.save();
-                p.translate(col * cell + (row % 2 ? cell / 2 : 0) + 4, row * cell + 2);
-                p.scale(0.68, 0.68);
+                p.translate((col + 0.5) * cellWidth - 16 * scale, (row + 0.5) * cellHeight - 16.5 * scale);
+                p.scale(scale, scale);
                 skullShape(p, QColor(255, 230, 40), QColor(210, 150, 0), QColor(90, 0, 0), 1.0);
                 p.restore();
             }

@@ -95,16 +95,74 @@ void glint(QPainter &p, const QPainterPath &letters, int alpha, double width)
     p.drawPath(letters.translated(-0.8, -0.8).intersected(letters));
 }
 
+// A path with every point moved by `map`.
+QPainterPath mapped(QPainterPath path, const std::function<QPointF(QPointF)> &map)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF to = map(path.elementAt(i));
+        path.setElementPositionAt(i, to.x(), to.y());
+    }
+    return path;
+}
+
+// The title's letters, tall enough to fill the logo from top to bottom,
+// so that the splash's bullet holes and the one the main menu sets over its
+// lower right corner all strike letters: the small letters drawn almost to
+// the height of the capital, ascenders and descenders short, and the final x
+// a tall cross from the top of the picture to its foot.
+QPainterPath titleLetters()
+{
+    const QFont f = face("Yanone Kaffeesatz", "Bold");
+    QPainterPath probe;
+    probe.addText(0, 0, f, "d");
+    const double ascender = probe.boundingRect().top();
+    probe = QPainterPath();
+    probe.addText(0, 0, f, "u");
+    const double xHeight = probe.boundingRect().top();
+    probe = QPainterPath();
+    probe.addText(0, 0, f, "p");
+    const double descender = probe.boundingRect().bottom();
+    // The rows of the logo: top of the ascenders, of the small letters,
+    // the baseline, the foot of the descenders.
+    const double top = 8, small = 24, baseline = 127, foot = 145;
+    auto band = [](double y, double y0, double y1, double to0, double to1) {
+        return to0 + (y - y0) * (to1 - to0) / (y1 - y0);
+    };
+    auto rows = [&](double y) {
+        if (y < xHeight)
+            return band(y, ascender, xHeight, top, small);
+        if (y < 0)
+            return band(y, xHeight, 0, small, baseline);
+        return band(y, 0, descender, baseline, foot);
+    };
+    QFont spaced = f;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    QPainterPath word, x;
+    word.addText(0, 0, spaced, "Wuppdi");
+    x.addText(0, 0, f, "x");
+    word = mapped(word, [&](QPointF pt) { return QPointF(pt.x(), rows(pt.y())); });
+    const QRectF xr = x.boundingRect();
+    x = mapped(
+        x, [&](QPointF pt) { return QPointF(pt.x() - xr.left(), band(pt.y(), xr.top(), xr.bottom(), top, foot + 3)); });
+    // The x a little wider than the small letters, for its height.
+    const double xWidth = xr.width() * 1.25, gap = 6;
+    const QRectF wr = word.boundingRect();
+    const double left = 6, right = 244;
+    const double sx = (right - left - gap * 1.0) / (wr.width() + xWidth);
+    QPainterPath letters = mapped(word, [&](QPointF pt) { return QPointF(left + (pt.x() - wr.left()) * sx, pt.y()); });
+    letters.addPath(mapped(x, [&](QPointF pt) { return QPointF(right - xWidth * sx + pt.x() * 1.25 * sx, pt.y()); }));
+    return letters;
+}
+
 QImage titleLogo(int ratio)
 {
     return supersampled({ 254, 153 }, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters
-            = setWord("Wuppdix", face("Yanone Kaffeesatz", "Bold"), QRectF(6, 10, 236, 124), 0.05, 0.88);
+        const QPainterPath letters = titleLetters();
         // The grey shadow, cast down and to the right.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(150, 150, 150));
-        p.drawPath(letters.translated(7, 6));
-        QLinearGradient blue(0, 12, 0, 130);
+        p.drawPath(letters.translated(7, 5));
+        QLinearGradient blue(0, 10, 0, 145);
         blue.setColorAt(0, QColor(205, 238, 255));
         blue.setColorAt(0.45, QColor(125, 205, 255));
         blue.setColorAt(1, QColor(60, 150, 240));
@@ -124,15 +182,25 @@ QImage titleLogoShot(int ratio)
     QImage image = titleLogo(ratio);
     QPainter p(&image);
     prepare(p);
-    for (const QPointF &c : { QPointF(44, 48), QPointF(128, 100), QPointF(214, 60) })
+    // The holes of the program's icon, at its size, each in a ring of soot
+    // so that its pale torn rim shows on the pale letters.
+    for (const QPointF &c : { QPointF(40, 52), QPointF(130, 98), QPointF(221, 72) }) {
+        QRadialGradient soot(c, 15);
+        soot.setColorAt(0.35, QColor(30, 40, 60, 190));
+        soot.setColorAt(0.7, QColor(30, 40, 60, 80));
+        soot.setColorAt(1, QColor(30, 40, 60, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(soot);
+        p.drawEllipse(c, 15, 15);
         p.drawImage(c - QPointF(16, 16), bulletHole(32, ratio));
+    }
     return image;
 }
 
 QImage monogramArt(int ratio)
 {
     return supersampled({ 100, 90 }, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters = setWord("WX", face("League Spartan", "Black"), QRectF(5, 8, 82, 68), 0.06, 0.84);
+        const QPainterPath letters = setWord("WX", face("League Spartan", "Black"), QRectF(3, 3, 88, 79), 0.06, 0.55);
         QLinearGradient colour(0, 10, 90, 74);
         colour.setColorAt(0, QColor(40, 90, 255));
         colour.setColorAt(1, QColor(150, 30, 220));
@@ -166,8 +234,44 @@ QImage fischWordArt(int ratio)
         p.drawPath(letters.translated(3, 3));
         p.save();
         p.setClipPath(letters);
-        p.drawImage(QRectF(0, 0, 115, 80), coralReefPhoto(), QRectF(10, 330, 500, 348));
-        // Light from the surface, on top of the photograph.
+        // Water, deeper towards the foot of the letters, with ripples of
+        // light and a few small fish, all fine beside the strokes.
+        QLinearGradient water(0, 6, 0, 72);
+        water.setColorAt(0, QColor(70, 200, 235));
+        water.setColorAt(0.5, QColor(20, 130, 200));
+        water.setColorAt(1, QColor(10, 60, 150));
+        p.fillRect(QRectF(0, 0, 115, 80), water);
+        const Noise ripples(77);
+        p.setBrush(Qt::NoBrush);
+        // Short wavering ripples of light, brightest near the surface.
+        Rng rippleRng(5);
+        for (int i = 0; i < 70; ++i) {
+            const double x0 = rippleRng.range(-4, 112), y = rippleRng.range(4, 74), length = rippleRng.range(5, 11);
+            QPainterPath line;
+            for (double x = x0; x <= x0 + length; x += 1) {
+                const QPointF at(x, y + 1.4 * std::sin((x - x0) / length * M_PI * 2 + ripples.at(x0, y) * 6));
+                x == x0 ? line.moveTo(at) : line.lineTo(at);
+            }
+            p.setPen(QPen(QColor(210, 245, 255, int(150 - y * 1.5)), 0.55, Qt::SolidLine, Qt::RoundCap));
+            p.drawPath(line);
+        }
+        Rng rng(31);
+        for (int i = 0; i < 16; ++i) {
+            const QPointF at(rng.range(4, 110), rng.range(16, 68));
+            const double size = rng.range(1.6, 2.4), dir = rng.below(2) ? 1 : -1;
+            QPainterPath fish = ellipse(at, size, size * 0.45);
+            fish.moveTo(at + QPointF(dir * size * 0.8, 0));
+            fish.lineTo(at + QPointF(dir * size * 1.7, -size * 0.5));
+            fish.lineTo(at + QPointF(dir * size * 1.7, size * 0.5));
+            fish.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.setBrush(i % 3 ? QColor(255, 200, 60) : QColor(255, 120, 80));
+            p.drawPath(fish);
+        }
+        p.setPen(QPen(QColor(230, 250, 255, 200), 0.4));
+        for (int i = 0; i < 10; ++i)
+            p.drawEllipse(QPointF(rng.range(4, 110), rng.range(10, 70)), 0.8, 0.8);
+        // Light from the surface.
         QLinearGradient surface(0, 6, 0, 70);
         surface.setColorAt(0, QColor(200, 240, 255, 110));
         surface.setColorAt(0.5, QColor(200, 240, 255, 0));
@@ -188,35 +292,65 @@ QImage dschungelWordArt(int ratio)
         QFont f = face("Kaushan Script", "Regular", 40);
         const QString word = "Dschungel";
         const QFontMetricsF metrics(f);
-        // Lay the letters out along a wave, each turned with the slope.
+        // The script's small "s" is a curl that does not read at this size:
+        // its capital, brought down to the height of the small letters,
+        // takes its place.
+        QPainterPath probe;
+        probe.addText(0, 0, f, "u");
+        const double xHeight = -probe.boundingRect().top();
+        probe = QPainterPath();
+        probe.addText(0, 0, f, "S");
+        const double sScale = 1.1 * xHeight / -probe.boundingRect().top();
+        // Lay the letters out along a wave, each turned a little with the
+        // slope.
         const double tracking = 1.5;
         double total = 0;
+        auto advanceOf = [&](QChar ch) {
+            return ch == QChar(0x73) ? metrics.horizontalAdvance('S') * sScale : metrics.horizontalAdvance(ch);
+        };
         for (QChar ch : word)
-            total += metrics.horizontalAdvance(ch) + tracking;
-        const double scale = 186.0 / total;
-        double x = 9;
+            total += advanceOf(ch) + tracking;
+        double x = 0;
         QPainterPath letters;
-        for (QChar ch : word) {
+        for (const QChar ch : word) {
+            const bool s = ch == QChar(0x73);
             QPainterPath glyph;
-            glyph.addText(0, 0, f, QString(ch));
-            const double advance = (metrics.horizontalAdvance(ch) + tracking) * scale;
-            const double mid = x + advance / 2;
-            const double phase = (mid / 211.0) * 2.2 * M_PI;
-            const double y = 48 + 8 * std::sin(phase);
-            const double slope = std::atan(8 * std::cos(phase) * 2.2 * M_PI / 211.0) * 180 / M_PI;
+            glyph.addText(0, 0, f, s ? QStringLiteral("S") : QString(ch));
+            const double advance = advanceOf(ch) + tracking;
+            const double phase = ((x + advance / 2) / total) * 2.2 * M_PI;
+            const double y = 8 * std::sin(phase);
+            const double slope = std::atan(8 * std::cos(phase) * 2.2 * M_PI / total) * 180 / M_PI;
+            const double grow = s ? sScale : 1.0;
             QTransform t;
-            t.translate(mid, y);
-            t.rotate(slope * 0.5);
-            t.scale(scale, scale * 1.05);
-            t.translate(-metrics.horizontalAdvance(ch) / 2, 0);
+            t.translate(x + advance / 2, y);
+            t.rotate(slope * 0.3);
+            t.scale(grow, grow);
+            // The final "l" stood up further: leaning, it reads as a slash.
+            if (ch == QChar(0x6c))
+                t.shear(0.25, 0);
+            t.translate(-(advanceOf(ch) / grow) / 2, 0);
             letters.addPath(t.map(glyph));
             x += advance;
         }
-        letters = bolder(letters, 1.2);
+        // Stood up a little from the script's slant, so that the final "l"
+        // is a letter and not a stroke, and set heavier.
+        QTransform upright;
+        upright.shear(0.35, 0);
+        letters = bolder(upright.map(letters), 2.0);
+        // Fitted into the picture with equal margins, the shadow included.
+        const QPointF shadow(2.5, 2.5);
+        const QRectF r = letters.boundingRect();
+        const QRectF area(5, 5, 211 - 10 - shadow.x(), 76 - 10 - shadow.y());
+        const double scale = std::min(area.width() / r.width(), area.height() / r.height());
+        QTransform fit;
+        fit.translate(area.center().x(), area.center().y());
+        fit.scale(scale, scale);
+        fit.translate(-r.center().x(), -r.center().y());
+        letters = fit.map(letters);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 90, 90));
-        p.drawPath(letters.translated(2.5, 2.5));
-        QLinearGradient blue(0, 12, 0, 68);
+        p.drawPath(letters.translated(shadow));
+        QLinearGradient blue(0, 8, 0, 68);
         blue.setColorAt(0, QColor(90, 170, 255));
         blue.setColorAt(1, QColor(0, 50, 210));
         inked(p, letters, blue, QColor(0, 20, 100), 1.1);

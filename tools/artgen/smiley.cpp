@@ -114,16 +114,21 @@ QImage sketchedFace(int ratio)
     });
 }
 
+// Rows of small smileys on red: nine across and seven down, each centred in
+// its cell, so that the tile repeats without a seam and no face is cut at an
+// edge.
 QImage smileyPattern(int ratio)
 {
     const QSize size(253, 198);
     return supersampled(size, ratio, QColor(200, 0, 0), 4, [size](QPainter &p) {
-        const double cell = 28;
-        for (int row = 0; row * cell < size.height() + cell; ++row) {
-            for (int col = -1; col * cell < size.width() + cell; ++col) {
+        const int columns = 9, rows = 7;
+        const double cellWidth = double(size.width()) / columns, cellHeight = double(size.height()) / rows;
+        const double scale = 0.7;
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < columns; ++col) {
                 p.save();
-                p.translate(col * cell + (row % 2 ? cell / 2 : 0) + 3, row * cell + 2);
-                p.scale(0.7, 0.7);
+                p.translate((col + 0.5) * cellWidth - 16 * scale, (row + 0.5) * cellHeight - 16.5 * scale);
+                p.scale(scale, scale);
                 smileyFace(p, QColor(255, 255, 150), QColor(255, 230, 0), QColor(230, 170, 0), false);
                 p.setPen(Qt::NoPen);
                 p.setBrush(Qt::black);

@@ -4,7 +4,8 @@
 
 // The shot: a sharp, high-passed crack of under two milliseconds on top of
 // a loud burst of noise through a resonant filter whose frequency falls,
-// over a short low body, decaying to silence in 0.63 s. The menu sound is
+// the ringing body of the report between 450 and 800 Hz and a short low
+// thud, decaying to silence in 0.63 s. The menu sound is
 // the same shot cut off after its first 7665 samples.
 
 #include "art.h"
@@ -37,6 +38,8 @@ std::vector<std::int16_t> shot()
     const double crackSmoothing = 1 - std::exp(-2 * M_PI * 8000 / rate);
     double crackLow = 0;
     double bodyPhase = 0;
+    // A resonant band for the body of the report, its frequency falling.
+    double thumpLow = 0, thumpBand = 0;
     for (int i = 0; i < shotSamples; ++i) {
         const double t = i / rate;
         const double noise = rng.uniform() * 2 - 1;
@@ -71,15 +74,25 @@ std::vector<std::int16_t> shot()
         bodyPhase += 2 * M_PI * bodyFreq / rate;
         const double body = std::sin(bodyPhase) * std::exp(-t / 0.028) * std::min(1.0, t / 0.002);
 
-        // The burst swells in over 3 ms behind the crack and decays; the
+        // The body of the report: noise ringing in a narrow band that falls
+        // from 800 to 450 Hz, swelling in over 15 ms behind the crack, so
+        // that the crack keeps its edge, and fading within 50 ms to a third.
+        const double thumpCentre = 450 + 350 * std::exp(-t / 0.025);
+        const double tf = 2 * std::sin(M_PI * thumpCentre / rate);
+        const double thumpHigh = noise - thumpLow - 0.12 * thumpBand;
+        thumpBand += tf * thumpHigh;
+        thumpLow += tf * thumpBand;
+        const double thump = thumpBand * std::min(1.0, t / 0.015) * std::exp(-t / 0.05);
+
+        // The burst swells in over 18 ms behind the crack and decays; the
         // last 40 % fade it to silence at the very end. The ringing is lifted
         // as it falls, so that it does not thin out with its bandwidth.
-        const double attack = std::min(1.0, t / 0.003);
+        const double attack = std::min(1.0, t / 0.018);
         const double decay = 0.6 * std::exp(-t / 0.08) + 0.4 * std::exp(-t / 0.17);
         const double fadeFrom = 0.6 * total;
         const double end = t < fadeFrom ? 1.0 : 0.5 * (1 + std::cos(M_PI * (t - fadeFrom) / (total - fadeFrom)));
         const double burst = 0.9 * std::pow(4000 / centre, 0.4) * band + 0.6 * lowpassed;
-        out[size_t(i)] = attack * end * decay * burst + 0.6 * body + 5.5 * crack;
+        out[size_t(i)] = attack * end * decay * burst + 0.6 * body + 1.4 * thump + 5.5 * crack;
     }
 
     double peak = 0;

@@ -17,6 +17,7 @@
 #include "app/composition.h"
 #include "game/themespec.h"
 #include "game/themewindow.h"
+#include "platform/qtplatform.h"
 #include "platform/virtualplatform.h"
 #include "shell/mainmenu.h"
 #include "shell/windows.h"
@@ -32,6 +33,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+
+#include <memory>
 
 namespace {
 
@@ -111,10 +114,10 @@ void saveMessage(const VirtualPlatform::Message &m)
 {
     if (messagePrefix.isEmpty())
         return;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Wuppdix"), m.text, QMessageBox::Ok, Windows::find(m.owner));
-    box.show();
+    std::unique_ptr<QMessageBox> box(newMessageBox(Windows::find(m.owner), m.text));
+    box->show();
     QApplication::processEvents();
-    save(box.grab(), QStringLiteral("%1-message-%2").arg(messagePrefix).arg(++messageCount));
+    save(box->grab(), QStringLiteral("%1-message-%2").arg(messagePrefix).arg(++messageCount));
 }
 
 // Hits in the mode "Klicken" until the counter reads the number given;
