@@ -20,6 +20,7 @@ A screenshot of each step and the image of each cursor land in the output
 folder, with the program's log.
 
 Usage: cursor.py PROGRAM OUTPUT_FOLDER [--scales 1,1.5,2]
+       cursor.py PROGRAM OUTPUT_FOLDER --scale S  (one scale)
 Exit status 0 when every cursor aims at its centre.
 """
 
@@ -177,21 +178,26 @@ def main():
     parser.add_argument("program")
     parser.add_argument("out")
     parser.add_argument("--scales", default="1,1.5,2")
+    parser.add_argument("--scale", type=float, help="one scale only, in this process")
     args = parser.parse_args()
     for tool, package in (("xdotool", "xdotool"), ("import", "imagemagick")):
         need(tool, package)
-    lines = []
+    if args.scale is None:
+        # Each scale in a process of its own: the accessibility bindings stay
+        # with the session bus they first met.
+        failed = False
+        for scale in args.scales.split(","):
+            failed |= subprocess.run([sys.executable, os.path.abspath(__file__), args.program, args.out,
+                                      "--scale", scale]).returncode != 0
+        return 1 if failed else 0
+    out = os.path.join(os.path.abspath(args.out), f"scale{args.scale:g}")
+    os.makedirs(out, exist_ok=True)
     try:
-        for scale in (float(s) for s in args.scales.split(",")):
-            out = os.path.join(os.path.abspath(args.out), f"scale{scale:g}")
-            os.makedirs(out, exist_ok=True)
-            lines += run(os.path.abspath(args.program), out, scale)
+        lines = run(os.path.abspath(args.program), out, args.scale)
     except Failure as e:
-        print(f"FAILED: {e}\n(screenshots, cursor images and logs are in {args.out})", file=sys.stderr)
+        print(f"FAILED: {e}\n(screenshots, cursor images and logs are in {out})", file=sys.stderr)
         return 1
-    print("Every crosshair aims at its centre:")
-    for line in lines:
-        print("  " + line)
+    print(f"At scale {args.scale:g} every crosshair aims at its centre.")
     return 0
 
 
