@@ -122,6 +122,10 @@ void VirtualPlatform::message(QWidget *owner, const QString &text)
     ++m_modalDepth;
     if (onMessage)
         onMessage(m);
+    // The box's event loop runs what is posted while it is open, as Qt's
+    // nested loop does (a screen reader's queued press among them), and
+    // the box takes all input meanwhile.
+    runPosted();
     runUntil(m_now + span);
     --m_modalDepth;
 }

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QResource>
 
+#include <algorithm>
 #include <cmath>
 
 namespace res {
@@ -223,29 +224,59 @@ QIcon icon(const QString &name)
         result.addPixmap(QPixmap::fromImage(image));
     }
     // The first image drawn at twice the size, for title bars and task bars
-    // on high-density screens.
+    // on high-density screens, and from it every size of a window icon the
+    // icon lacks: task bars, switchers and docks ask for 16 to 64 pixels
+    // and would otherwise blow a small image up.
     QPixmap twice = picture(name, 2.0);
     if (twice.devicePixelRatio() == 2.0) {
         twice.setDevicePixelRatio(1.0);
-        result.addPixmap(twice);
+        if (!seen.contains(twice.size())) {
+            seen.append(twice.size());
+            result.addPixmap(twice);
+        }
+        for (const int side : { 16, 32, 48, 64 }) {
+            const QSize size(side, side);
+            if (seen.contains(size) || size.width() > twice.width())
+                continue;
+            seen.append(size);
+            result.addPixmap(twice.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
     }
     return result;
 }
 
-QCursor cursor(const QString &name)
+QCursor cursor(const QString &name, qreal devicePixelRatio, HotSpot unit)
 {
     QPixmap pixmap = picture(name);
     if (pixmap.isNull())
         return QCursor(Qt::ArrowCursor);
-    // The hot spot is the crosshair's centre, in device-independent pixels.
-    const QPoint hotSpot(pixmap.width() / 2, pixmap.height() / 2);
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    // The crosshair's centre is the middle of the 1x picture's pixel (w/2, h/2).
+    const QPointF centre(pixmap.width() / 2 + 0.5, pixmap.height() / 2 + 0.5);
+    const qreal ratio = std::max(devicePixelRatio, 1.0);
     if (ratio > 1.0) {
-        const QSize scaled = (QSizeF(pixmap.size()) * ratio).toSize();
-        pixmap = pixmap.scaled(scaled, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        // Nearest-neighbour from the 2x drawing: each line stays one solid
+        // colour, one or two device pixels wide, and the centre pixel stays
+        // where the crosshair's arms meet.
+        const QSize pixels(int(std::ceil(pixmap.width() * ratio)), int(std::ceil(pixmap.height() * ratio)));
+        const QPixmap twice = picture(name, 2.0);
+        pixmap = ratio == twice.devicePixelRatio()
+            ? twice
+            : twice.scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         pixmap.setDevicePixelRatio(ratio);
     }
+    // In device pixels: the pixel under the centre. In logical pixels: the
+    // centre's whole pixel, which the window system scales by the ratio.
+    const QPoint hotSpot = unit == HotSpot::DevicePixels
+        ? QPoint(int(std::floor(centre.x() * ratio)), int(std::floor(centre.y() * ratio)))
+        : QPoint(int(centre.x()), int(centre.y()));
     return QCursor(pixmap, hotSpot.x(), hotSpot.y());
+}
+
+QCursor cursor(const QString &name)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    return cursor(name, ratio, x11 ? HotSpot::DevicePixels : HotSpot::LogicalPixels);
 }
 
 QUrl soundUrl(const QString &name)

@@ -79,11 +79,23 @@ QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio
 // The pixel size of a picture without decoding it.
 QSize pictureSize(const QString &name);
 
-// A window icon built from every image of an icon resource, and from its
-// drawing at twice the size.
+// A window icon built from every image of an icon resource and from its
+// drawing at twice the size, which also gives it the sizes of 16, 32, 48
+// and 64 pixels that it does not hold.
 QIcon icon(const QString &name);
 
-// A mouse cursor from one of the crosshair icons, hot spot at its centre.
+// How a window system takes a custom cursor's hot spot: X11 in the pixels
+// of the cursor's image, Wayland (and Qt's other platforms) in logical
+// pixels, which it multiplies by the image's ratio itself.
+enum class HotSpot { DevicePixels, LogicalPixels };
+
+// A mouse cursor from one of the crosshair icons, drawn for a device pixel
+// ratio: above 1 its 2x drawing brought to the ratio pixel for pixel, so
+// that its lines stay solid; its hot spot is the crosshair's centre, the
+// 1x pixel (16, 16), in the unit given.
+QCursor cursor(const QString &name, qreal devicePixelRatio, HotSpot unit);
+// The same for the running program: at its device pixel ratio, with the
+// hot spot in the unit its window system takes.
 QCursor cursor(const QString &name);
 
 // The qrc: URL of a sound, for QSoundEffect.

@@ -10,6 +10,8 @@
 #include "ui/clicks.h"
 #include "ui/controls.h"
 
+#include <QKeyEvent>
+
 using namespace ui;
 
 SplashWindow::SplashWindow()
@@ -65,6 +67,21 @@ void SplashWindow::timer1Tick()
     }
     if (count == 10)
         m_timer1->setEnabled(false);
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat() && m_images[4]->isVisible())
+            emit clicks(m_images[4])->clicked();
+        event->accept();
+        return;
+    default:
+        FormWindow::keyPressEvent(event);
+    }
 }
 
 void SplashWindow::image5Click()

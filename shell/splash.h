@@ -28,6 +28,11 @@ public:
     // after the window's first paint.
     void showCrosshair();
 
+protected:
+    // While the Start picture shows, Return and Space click it, whether or
+    // not the keyboard focus is on it.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QLineEdit *m_text1;
     Timer *m_timer1;

@@ -10,12 +10,19 @@
 #include <QApplication>
 #include <QMenuBar>
 
+#include <algorithm>
+
 class TestKeyboard : public QObject
 {
     Q_OBJECT
 private slots:
     void splashToRunningGame();
+    void splashTakesKeysWithoutTab_data();
+    void splashTakesKeysWithoutTab();
+    void focusMarkIsThinAndKeyboardOnly();
     void chooserTakesSpace();
+    void strayKeysAfterStart_data();
+    void strayKeysAfterStart();
     void escClosesTheDialogs_data();
     void escClosesTheDialogs();
 };
@@ -28,9 +35,11 @@ void activate(QWidget *w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
-// Presses Tab until the control has the focus; false if it never gets it.
+// Presses Tab, at least once, until the control has the focus; false if it
+// never gets it.
 bool tabTo(QWidget *window, QWidget *control)
 {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
     for (int i = 0; i < 20 && QApplication::focusWidget() != control; ++i)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
     return QApplication::focusWidget() == control;
@@ -87,6 +96,65 @@ void TestKeyboard::splashToRunningGame()
     QVERIFY(w->findChild<QWidget *>("Picture1")->isVisible()); // the game runs
 }
 
+// While the Start picture shows, Return and Space click it with no Tab
+// first; before it shows they do nothing.
+void TestKeyboard::splashTakesKeysWithoutTab_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestKeyboard::splashTakesKeysWithoutTab()
+{
+    QFETCH(int, key);
+    GameFixture g;
+    Windows::open("Start");
+    QWidget *splash = g.window("Start");
+    activate(splash);
+    g.advance(3500); // the Start picture is not there yet
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : splash, Qt::Key(key));
+    g.vp.settle();
+    QCOMPARE(Windows::existing(), QStringList { "Start" });
+    g.advance(500);
+    QVERIFY(g.control("Start", "Image5")->isVisible());
+    QVERIFY(!showsFocusMark(g.control("Start", "Image5")));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : splash, Qt::Key(key));
+    g.vp.settle();
+    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
+}
+
+// The focus mark is a thin rectangle on the control's edge, not a panel
+// over it, and only where the keyboard put the focus: the mouse or the
+// program putting it there shows none.
+void TestKeyboard::focusMarkIsThinAndKeyboardOnly()
+{
+    ThemeGame g("Dschungel");
+    activate(g.window);
+    QWidget *klicken = g.control(g.themeSpec.klickenLabel);
+    const QImage plain = klicken->grab().toImage();
+    klicken->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), klicken);
+    QVERIFY(!showsFocusMark(klicken));
+    QTest::keyClick(klicken, Qt::Key_Tab);
+    QVERIFY(tabTo(g.window, klicken));
+    QVERIFY(showsFocusMark(klicken));
+    const QImage marked = klicken->grab().toImage();
+    QCOMPARE(marked.size(), plain.size());
+    int changed = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y) == marked.pixel(x, y))
+                continue;
+            ++changed;
+            // Only on a line one or two pixels inside the edge.
+            const int edge = std::min({ x, y, plain.width() - 1 - x, plain.height() - 1 - y });
+            QVERIFY2(edge <= 2, qPrintable(QString("pixel %1, %2 changed").arg(x).arg(y)));
+        }
+    QVERIFY(changed > 0);
+}
+
 void TestKeyboard::chooserTakesSpace()
 {
     // "Fangen" by the keyboard, as by the mouse; the mark goes with the focus.
@@ -100,6 +168,48 @@ void TestKeyboard::chooserTakesSpace()
     QVERIFY(!g.shown("Frame2"));
     QVERIFY(g.shown("Command3"));
     QVERIFY(!showsFocusMark(fangen));
+}
+
+// Start clicked with the mouse disables itself; the focus stays with the
+// window and does not move on to "Zurück", so a stray Return or Space
+// leaves the game running. Tab then starts again at the first control.
+void TestKeyboard::strayKeysAfterStart_data()
+{
+    QTest::addColumn<bool>("klicken");
+    QTest::newRow("Klicken") << true;
+    QTest::newRow("Fangen") << false;
+}
+
+void TestKeyboard::strayKeysAfterStart()
+{
+    QFETCH(bool, klicken);
+    ThemeGame g("Fisch");
+    Windows::open("Hauptmenü");
+    Windows::hide("Hauptmenü");
+    activate(g.window);
+    QVERIFY(g.click(klicken ? g.themeSpec.klickenLabel : "Label4"));
+    QWidget *start = g.control(klicken ? "Command1" : "Command3");
+    QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
+    g.vp.settle();
+    QVERIFY(!start->isEnabled());
+    QCOMPARE(g.text("Label2"), "Level 1");
+    QCOMPARE(QApplication::focusWidget(), g.window);
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter }) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        g.vp.settle();
+    }
+    QVERIFY(g.window->isVisible());
+    QCOMPARE(g.text("Label2"), "Level 1");
+    QCOMPARE(Windows::existing(), (QStringList { "Fisch", "Hauptmenü" }));
+    QVERIFY(!Windows::find("Hauptmenü")->isVisible());
+
+    // Tab: the first control of the focus chain that takes it.
+    QWidget *first = g.window->nextInFocusChain();
+    while (first != g.window && !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    QVERIFY(first != g.window);
+    QTest::keyClick(g.window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), first);
 }
 
 void TestKeyboard::escClosesTheDialogs_data()

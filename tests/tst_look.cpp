@@ -8,7 +8,9 @@
 
 #include "ui/look.h"
 
+#include <QMenu>
 #include <QPushButton>
+#include <QSet>
 
 class TestLook : public QObject
 {
@@ -17,6 +19,8 @@ private slots:
     void initTestCase() { ui::applyLook(); }
     void disabledText_data();
     void disabledText();
+    void onlyTheChosenItemIsMarked_data();
+    void onlyTheChosenItemIsMarked();
 };
 
 namespace {
@@ -66,6 +70,40 @@ void TestLook::disabledText()
     // The same control enabled shows its text in black.
     w->setEnabled(true);
     QVERIFY(inkRange(w).first < 0x40);
+}
+
+// The difficulties and the modes: one of each is chosen, and only that one
+// shows a mark; the others show nothing where the mark would be.
+void TestLook::onlyTheChosenItemIsMarked_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Schwierigkeit") << "Schwierigkeit";
+    QTest::newRow("Modus") << "Modus";
+}
+
+void TestLook::onlyTheChosenItemIsMarked()
+{
+    QFETCH(QString, menu);
+    ThemeGame g("Fisch");
+    auto *popup = g.window->findChild<QMenu *>(menu);
+    QVERIFY(popup);
+    popup->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    const QImage image = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int chosen = 0;
+    for (QAction *item : popup->actions()) {
+        QVERIFY(item->isCheckable());
+        // The mark's column: from the left edge to where the text begins.
+        const QRect row = popup->actionGeometry(item);
+        QSet<QRgb> colours;
+        for (int y = row.top() + 1; y < row.bottom(); ++y)
+            for (int x = row.left() + 3; x < row.left() + 24; ++x)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2((colours.size() > 1) == item->isChecked(), qPrintable(item->objectName()));
+        chosen += item->isChecked();
+    }
+    QCOMPARE(chosen, 1);
+    popup->hide();
 }
 
 QTEST_MAIN(TestLook)

@@ -31,6 +31,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -179,6 +182,8 @@ private slots:
     void accessiblePressUnderAMessageBox();
     void messageTextCentred();
     void noAudioDevice();
+    void noSoundServerSaidOnce();
+    void soundComesBack();
     void brokenSoundModule_data();
     void brokenSoundModule();
     void layoutInTwips_data();
@@ -356,6 +361,74 @@ void TestRealPlatform::noAudioDevice()
     bool eventLoopRuns = false;
     QTimer::singleShot(0, this, [&] { eventLoopRuns = true; });
     QTRY_VERIFY(eventLoopRuns);
+}
+
+void TestRealPlatform::noSoundServerSaidOnce()
+{
+    // Without a sound server the game says so once, in its own line, and
+    // none of Qt Multimedia's warnings reach the error output, however
+    // often it plays.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QtPlatform silent;
+    ErrorOutput errors;
+    QVERIFY(app::loadSounds(silent, sounds, WUPPDIX_SOUND_MODULE_FILE));
+    for (int i = 0; i < 20; ++i)
+        silent.playSound(sounds.at(i % 2));
+    QTest::qWait(500);
+    const QStringList lines = errors.take().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("wuppdix: no sound: ")), qPrintable(lines.first()));
+}
+
+void TestRealPlatform::soundComesBack()
+{
+    // A sound server that starts after the game: the next sound played
+    // reaches it. Qt Multimedia asks for a server only once per process, so
+    // CTest runs this alone (tst_realplatform_soundback).
+    if (qEnvironmentVariableIsEmpty("WUPPDIX_TEST_SOUND_BACK"))
+        QSKIP("runs in a process of its own: tst_realplatform_soundback");
+    const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    QVERIFY2(!pulseaudio.isEmpty() && !pactl.isEmpty(), "pulseaudio and pactl (tools/setup.sh installs them)");
+    QVERIFY(m_scratch.isValid());
+    const QString socket = m_scratch.filePath(QStringLiteral("pulse-native"));
+    const QByteArray server = "unix:" + socket.toLocal8Bit();
+    qputenv("PULSE_SERVER", server);
+
+    QtPlatform qt;
+    ErrorOutput errors;
+    QVERIFY(app::loadSounds(qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
+    qt.playSound(sounds.first()); // no server yet: silent
+    QVERIFY(errors.take().startsWith(QStringLiteral("wuppdix: no sound: ")));
+
+    QProcess daemon;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_scratch.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_scratch.path());
+    daemon.setProcessEnvironment(env);
+    daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    daemon.start(pulseaudio,
+        { QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
+            QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"), QStringLiteral("-L"),
+            QStringLiteral("module-null-sink sink_name=wuppdix"), QStringLiteral("-L"),
+            QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket) });
+    QVERIFY(daemon.waitForStarted());
+    auto pactlOutput = [&](const QStringList &args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(pactl, QStringList { QStringLiteral("--server=") + QString::fromLocal8Bit(server) } + args);
+        p.waitForFinished(5000);
+        return p.exitCode() == 0 ? QString::fromLocal8Bit(p.readAllStandardOutput()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!pactlOutput({ QStringLiteral("info") }).isEmpty(), 20000);
+
+    // The next sound: the game becomes a client of the server and plays.
+    qt.playSound(sounds.first());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !pactlOutput({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") }).isEmpty(),
+        5000);
+    daemon.terminate();
+    daemon.waitForFinished(5000);
 }
 
 void TestRealPlatform::brokenSoundModule_data()

@@ -151,6 +151,8 @@ private slots:
     void iconHoldsEachSize();
     void cursorHotSpotAtCrosshairCentre_data();
     void cursorHotSpotAtCrosshairCentre();
+    void cursorAtEveryRatio_data();
+    void cursorAtEveryRatio();
     void sharperDrawing_data();
     void sharperDrawing();
     void onlyBitmapsAndIconsAreRedrawn();
@@ -463,7 +465,11 @@ void TestResources::iconHoldsEachSize()
     QVERIFY(!res::icon("bulletHoleIcon").isNull());
     // The title and task bars of a high-density screen get the 2x drawing.
     const QIcon hole = res::icon("bulletHoleIcon");
-    QVERIFY(hole.availableSizes().contains(QSize(64, 64)));
+    // Task bars and switchers find every size they ask for, not 32 blown up.
+    for (int side : { 16, 32, 48, 64 })
+        QVERIFY2(hole.availableSizes().contains(QSize(side, side)), qPrintable(QString::number(side)));
+    QCOMPARE(hole.pixmap(QSize(48, 48)).size(), QSize(48, 48));
+    QCOMPARE(hole.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
     const QPixmap big = hole.pixmap(QSize(32, 32), 2.0);
     QCOMPARE(big.size(), QSize(64, 64));
     QCOMPARE(pixels(big), pixels(res::picture("bulletHoleIcon", 2.0)));
@@ -503,6 +509,53 @@ void TestResources::cursorHotSpotAtCrosshairCentre()
         }
     QVERIFY(drawn > 60);
     QVERIFY(!opaque(0, 0)); // the ground is transparent
+}
+
+// At every device pixel ratio a crosshair cursor is drawn at the ratio,
+// every pixel solid or clear, and its hot spot, as the window system reads
+// it, lies within one device pixel of the crosshair's centre: X11 takes the
+// hot spot as a pixel of the image, Wayland multiplies a logical one by the
+// ratio.
+void TestResources::cursorAtEveryRatio_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("x11");
+    for (const char *name : { "redCrosshairCursor", "magentaCrosshairCursor" })
+        for (qreal ratio : { 1.0, 1.25, 1.5, 2.0, 3.0 }) {
+            QTest::addRow("%s@%g x11", name, ratio) << QString(name) << ratio << true;
+            QTest::addRow("%s@%g wayland", name, ratio) << QString(name) << ratio << false;
+        }
+}
+
+void TestResources::cursorAtEveryRatio()
+{
+    QFETCH(QString, name);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, x11);
+    const res::HotSpot unit = x11 ? res::HotSpot::DevicePixels : res::HotSpot::LogicalPixels;
+    const QCursor cursor = res::cursor(name, ratio, unit);
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.pixmap().devicePixelRatio(), ratio);
+    const int side = int(std::ceil(32 * ratio));
+    QCOMPARE(cursor.pixmap().size(), QSize(side, side));
+
+    const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            QVERIFY2(alpha == 0 || alpha == 255, qPrintable(QString("pixel %1, %2 half clear").arg(x).arg(y)));
+            if (alpha)
+                drawn |= QRect(x, y, 1, 1);
+        }
+    // The crosshair is symmetric: its centre is the middle of what is drawn.
+    const QPointF centre = QRectF(drawn).center();
+    const QPointF hot = unit == res::HotSpot::DevicePixels ? QPointF(cursor.hotSpot()) + QPointF(0.5, 0.5)
+                                                           : QPointF(cursor.hotSpot()) * ratio + QPointF(0.5, 0.5);
+    QVERIFY2(std::abs(hot.x() - centre.x()) <= 1.0 && std::abs(hot.y() - centre.y()) <= 1.0,
+        qPrintable(
+            QString("hot spot (%1, %2), centre (%3, %4)").arg(hot.x()).arg(hot.y()).arg(centre.x()).arg(centre.y())));
 }
 
 // Every bitmap and icon is drawn a second time at twice its size: for a

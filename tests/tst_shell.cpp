@@ -36,6 +36,9 @@ private slots:
     void labelsShowTheirWholeText();
     void windowFrames_data();
     void windowFrames();
+    void closingSplashThroughFrame();
+    void firstPlaceOnScreen_data();
+    void firstPlaceOnScreen();
 };
 
 namespace {
@@ -530,6 +533,47 @@ void TestShell::windowFrames()
     QCOMPARE(w->client()->size(), clientPixels);
     QCOMPARE(w->minimumSize() != w->maximumSize(), sizable);
     QCOMPARE(w->client()->palette().color(QPalette::Window), back);
+}
+
+// The window manager's close request (Alt+F4) on the splash ends the
+// program, as leaving the last window does; the splash is a window type
+// that window managers let the player close and give the keyboard.
+void TestShell::closingSplashThroughFrame()
+{
+    GameFixture f;
+    ui::FormWindow *splash = Windows::open(QStringLiteral("Start"));
+    QVERIFY(splash->windowType() != Qt::SplashScreen);
+    QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    f.advance(1000);
+    splash->close();
+    f.vp.settle();
+    QVERIFY(Windows::existing().isEmpty());
+    QCOMPARE(f.vp.endCount, 1);
+    QCOMPARE(f.vp.endedAt, f.vp.now());
+}
+
+// A window's first place: centred on the screen's available area, its frame
+// kept inside; a frame larger than the area has its top-left corner on it.
+void TestShell::firstPlaceOnScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QPoint>("place");
+    const QRect vga(0, 0, 640, 480);
+    QTest::newRow("fits") << QRect(0, 0, 1280, 1024) << QSize(480, 560) << QPoint(400, 232);
+    QTest::newRow("a panel at the top") << QRect(0, 30, 1280, 994) << QSize(480, 560) << QPoint(400, 247);
+    QTest::newRow("taller than the screen") << vga << QSize(480, 580) << QPoint(80, 0);
+    QTest::newRow("wider and taller") << vga << QSize(700, 500) << QPoint(0, 0);
+    QTest::newRow("just fits") << vga << QSize(640, 480) << QPoint(0, 0);
+    QTest::newRow("a second screen") << QRect(1280, 24, 640, 456) << QSize(480, 500) << QPoint(1360, 24);
+}
+
+void TestShell::firstPlaceOnScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, frame);
+    QFETCH(QPoint, place);
+    QCOMPARE(ui::centredPlace(available, frame), place);
 }
 
 QTEST_MAIN(TestShell)

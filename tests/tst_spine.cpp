@@ -10,6 +10,7 @@
 #include "themegame.h"
 #include "ui/clicks.h"
 
+#include <QAccessible>
 #include <QMenuBar>
 
 using namespace ui;
@@ -34,6 +35,7 @@ private slots:
     void inputUnderAMessageBox();
     void windowClosedUnderItsMessageBox_data();
     void windowClosedUnderItsMessageBox();
+    void accessiblePressIsQueued();
 };
 
 namespace {
@@ -359,6 +361,67 @@ void TestSpine::inputUnderAMessageBox()
     // Once the box is closed the window takes input again.
     QVERIFY(g.click("Command2"));
     QVERIFY(!Windows::find("Smiley"));
+}
+
+namespace {
+
+// A screen reader's Press, as the AT-SPI bridge makes it.
+void press(QAccessibleInterface *iface)
+{
+    QVERIFY(iface && iface->actionInterface());
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+QAccessibleInterface *menuItem(QAccessibleInterface *parent, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (!child)
+            continue;
+        if (child->role() == QAccessible::MenuItem && child->text(QAccessible::Name) == name)
+            return child;
+        if (QAccessibleInterface *found = menuItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A screen reader's Press of a choice label, a menu item or the target
+// returns at once: the click runs after it, as the player's own, so that a
+// message box it opens does not hold the reader's call.
+void TestSpine::accessiblePressIsQueued()
+{
+    ThemeGame g("Computer");
+    press(QAccessible::queryAccessibleInterface(g.control(g.themeSpec.klickenLabel)));
+    QVERIFY(g.shown("Frame2"));
+    g.vp.settle();
+    QVERIFY(!g.shown("Frame2"));
+
+    QAccessibleInterface *leicht = menuItem(QAccessible::queryAccessibleInterface(g.window->menuBar()), "Leicht");
+    QVERIFY(leicht);
+    QVERIFY(leicht->state().checkable && !leicht->state().checked);
+    press(leicht);
+    QVERIFY(!g.item(g.name, "Leicht")->isChecked());
+    g.vp.settle();
+    QVERIFY(g.item(g.name, "Leicht")->isChecked());
+    QVERIFY(leicht->state().checked);
+    QVERIFY(!g.item(g.name, "Mittel")->isChecked());
+
+    // The tenth hit, pressed: the level-up message comes after the press.
+    QVERIFY(g.click("Command1"));
+    g.hitEverything(9);
+    for (int i = 0; i < 4000 && !g.shown("Picture1"); ++i)
+        g.advance(5);
+    QVERIFY(g.shown("Picture1"));
+    press(QAccessible::queryAccessibleInterface(g.control("Picture1")));
+    QCOMPARE(g.hits(), 9);
+    QVERIFY(g.messageTexts().isEmpty());
+    g.vp.settle();
+    QCOMPARE(g.hits(), 10);
+    QCOMPARE(g.messageTexts().size(), 1);
 }
 
 void TestSpine::windowClosedUnderItsMessageBox_data()

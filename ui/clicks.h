@@ -20,6 +20,12 @@ namespace ui {
 bool reachable(const QWidget *control);
 bool reachable(const QAction *item);
 
+// What a screen reader gets: clickable labels and pictures are buttons, and
+// the press of one, or of a menu item, is queued and answered at once; the
+// click or choice then runs as the player's own would. Installed with the
+// first clickable control or menu item.
+void installAccessibility();
+
 // What makes a label or picture clickable: clicked() is emitted when the
 // left button is pressed and released over it, or when a screen reader,
 // to which the control is a push button, presses it.
@@ -30,7 +36,8 @@ public:
     explicit Clicks(QWidget *control);
 
     // The keyboard reaches the control too: it takes the focus by Tab,
-    // shows the style's focus mark, and Space or Enter click it.
+    // shows a thin focus rectangle while the keyboard put the focus there,
+    // and Space or Enter click it.
     void takeKeys();
 
 signals:

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -33,6 +35,10 @@ Qt::WindowFlags flagsFor(FrameKind kind, bool inTaskbar)
         return (inTaskbar ? Qt::Dialog : Qt::Tool) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
             | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     case FrameKind::FixedDialogNoTitle:
+        // A tool window, not a splash screen: out of the task bar as well,
+        // but window managers give it the keyboard and let the player close
+        // it (Alt+F4), which they refuse a splash screen.
+        return Qt::Tool | Qt::FramelessWindowHint;
     case FrameKind::None:
         return Qt::SplashScreen | Qt::FramelessWindowHint;
     }
@@ -42,7 +48,26 @@ Qt::WindowFlags flagsFor(FrameKind kind, bool inTaskbar)
 // The width of the border we draw ourselves around a dialog without title bar.
 constexpr int dialogBorder = 3;
 
+// The frame the window manager last put around a window of each frame kind
+// (title bar and borders): a window about to show for the first time has no
+// frame yet, and is placed as if it had the one its kind had last.
+QMargins &lastFrame(FrameKind kind)
+{
+    static QMargins frames[int(FrameKind::None) + 1];
+    return frames[int(kind)];
+}
+
 } // namespace
+
+QPoint centredPlace(const QRect &available, const QSize &frame)
+{
+    auto place = [](int start, int length, int size) {
+        const int centred = start + (length - size) / 2;
+        return std::max(start, std::min(centred, start + length - size));
+    };
+    return { place(available.x(), available.width(), frame.width()),
+        place(available.y(), available.height(), frame.height()) };
+}
 
 FormWindow::FormWindow(const QString &name, const QString &caption, FrameKind kind, bool inTaskbar, int clientWidth,
     int clientHeight, const QColor &back)
@@ -77,8 +102,12 @@ void FormWindow::showWindow()
             resize(size);
         else
             setFixedSize(size);
+        // The frame is kept on the screen, title bar and all. (Wayland's
+        // compositors place windows themselves and ignore this.)
+        const QMargins frame = lastFrame(m_kind);
         if (QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+            move(centredPlace(
+                screen->availableGeometry(), size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom())));
     }
     show();
     // A window opened again while it is open comes to the front.
@@ -111,6 +140,7 @@ void FormWindow::onClick(QWidget *clickable, std::function<void()> handler)
 
 void FormWindow::onChoose(QAction *item, std::function<void()> handler)
 {
+    installAccessibility();
     connect(item, &QAction::triggered, this, [item, handler = std::move(handler)](bool checked) {
         if (reachable(item)) {
             handler();
@@ -161,6 +191,25 @@ void FormWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     if (!platform().messageOpen())
         frameClosed();
+}
+
+bool FormWindow::focusNextPrevChild(bool next)
+{
+    QWidget *focused = focusWidget();
+    if (focused && focused != this && !focused->isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+void FormWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    const QRect outer = frameGeometry(), inner = geometry();
+    if (isVisible() && outer != inner)
+        lastFrame(m_kind) = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+            outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
 void FormWindow::paintEvent(QPaintEvent *event)

@@ -25,6 +25,12 @@ enum class FrameKind {
     None, // no frame at all
 };
 
+// Where a window first shows: its frame (of the size given) centred on the
+// screen's available area and kept inside it; where the frame is larger
+// than the area, its top-left corner on the area. The frame's top-left
+// corner is returned.
+QPoint centredPlace(const QRect &available, const QSize &frame);
+
 // A top-level window of the game: a client area of a given size in twips and
 // colour, a frame kind, a caption and an optional icon. Its objectName is its
 // window name. It is centred on the screen at its first showing. Closing it
@@ -77,6 +83,12 @@ protected:
     // that closes it (closeRequested()); a window may do more.
     virtual void frameClosed();
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    // A control that loses the keyboard focus because it is disabled (a
+    // Start button that disables itself) hands it to the window, not on to
+    // the next control: no stray key acts on a control the player did not
+    // choose. Tab then starts again at the first control.
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 #include <cmath>
 
@@ -49,6 +50,24 @@ public:
             painter->setPen(pen);
         }
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    }
+    // Every checkable menu item of the game belongs to a group of which
+    // exactly one is chosen (the difficulties, the modes): as in classic
+    // menus, only the chosen item shows a mark, and the others no empty box
+    // that would suggest several could be chosen at once.
+    void drawControl(
+        ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    {
+        if (element == CE_MenuItem) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+                item && item->checkType == QStyleOptionMenuItem::NonExclusive) {
+                QStyleOptionMenuItem exclusive(*item);
+                exclusive.checkType = QStyleOptionMenuItem::Exclusive;
+                QProxyStyle::drawControl(element, &exclusive, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
     // A message box's OK carries no icon, as in the classic scheme, whatever
     // the desktop's theme would put on dialog buttons.

@@ -82,8 +82,8 @@ endif()
 # first shot comes at 1.2 s), with its module, without it, and with a file
 # that is no library in its place. Still running at the end each time; what
 # it says about its sound on its error output is checked. There is no sound
-# server: with its module, the program finds no audio device and says so in
-# Qt's words, but never that it has no sound module.
+# server: with its module too, the program says so in its one line, and
+# none of Qt Multimedia's warnings.
 foreach(variable DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS)
     unset(ENV{${variable}})
 endforeach()
@@ -106,7 +106,7 @@ function(run_for_three_seconds case expected_lines)
         message(FATAL_ERROR "${case}: said more than its one line:\n${err}")
     endif()
 endfunction()
-run_for_three_seconds("with its sound module" 0)
+run_for_three_seconds("with its sound module" 1)
 file(RENAME ${PREFIX}/${MODULE} ${PREFIX}/module-aside)
 run_for_three_seconds("without its sound module" 1)
 file(WRITE ${PREFIX}/${MODULE} "not a library\n")
