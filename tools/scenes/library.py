@@ -379,12 +379,14 @@ def marble_material(name="marble", colour=(0.82, 0.8, 0.75), vein=(0.45, 0.43, 0
     cloud = s.node("TexNoise", obj, Scale=6.0, Detail=5).outputs["Fac"]
     base = s.mix(s.math("MULTIPLY", cloud, 0.25), colour, (0.7, 0.66, 0.6))
     base = s.mix(s.math("MULTIPLY", vmask, 0.5), base, vein)
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": base, "Subsurface": 0.15,
-                                        "Subsurface Radius": (0.01, 0.008, 0.005), "Subsurface Color": base,
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": base,
                                         "Roughness": s.math("ADD", 0.18, s.math("MULTIPLY", cloud, 0.15)),
                                         "Specular": 0.5, "Clearcoat": 0.15})
-    bsdf.subsurface_method = "BURLEY"  # smoother than a random walk at few samples
-    return s.output(bsdf)
+    # Light passing into the stone: a share of diffuse translucency, which
+    # converges at few samples where the principled subsurface left the
+    # marble speckled.
+    glow = s.node("BsdfTranslucent", s.mix(0.5, base, (0.9, 0.75, 0.55), "MULTIPLY"))
+    return s.output(s.node("MixShader", 0.2, bsdf, glow))
 
 
 def metal_material(name, colour, rough=0.3):
