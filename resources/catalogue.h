@@ -49,13 +49,18 @@ constexpr const char *extension(Kind kind)
 
 // Bitmaps and icons come a second time, drawn at twice their size for
 // screens of device pixel ratio 2, as a PNG with alpha where the icon has
-// it: "art/pandaFace@2x.png". Photographs are only ever shown scaled down
-// and have no such copy.
+// it: "art/pandaFace@2x.png".
 constexpr bool hasDoubleSize(Kind kind)
 {
     return kind == Kind::Icon || kind == Kind::Bitmap24 || kind == Kind::Bitmap32;
 }
 
 inline constexpr const char *doubleSizeSuffix = "@2x.png";
+
+// A photograph rendered from its 3-D scene (tools/scenes) comes a second
+// time at twice its size, as a baseline JPEG: "art/libraryBackground@2x.jpg".
+// The playfield stretches it over its box on screens of a device pixel ratio
+// above 1. A photograph still painted by the art generator has no such copy.
+inline constexpr const char *photoDoubleSizeSuffix = "@2x.jpg";
 
 } // namespace res::catalogue

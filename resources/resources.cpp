@@ -33,10 +33,12 @@ const Entry *find(const QString &name)
     return byName.value(name, nullptr);
 }
 
-QString resourcePath(const Entry &entry)
+// Where an entry's file lives in the resource system, ":/art/pandaFace.bmp";
+// with a suffix in place of the extension, its copy at twice the size.
+QString resourcePath(const Entry &entry, const char *doubleSizeSuffix = nullptr)
 {
     return QStringLiteral(":/") + catalogue::folder(entry.kind) + QLatin1String(entry.name)
-        + catalogue::extension(entry.kind);
+        + QLatin1String(doubleSizeSuffix ? doubleSizeSuffix : catalogue::extension(entry.kind));
 }
 
 // The picture at twice its size, drawn for high-density screens; a null
@@ -45,8 +47,7 @@ QImage decodeDoubleSize(const Entry &entry)
 {
     if (!catalogue::hasDoubleSize(entry.kind))
         return {};
-    const QResource resource(QStringLiteral(":/") + catalogue::folder(entry.kind) + QLatin1String(entry.name)
-        + QLatin1String(catalogue::doubleSizeSuffix));
+    const QResource resource(resourcePath(entry, catalogue::doubleSizeSuffix));
     if (!resource.isValid())
         return {};
     QByteArray bytes = resource.uncompressedData();
@@ -63,13 +64,15 @@ QImage decodeDoubleSize(const Entry &entry)
 
 // Every image of a picture resource, decoded: one for bitmaps and
 // photographs, each image of an icon in file order. A photograph can be
-// decoded straight to another size, smoothly scaled.
-QList<QImage> decode(const Entry &entry, const QSize &scaledSize = {})
+// decoded straight to another size, smoothly scaled, and from its render at
+// twice the size (`twice`) where it has one.
+QList<QImage> decode(const Entry &entry, const QSize &scaledSize = {}, bool twice = false)
 {
     QList<QImage> decoded;
     if (entry.kind == Kind::Sound)
         return decoded;
-    QByteArray bytes = rawData(QString::fromLatin1(entry.name));
+    QByteArray bytes
+        = QResource(resourcePath(entry, twice ? catalogue::photoDoubleSizeSuffix : nullptr)).uncompressedData();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const char *format = entry.kind == Kind::Icon ? "ico" : entry.kind == Kind::Photo ? "jpeg" : "bmp";
@@ -186,8 +189,12 @@ QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio
         QPixmap scaled;
         if (const Entry *entry = find(name); entry && entry->kind == Kind::Photo) {
             // Decoded at the box's size: the whole photograph is never in
-            // memory at once.
-            if (QList<QImage> all = decode(*entry, pixels); !all.isEmpty())
+            // memory at once. On a dense screen from its render at twice
+            // the size, where it has one: a box of 441 x 360 has 882 x 720
+            // pixels there, more than a photograph of 800 x 600.
+            const bool twice
+                = devicePixelRatio > 1.0 && QResource(resourcePath(*entry, catalogue::photoDoubleSizeSuffix)).isValid();
+            if (QList<QImage> all = decode(*entry, pixels, twice); !all.isEmpty())
                 scaled = QPixmap::fromImage(std::move(all.first()));
         } else {
             scaled = picture(name, devicePixelRatio).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

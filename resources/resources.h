@@ -73,7 +73,8 @@ QPixmap atRatio(const QPixmap &picture, qreal devicePixelRatio);
 // the given pixel ratio, scaled once per box and shared. A photograph is
 // shown only stretched over a playfield: it is decoded straight to the box's
 // size and never held at its own, which would take several times the memory
-// of what is shown.
+// of what is shown. Above a ratio of 1 a photograph rendered from its scene
+// comes from its render at twice the size.
 QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio);
 
 // The pixel size of a picture without decoding it.

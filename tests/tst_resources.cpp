@@ -5,13 +5,18 @@
 // The embedded pictures and sounds against the game's catalogue: names,
 // formats and sizes read from the files' own headers, the sounds' samples,
 // and what the game gets from them (shared pictures, transparent icons,
-// crosshair cursors, the sharper drawings for high-density screens).
+// crosshair cursors, the sharper drawings for high-density screens), and
+// the playfield photographs taken from the committed renders of their scenes.
 
 #include "resources/catalogue.h"
 #include "resources/resources.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
+#include <QResource>
 #include <QtEndian>
 #include <QtTest>
 #include <cmath>
@@ -158,6 +163,8 @@ private slots:
     void onlyBitmapsAndIconsAreRedrawn();
     void controlsFindTheSharperDrawing();
     void stretchedOncePerBox();
+    void renderedPhotograph_data();
+    void renderedPhotograph();
 };
 
 void TestResources::everyNameOnce()
@@ -609,8 +616,9 @@ void TestResources::sharperDrawing()
 
 void TestResources::onlyBitmapsAndIconsAreRedrawn()
 {
-    // The photographs are only ever shown scaled down; sounds have no
-    // pictures; at a ratio of 1 every picture is the 1x one.
+    // A photograph is only shown stretched over the playfield (a rendered
+    // one from its render at twice the size: renderedPhotograph); sounds
+    // have no pictures; at a ratio of 1 every picture is the 1x one.
     for (const QString name :
         { "circuitBoardBackground", "jungleBackground", "stationBackground", "splashSound", "noSuchPicture" })
         QCOMPARE(res::picture(name, 2.0).cacheKey(), res::picture(name).cacheKey());
@@ -664,6 +672,77 @@ void TestResources::stretchedOncePerBox()
         res::picture("titleLogoShot", 2.0)
             .scaled(QSize(200, 160), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .toImage());
+}
+
+// A photograph whose scene is rendered (its render committed in
+// tools/scenes/renders) is that render, re-encoded, and comes a second time
+// from the render at twice the size: the playfield on a dense screen is
+// decoded from that copy, not blown up from the photograph. A photograph
+// still painted has no such copy.
+void TestResources::renderedPhotograph_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const auto &entry : res::catalogue::entries)
+        if (entry.kind == res::catalogue::Kind::Photo)
+            QTest::newRow(entry.name) << QString(entry.name);
+}
+
+void TestResources::renderedPhotograph()
+{
+    QFETCH(QString, name);
+    const QString render = QStringLiteral(WUPPDIX_SCENE_RENDERS "/") + name;
+    const QResource embeddedTwice(":/art/" + name + "@2x.jpg");
+    if (!QFileInfo::exists(render + ".jpg")) {
+        QVERIFY(!embeddedTwice.isValid());
+        return;
+    }
+    QVERIFY(embeddedTwice.isValid());
+
+    // The files are the renders, encoded again as the game's JPEGs: at
+    // quality 88 with halved colour resolution, which puts the noisy grain
+    // of a render 4 to 6 levels from it; the painted library was 30 off.
+    const QSize size = res::pictureSize(name);
+    auto read = [](const QByteArray &bytes) {
+        QImage image = QImage::fromData(bytes, "jpeg").convertToFormat(QImage::Format_ARGB32);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    auto file = [&](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? read(f.readAll()) : QImage();
+    };
+    const QImage one = pictureImage(name), twice = read(embeddedTwice.uncompressedData());
+    QCOMPARE(twice.size(), size * 2);
+    for (const auto &[embedded, committed] :
+        { std::pair { one, file(render + ".jpg") }, std::pair { twice, file(render + "@2x.jpg") } }) {
+        QCOMPARE(committed.size(), embedded.size());
+        const double difference = meanDifference(embedded, committed);
+        QVERIFY2(difference < 8, qPrintable(QString("%1 levels from the render").arg(difference)));
+    }
+
+    // Stretched over the playfield at ratios above 1: the copy at twice the
+    // size decoded to the box's pixels, not the photograph.
+    auto decodedTo = [](QByteArray bytes, const QSize &size) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        reader.setScaledSize(size);
+        reader.setQuality(100);
+        return reader.read().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QSize playfield(441, 360);
+    for (const qreal ratio : { 2.0, 1.5 }) {
+        const QSize box = (QSizeF(playfield) * ratio).toSize();
+        const QImage shown = pixels(res::stretched(name, playfield, ratio));
+        QCOMPARE(shown.size(), box);
+        const double fromTwice = meanDifference(shown, decodedTo(embeddedTwice.uncompressedData(), box));
+        const double fromOne = meanDifference(shown, decodedTo(res::rawData(name), box));
+        QVERIFY2(fromTwice < 0.5 && fromOne > 1 + 4 * fromTwice,
+            qPrintable(QString("at %1: %2 levels from the copy at twice the size, %3 from the photograph")
+                           .arg(ratio)
+                           .arg(fromTwice)
+                           .arg(fromOne)));
+    }
 }
 
 QTEST_MAIN(TestResources)

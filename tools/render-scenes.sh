@@ -11,9 +11,11 @@
 #   tools/scenes/renders/<name>@2x.jpg   for screens of device pixel ratio 2,
 #   tools/scenes/renders/<name>.jpg      scaled down to the catalogue's size,
 #   tools/scenes/renders/<name>.render   the hashes of the scripts it was made
-#                                        from, its samples and its time,
-# all committed: rendering takes minutes. The test scene_renders fails when a
-# script changed after its render was made.
+#                                        from and the seconds it took,
+# all committed, with their licence: rendering takes minutes. The build takes
+# each photograph from its render (resources/CMakeLists.txt); the test
+# scene_renders (tools/check-scene-renders.py) fails when a script changed
+# after its render was made.
 #
 #   tools/render-scenes.sh                 every scene
 #   tools/render-scenes.sh jungle reef     the scenes named
@@ -32,6 +34,14 @@ station      stationBackground      800 600
 command -v blender >/dev/null || { echo "render-scenes: Blender is missing (apt-get install blender)" >&2; exit 1; }
 command -v convert >/dev/null || { echo "render-scenes: ImageMagick is missing (apt-get install imagemagick)" >&2; exit 1; }
 mkdir -p renders
+
+# The licence of the files written: the .license sidecars of the JPEGs hold
+# these two lines, the .render files them as comment lines.
+# REUSE-IgnoreStart
+copyright='SPDX-FileCopyrightText: The Wuppdix developers'
+licence='SPDX-License-Identifier: MIT'
+# REUSE-IgnoreEnd
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -55,12 +65,13 @@ while read -r script name width height; do
     convert "$work/$script.png" -filter Lanczos -resize "${width}x${height}!" -strip -quality 95 \
         -sampling-factor 1x1 "renders/$name.jpg"
     {
+        printf '# %s\n#\n# %s\n\n' "$copyright" "$licence"
         echo "script $script.py $(sha256sum "$script.py" | cut -d' ' -f1)"
         echo "common common.py $(sha256sum common.py | cut -d' ' -f1)"
         echo "seconds $seconds"
     } >"renders/$name.render"
     for file in "renders/$name.jpg" "renders/$name@2x.jpg"; do
-        printf 'SPDX-FileCopyrightText: The Wuppdix developers\n\nSPDX-License-Identifier: MIT\n' >"$file.license"
+        printf '%s\n\n%s\n' "$copyright" "$licence" >"$file.license"
     done
     echo "$name: $((width * 2)) x $((height * 2)), rendered in $seconds s"
 done <<<"$scenes"

@@ -44,6 +44,8 @@ void addFishArt(Registry &registry);
 void addHorrorArt(Registry &registry);
 void addSmileyArt(Registry &registry);
 void addLettering(Registry &registry);
+// The playfield photographs still painted (photos.h); artgen takes a
+// photograph whose scene is rendered from its render instead.
 void addPhotos(Registry &registry);
 void addSounds(Registry &registry);
 
@@ -54,11 +56,6 @@ void addSounds(Registry &registry);
 // `variant` moves a few rim pixels (the Fisch hit marker is a second copy
 // that differs there).
 QImage bulletHole(int size, int ratio, int variant = 0);
-
-// The photographs, rendered once and shared with the lettering that is
-// filled with them.
-const QImage &circuitBoardPhoto();
-const QImage &coralReefPhoto();
 
 // The title logo without holes.
 QImage titleLogoImage();

@@ -3,10 +3,13 @@
 // SPDX-License-Identifier: MIT
 
 // artgen: draws every picture and synthesises every sound of the game into
-// an output folder, in the formats the game embeds. With --sheet it instead
+// an output folder, in the formats the game embeds. A playfield photograph
+// whose 3-D scene is rendered (tools/scenes) is taken from its render in the
+// folder given with --renders: <name>.jpg, and <name>@2x.jpg for screens of
+// device pixel ratio 2. The others are painted here. With --sheet it instead
 // lays the generated files out on contact sheets for looking at them.
 //
-//   artgen <output folder> [name ...]
+//   artgen [--renders <folder>] <output folder> [name ...]
 //   artgen --sheet <output folder> <sheet file prefix>
 
 #include "art.h"
@@ -68,11 +71,36 @@ bool hasSize(const res::catalogue::Entry &entry, const Art &art, int ratio)
     return true;
 }
 
+// Writes a rendered photograph from its render and the render at twice the
+// size (`render` is the path without ".jpg"), each as the catalogue's JPEG.
+bool takeRender(const res::catalogue::Entry &entry, const QString &render, const QString &stem)
+{
+    for (const int ratio : { 1, 2 }) {
+        const QString from = render + (ratio == 1 ? ".jpg" : "@2x.jpg");
+        QImage image(from);
+        if (image.isNull()) {
+            std::fprintf(stderr, "artgen: cannot read %s\n", qPrintable(from));
+            return false;
+        }
+        // Pixels only: Qt reads a ratio into a name ending in "@2x".
+        image.setDevicePixelRatio(1);
+        const QString to
+            = stem + (ratio == 1 ? res::catalogue::extension(entry.kind) : res::catalogue::photoDoubleSizeSuffix);
+        if (!hasSize(entry, picture(image), ratio) || !writeFile(to, encode(entry, picture(image))))
+            return false;
+    }
+    return true;
+}
+
 // Draws one entry and writes its file, and for bitmaps and icons the copy
-// at twice the size; reports what went wrong.
-bool make(const res::catalogue::Entry &entry, const Registry &registry, const QString &outDir)
+// at twice the size; a photograph whose render is in `renders` comes from
+// it. Reports what went wrong.
+bool make(const res::catalogue::Entry &entry, const Registry &registry, const QString &outDir, const QString &renders)
 {
     const QString name = QString::fromLatin1(entry.name);
+    const QString stem = outDir + '/' + res::catalogue::folder(entry.kind) + name;
+    if (entry.kind == Kind::Photo && !renders.isEmpty() && QFileInfo::exists(renders + '/' + name + ".jpg"))
+        return takeRender(entry, renders + '/' + name, stem);
     const auto maker = registry.find(name);
     if (maker == registry.end()) {
         std::fprintf(stderr, "artgen: nothing draws %s\n", entry.name);
@@ -81,7 +109,6 @@ bool make(const res::catalogue::Entry &entry, const Registry &registry, const QS
     const Art art = maker->second(1);
     if (entry.kind != Kind::Sound && !hasSize(entry, art, 1))
         return false;
-    const QString stem = outDir + '/' + res::catalogue::folder(entry.kind) + name;
     if (!writeFile(stem + res::catalogue::extension(entry.kind), encode(entry, art)))
         return false;
     if (!res::catalogue::hasDoubleSize(entry.kind))
@@ -91,7 +118,7 @@ bool make(const res::catalogue::Entry &entry, const Registry &registry, const QS
         && writeFile(stem + res::catalogue::doubleSizeSuffix, encodePng(twice.images.value(0).image));
 }
 
-bool generate(const QString &outDir, const QStringList &only)
+bool generate(const QString &outDir, const QString &renders, const QStringList &only)
 {
     Registry registry;
     addIcons(registry);
@@ -114,7 +141,7 @@ bool generate(const QString &outDir, const QStringList &only)
     std::atomic<bool> ok { true };
     auto worker = [&] {
         for (size_t i = next++; i < todo.size(); i = next++)
-            if (!make(*todo[i], registry, outDir))
+            if (!make(*todo[i], registry, outDir, renders))
                 ok = false;
     };
     std::vector<std::thread> threads;
@@ -276,8 +303,14 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == "--sheet")
         return contactSheets(args[1], args[2]) ? 0 : 1;
+    QString renders;
+    if (args.size() >= 2 && args[0] == "--renders") {
+        args.removeFirst();
+        renders = args.takeFirst();
+    }
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: artgen <output folder> [name ...] | --sheet <folder> <prefix>\n");
+        std::fprintf(
+            stderr, "usage: artgen [--renders <folder>] <output folder> [name ...] | --sheet <folder> <prefix>\n");
         return 2;
     }
     // The small print of some pictures is drawn in these families (Debian:
@@ -296,5 +329,5 @@ int main(int argc, char **argv)
     if (!faces)
         return 1;
     const QString outDir = args.takeFirst();
-    return generate(outDir, args) ? 0 : 1;
+    return generate(outDir, renders, args) ? 0 : 1;
 }

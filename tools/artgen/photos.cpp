@@ -54,24 +54,11 @@ void depthOfField(QImage &image, int radius, const std::function<double(int, int
     }
 }
 
-const QImage &circuitBoardPhoto()
-{
-    static const QImage image = renderCircuitBoard();
-    return image;
-}
-
-const QImage &coralReefPhoto()
-{
-    static const QImage image = renderCoralReef();
-    return image;
-}
-
 void addPhotos(Registry &r)
 {
-    r["circuitBoardBackground"] = [](int) { return picture(circuitBoardPhoto()); };
+    r["circuitBoardBackground"] = [](int) { return picture(renderCircuitBoard()); };
     r["jungleBackground"] = [](int) { return picture(renderJungle()); };
-    r["coralReefBackground"] = [](int) { return picture(coralReefPhoto()); };
-    r["libraryBackground"] = [](int) { return picture(renderLibrary()); };
+    r["coralReefBackground"] = [](int) { return picture(renderCoralReef()); };
     r["stationBackground"] = [](int) { return picture(renderStation()); };
 }
 

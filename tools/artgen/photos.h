@@ -2,8 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The five playfield photographs, each rendered by its own scene program:
-// light, perspective, texture, depth of field and film grain.
+// The playfield photographs whose 3-D scene is not rendered yet (see
+// tools/scenes), each painted by its own program: light, perspective,
+// texture, depth of field and film grain. A scene's render replaces its
+// painter: artgen takes the render where it is committed.
 #pragma once
 
 #include <QImage>
@@ -16,7 +18,6 @@ namespace artgen {
 QImage renderCircuitBoard(); // 800 x 600
 QImage renderJungle(); // 1024 x 768
 QImage renderCoralReef(); // 1024 x 768
-QImage renderLibrary(); // 800 x 600
 QImage renderStation(); // 800 x 600
 
 // A pinhole camera: world x to the right, y away from the viewer, z up.
