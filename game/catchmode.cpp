@@ -38,7 +38,7 @@ void ThemeWindow::timer5Tick()
 {
     m_catchTarget->show();
     setLeft(m_catchTarget, left(m_catchTarget) + step);
-    if (m_spec.slideStopsAtForty && m_hitCounter->text().toLongLong() == 40)
+    if (m_spec.slideStopsAtForty && counterValue(m_hitCounter) == 40)
         m_catch.slide->setEnabled(false);
     if (left(m_catchTarget) >= lossLine) {
         m_catch.slide->setEnabled(false);
@@ -65,7 +65,7 @@ void ThemeWindow::picture2Click()
     setTop(m_catchTarget, jump.top);
     setLeft(m_catchTarget, jump.left);
     m_catchTarget->show();
-    if (m_hitCounter->text() == QLatin1String("40")) {
+    if (counterReads(m_hitCounter, 40)) {
         m_hitMarker->hide();
         m_clickTarget->hide();
         m_catchTarget->hide();

@@ -38,20 +38,20 @@ void ThemeWindow::levelTick(int level)
     QLineEdit *counter = m_click.tickCounter(level);
     raiseCounter(counter);
     platform().reseed();
-    if (counter->text() == QLatin1String("2")) {
+    if (counterReads(counter, 2)) {
         placeClickTarget();
         m_clickTarget->show();
     }
-    for (const char *count : { "4", "6", "8", "10", "12", "14", "16", "18", "20" }) {
-        if (counter->text() == QLatin1String(count)) {
+    for (int count = 4; count <= 20; count += 2) {
+        if (counterReads(counter, count)) {
             m_clickTarget->hide();
             placeClickTarget();
             m_clickTarget->show();
         }
     }
-    if (counter->text() == QLatin1String("22")) {
+    if (counterReads(counter, 22)) {
         m_clickTarget->hide();
-        if (m_hitCounter->text().toLongLong() < 10 * level && !message(m_spec.lossMessage))
+        if (counterValue(m_hitCounter) < 10 * level && !message(m_spec.lossMessage))
             return; // the window was closed meanwhile
         m_click.levelTimer(level)->setEnabled(false);
     }
@@ -70,7 +70,7 @@ void ThemeWindow::picture1Click()
     setTop(m_hitMarker, top(m_clickTarget));
     m_hitMarker->show();
     m_clickTarget->hide();
-    if (m_hitCounter->text() == QLatin1String("40")) {
+    if (counterReads(m_hitCounter, 40)) {
         m_hitMarker->hide();
         m_clickTarget->hide();
         m_catchTarget->hide();

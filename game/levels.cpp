@@ -11,20 +11,22 @@
 
 #include <QAction>
 
+using namespace ui;
+
 namespace {
 
 struct Milestone
 {
-    const char *count;
+    int count;
     const char *message;
     int nextLevel;
     const char *caption;
 };
 
 const Milestone milestones[] = {
-    { "10", "Super du hast die 1. Level geschafft nun zu Level 2", 2, "Level 2" },
-    { "20", "Super du hast die 2. Level geschafft nun zu Level 3", 3, "Level 3" },
-    { "30", "Super du hast die 3. Level geschafft nun zur letzten Level", 4, "Level 4" },
+    { 10, "Super du hast die 1. Level geschafft nun zu Level 2", 2, "Level 2" },
+    { 20, "Super du hast die 2. Level geschafft nun zu Level 3", 3, "Level 3" },
+    { 30, "Super du hast die 3. Level geschafft nun zur letzten Level", 4, "Level 4" },
 };
 
 } // namespace
@@ -33,26 +35,25 @@ void ThemeWindow::text2Change()
 {
     // Every step reads the counter anew: the message boxes below let timers
     // tick nested inside this handler.
-    auto reads = [this](const char *count) { return m_hitCounter->text() == QLatin1String(count); };
     for (const Milestone &m : milestones) {
-        if (reads(m.count))
+        if (counterReads(m_hitCounter, m.count))
             m_catch.slide->setEnabled(false);
-        if (reads(m.count) && !message(QString::fromUtf8(m.message)))
+        if (counterReads(m_hitCounter, m.count) && !message(QString::fromUtf8(m.message)))
             return; // the window was closed meanwhile
-        if (reads(m.count) && m_menu.klicken->isChecked())
+        if (counterReads(m_hitCounter, m.count) && m_menu.klicken->isChecked())
             m_click.levelTimer(m.nextLevel)->setEnabled(true);
-        if (reads(m.count))
+        if (counterReads(m_hitCounter, m.count))
             m_status->setText(QString::fromUtf8(m.caption));
-        if (reads(m.count) && m_menu.fangen->isChecked())
+        if (counterReads(m_hitCounter, m.count) && m_menu.fangen->isChecked())
             m_catch.slide->setEnabled(true);
     }
 
-    if (reads("40"))
+    if (counterReads(m_hitCounter, 40))
         m_catch.slide->setEnabled(false);
-    if (reads("40") && !message(QStringLiteral("Du bist der Champ du hast alle Level Geschafft")))
+    if (counterReads(m_hitCounter, 40) && !message(QStringLiteral("Du bist der Champ du hast alle Level Geschafft")))
         return;
-    if (reads("40")) {
-        for (ui::ImageControl *w : std::as_const(m_winPictures))
+    if (counterReads(m_hitCounter, 40)) {
+        for (ImageControl *w : std::as_const(m_winPictures))
             w->show();
         if (m_winCaption)
             m_winCaption->show();
@@ -61,6 +62,6 @@ void ThemeWindow::text2Change()
         m_clickTarget->hide();
         m_catchTarget->hide();
     }
-    if (reads("40"))
+    if (counterReads(m_hitCounter, 40))
         m_status->setText(QStringLiteral("Winner"));
 }

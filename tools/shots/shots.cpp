@@ -125,7 +125,7 @@ void saveMessage(const VirtualPlatform::Message &m)
 void hitClicks(VirtualPlatform &vp, ThemeWindow *w, QWidget *target, QWidget *counter, int hits)
 {
     auto *field = static_cast<QLineEdit *>(counter);
-    for (int guard = 0; guard < 20000 && field->text().toInt() < hits; ++guard) {
+    for (int guard = 0; guard < 20000 && ui::counterValue(field) < hits; ++guard) {
         if (target->isVisible())
             w->picture1Click();
         vp.advance(10);
