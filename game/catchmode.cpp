@@ -6,6 +6,7 @@
 // jumps to one of ten places at each hit; reaching the loss line loses.
 #include "game/themewindow.h"
 
+#include "game/levels.h"
 #include "platform/platform.h"
 #include "ui/controls.h"
 
@@ -38,7 +39,7 @@ void ThemeWindow::timer5Tick()
 {
     m_catchTarget->show();
     setLeft(m_catchTarget, left(m_catchTarget) + step);
-    if (m_spec.slideStopsAtForty && counterValue(m_hitCounter) == 40)
+    if (m_spec.slideStopsAtForty && counterValue(m_hitCounter) == winningHits)
         m_catch.slide->setEnabled(false);
     if (left(m_catchTarget) >= lossLine) {
         m_catch.slide->setEnabled(false);
@@ -65,7 +66,7 @@ void ThemeWindow::picture2Click()
     setTop(m_catchTarget, jump.top);
     setLeft(m_catchTarget, jump.left);
     m_catchTarget->show();
-    if (counterReads(m_hitCounter, 40)) {
+    if (counterReads(m_hitCounter, winningHits)) {
         m_hitMarker->hide();
         m_clickTarget->hide();
         m_catchTarget->hide();

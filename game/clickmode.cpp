@@ -7,6 +7,7 @@
 // lost if the hits fall short.
 #include "game/themewindow.h"
 
+#include "game/levels.h"
 #include "platform/platform.h"
 #include "ui/controls.h"
 
@@ -51,7 +52,7 @@ void ThemeWindow::levelTick(int level)
     }
     if (counterReads(counter, 22)) {
         m_clickTarget->hide();
-        if (counterValue(m_hitCounter) < 10 * level && !message(m_spec.lossMessage))
+        if (counterValue(m_hitCounter) < hitsToPass(level) && !message(m_spec.lossMessage))
             return; // the window was closed meanwhile
         m_click.levelTimer(level)->setEnabled(false);
     }
@@ -70,7 +71,7 @@ void ThemeWindow::picture1Click()
     setTop(m_hitMarker, top(m_clickTarget));
     m_hitMarker->show();
     m_clickTarget->hide();
-    if (counterReads(m_hitCounter, 40)) {
+    if (counterReads(m_hitCounter, winningHits)) {
         m_hitMarker->hide();
         m_clickTarget->hide();
         m_catchTarget->hide();

@@ -6,28 +6,31 @@
 // level, 40 hits win, in both modes.
 #include "game/themewindow.h"
 
+#include "game/levels.h"
 #include "platform/platform.h"
 #include "ui/controls.h"
 
 #include <QAction>
+#include <iterator>
 
 using namespace ui;
 
 namespace {
 
+// The passage from each level but the last to the next one.
 struct Milestone
 {
-    int count;
+    int level; // the level passed
     const char *message;
-    int nextLevel;
-    const char *caption;
+    const char *caption; // of the next level
 };
 
 const Milestone milestones[] = {
-    { 10, "Super du hast die 1. Level geschafft nun zu Level 2", 2, "Level 2" },
-    { 20, "Super du hast die 2. Level geschafft nun zu Level 3", 3, "Level 3" },
-    { 30, "Super du hast die 3. Level geschafft nun zur letzten Level", 4, "Level 4" },
+    { 1, "Super du hast die 1. Level geschafft nun zu Level 2", "Level 2" },
+    { 2, "Super du hast die 2. Level geschafft nun zu Level 3", "Level 3" },
+    { 3, "Super du hast die 3. Level geschafft nun zur letzten Level", "Level 4" },
 };
+static_assert(std::size(milestones) == levelCount - 1);
 
 } // namespace
 
@@ -36,23 +39,25 @@ void ThemeWindow::text2Change()
     // Every step reads the counter anew: the message boxes below let timers
     // tick nested inside this handler.
     for (const Milestone &m : milestones) {
-        if (counterReads(m_hitCounter, m.count))
+        const int count = hitsToPass(m.level);
+        if (counterReads(m_hitCounter, count))
             m_catch.slide->setEnabled(false);
-        if (counterReads(m_hitCounter, m.count) && !message(QString::fromUtf8(m.message)))
+        if (counterReads(m_hitCounter, count) && !message(QString::fromUtf8(m.message)))
             return; // the window was closed meanwhile
-        if (counterReads(m_hitCounter, m.count) && m_menu.klicken->isChecked())
-            m_click.levelTimer(m.nextLevel)->setEnabled(true);
-        if (counterReads(m_hitCounter, m.count))
+        if (counterReads(m_hitCounter, count) && m_menu.klicken->isChecked())
+            m_click.levelTimer(m.level + 1)->setEnabled(true);
+        if (counterReads(m_hitCounter, count))
             m_status->setText(QString::fromUtf8(m.caption));
-        if (counterReads(m_hitCounter, m.count) && m_menu.fangen->isChecked())
+        if (counterReads(m_hitCounter, count) && m_menu.fangen->isChecked())
             m_catch.slide->setEnabled(true);
     }
 
-    if (counterReads(m_hitCounter, 40))
+    if (counterReads(m_hitCounter, winningHits))
         m_catch.slide->setEnabled(false);
-    if (counterReads(m_hitCounter, 40) && !message(QStringLiteral("Du bist der Champ du hast alle Level Geschafft")))
+    if (counterReads(m_hitCounter, winningHits)
+        && !message(QStringLiteral("Du bist der Champ du hast alle Level Geschafft")))
         return;
-    if (counterReads(m_hitCounter, 40)) {
+    if (counterReads(m_hitCounter, winningHits)) {
         for (ImageControl *w : std::as_const(m_winPictures))
             w->show();
         if (m_winCaption)
@@ -62,6 +67,6 @@ void ThemeWindow::text2Change()
         m_clickTarget->hide();
         m_catchTarget->hide();
     }
-    if (counterReads(m_hitCounter, 40))
+    if (counterReads(m_hitCounter, winningHits))
         m_status->setText(QStringLiteral("Winner"));
 }
