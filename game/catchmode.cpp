@@ -66,9 +66,6 @@ void ThemeWindow::picture2Click()
     setTop(m_catchTarget, jump.top);
     setLeft(m_catchTarget, jump.left);
     m_catchTarget->show();
-    if (counterReads(m_hitCounter, winningHits)) {
-        m_hitMarker->hide();
-        m_clickTarget->hide();
-        m_catchTarget->hide();
-    }
+    if (counterReads(m_hitCounter, winningHits))
+        hideTargetsAndMarker();
 }

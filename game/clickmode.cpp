@@ -71,9 +71,6 @@ void ThemeWindow::picture1Click()
     setTop(m_hitMarker, top(m_clickTarget));
     m_hitMarker->show();
     m_clickTarget->hide();
-    if (counterReads(m_hitCounter, winningHits)) {
-        m_hitMarker->hide();
-        m_clickTarget->hide();
-        m_catchTarget->hide();
-    }
+    if (counterReads(m_hitCounter, winningHits))
+        hideTargetsAndMarker();
 }

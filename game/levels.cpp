@@ -63,10 +63,17 @@ void ThemeWindow::text2Change()
         if (m_winCaption)
             m_winCaption->show();
         m_background->hide();
-        m_hitMarker->hide();
-        m_clickTarget->hide();
-        m_catchTarget->hide();
+        hideTargetsAndMarker();
     }
     if (counterReads(m_hitCounter, winningHits))
         m_status->setText(QStringLiteral("Winner"));
+}
+
+// The end of a game at the winning count, here and as the last step of a hit
+// in either mode: the hit marker and both targets leave the playfield.
+void ThemeWindow::hideTargetsAndMarker()
+{
+    m_hitMarker->hide();
+    m_clickTarget->hide();
+    m_catchTarget->hide();
 }
