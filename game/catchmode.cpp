@@ -57,9 +57,7 @@ void ThemeWindow::picture2Click()
     if (isDisposed())
         return; // closed under the message the count brought up
     m_catchTarget->hide();
-    setLeft(m_hitMarker, left(m_catchTarget));
-    setTop(m_hitMarker, top(m_catchTarget));
-    m_hitMarker->show();
+    markHit(m_catchTarget);
     platform().reseed();
     const int draw = static_cast<int>(std::floor(10 * platform().draw())) + 1;
     const JumpPosition &jump = m_spec.jumpPositions[draw - 1];

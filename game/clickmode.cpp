@@ -67,9 +67,7 @@ void ThemeWindow::picture1Click()
         raiseCounter(m_hitCounter);
     if (isDisposed())
         return; // closed under the message the count brought up
-    setLeft(m_hitMarker, left(m_clickTarget));
-    setTop(m_hitMarker, top(m_clickTarget));
-    m_hitMarker->show();
+    markHit(m_clickTarget);
     m_clickTarget->hide();
     if (counterReads(m_hitCounter, winningHits))
         hideTargetsAndMarker();

@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 // The hit counter drives the game: 10, 20 and 30 hits pass to the next
-// level, 40 hits win, in both modes.
+// level, 40 hits win, in both modes. The steps of a hit that both modes
+// share are here too.
 #include "game/themewindow.h"
 
 #include "game/levels.h"
@@ -67,6 +68,15 @@ void ThemeWindow::text2Change()
     }
     if (counterReads(m_hitCounter, winningHits))
         m_status->setText(QStringLiteral("Winner"));
+}
+
+// A hit in either mode leaves the hit marker where the target stands, its
+// top-left corner on the target's.
+void ThemeWindow::markHit(const QWidget *target)
+{
+    setLeft(m_hitMarker, left(target));
+    setTop(m_hitMarker, top(target));
+    m_hitMarker->show();
 }
 
 // The end of a game at the winning count, here and as the last step of a hit

@@ -73,6 +73,7 @@ private:
     void load();
 
     void placeClickTarget();
+    void markHit(const QWidget *target);
     void hideTargetsAndMarker();
     void setMode(bool klicken);
     void setMenusEnabled(bool on);
