@@ -18,7 +18,6 @@ using namespace ui;
 namespace {
 
 constexpr int startLeft = playfield.left;
-constexpr int step = 60;
 constexpr int lossLine = 6360;
 
 } // namespace
@@ -38,7 +37,7 @@ void ThemeWindow::command3Click()
 void ThemeWindow::timer5Tick()
 {
     m_catchTarget->show();
-    setLeft(m_catchTarget, left(m_catchTarget) + step);
+    setLeft(m_catchTarget, left(m_catchTarget) + slideStep);
     if (m_spec.slideStopsAtForty && counterValue(m_hitCounter) == winningHits)
         m_catch.slide->setEnabled(false);
     if (left(m_catchTarget) >= lossLine) {
