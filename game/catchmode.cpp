@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <cmath>
+#include <cstddef>
 
 using namespace ui;
 
@@ -58,8 +59,9 @@ void ThemeWindow::picture2Click()
     m_catchTarget->hide();
     markHit(m_catchTarget);
     platform().reseed();
-    const int draw = static_cast<int>(std::floor(10 * platform().draw())) + 1;
-    const JumpPosition &jump = m_spec.jumpPositions[draw - 1];
+    // Each of the ten places is equally likely.
+    const auto row = static_cast<std::size_t>(std::floor(m_spec.jumpPositions.size() * platform().draw()));
+    const JumpPosition &jump = m_spec.jumpPositions[row];
     setTop(m_catchTarget, jump.top);
     setLeft(m_catchTarget, jump.left);
     m_catchTarget->show();
