@@ -9,6 +9,8 @@
 // visibility, enabled state, check marks and timer intervals.
 #pragma once
 
+#include "game/difficulties.h"
+#include "game/levels.h"
 #include "game/themespec.h"
 #include "ui/formwindow.h"
 
@@ -32,6 +34,7 @@ class ThemeWindow : public ui::FormWindow
 public:
     // The rows of the difficulty table, in the menu's order.
     enum class Difficulty { Leicht, Mittel, Schwer, Unmoeglich };
+    static_assert(static_cast<std::size_t>(Difficulty::Unmoeglich) + 1 == difficultyTable.size());
 
     explicit ThemeWindow(const ThemeSpec &themeSpec);
 
@@ -108,8 +111,8 @@ private:
     struct ClickMode
     {
         QPushButton *start = nullptr; // Command1
-        std::array<QLineEdit *, 4> tickCounters {}; // Text1, Text3, Text4, Text5
-        std::array<Timer *, 4> levelTimers {}; // Timer1 .. Timer4
+        std::array<QLineEdit *, levelCount> tickCounters {}; // Text1, Text3, Text4, Text5
+        std::array<Timer *, levelCount> levelTimers {}; // Timer1 .. Timer4
         QLineEdit *tickCounter(int level) const { return tickCounters[level - 1]; }
         Timer *levelTimer(int level) const { return levelTimers[level - 1]; }
     } m_click;
@@ -140,7 +143,7 @@ private:
         QAction *infos = nullptr;
         QAction *ende = nullptr;
         QAction *schwierigkeit = nullptr;
-        std::array<QAction *, 4> difficulties {}; // in the table's order
+        std::array<QAction *, difficultyTable.size()> difficulties {}; // in the table's order
         QAction *modus = nullptr;
         QAction *klicken = nullptr;
         QAction *fangen = nullptr;
