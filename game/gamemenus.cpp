@@ -47,7 +47,7 @@ void ThemeWindow::difficultyClick(Difficulty d)
     for (int i = 0; i < std::ssize(m_menu.difficulties); ++i)
         m_menu.difficulties[i]->setChecked(i == index);
     setSize(m_catchTarget, row.targetWidth, row.targetHeight);
-    if (d == Difficulty::Unmoeglich)
+    if (row.setsSlideInterval)
         m_catch.slide->setInterval(m_spec.impossibleCatchInterval);
 }
 
