@@ -238,7 +238,7 @@ void ThemeWindow::connectHandlers()
     connect(m_panel.previewTimer, &Timer::tick, this, &ThemeWindow::timer6Tick);
 
     onClick(m_chooser.klicken, [this] { klickenLabelClick(); });
-    onClick(m_chooser.fangen, [this] { label4Click(); });
+    onClick(m_chooser.fangen, [this] { fangenLabelClick(); });
     clicks(m_chooser.klicken)->takeKeys();
     clicks(m_chooser.fangen)->takeKeys();
     onClick(m_clickTarget, [this] { picture1Click(); });
@@ -313,7 +313,7 @@ void ThemeWindow::klickenLabelClick()
 }
 
 // The mode chooser: "Fangen" picks the second mode and unlocks the window.
-void ThemeWindow::label4Click()
+void ThemeWindow::fangenLabelClick()
 {
     m_chooser.frame->hide();
     m_menu.klicken->setChecked(false);

@@ -40,11 +40,13 @@ public:
 
     const ThemeSpec &themeSpec() const { return m_spec; }
 
-    // The window's event handlers, named after their control and event. The
-    // controls call them; tests and the fuzzer may call them directly, for
-    // instance to deliver a click to a target that has just been hidden.
+    // The window's event handlers, named after their control and event; the
+    // mode chooser's two labels go by their choice, since the theme names
+    // the "Klicken" label. The controls call them; tests and the fuzzer may
+    // call them directly, for instance to deliver a click to a target that
+    // has just been hidden.
     void klickenLabelClick(); // mode chooser: "Klicken"
-    void label4Click(); // mode chooser: "Fangen"
+    void fangenLabelClick(); // mode chooser: "Fangen"
     void command1Click(); // Start of the mode "Klicken"
     void levelTick(int level); // Timer1 .. Timer4
     void picture1Click(); // hit in the mode "Klicken"

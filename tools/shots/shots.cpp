@@ -229,7 +229,7 @@ int main(int argc, char *argv[])
         menu->launchTheme(t);
         w = Windows::find<ThemeWindow>(t);
         counter = w->findChild<QWidget *>("Text2");
-        w->label4Click();
+        w->fangenLabelClick();
         save(t, n + "-15-fangen-chosen");
         w->command3Click();
         vp.advance(600);
