@@ -431,7 +431,7 @@ void slideBench(int seconds)
     for (const ThemeSpec &s : themeCatalogue()) {
         ThemeWindow *w = launch(menu, s.name);
         // "Fangen", speed "Nr 5" (10 ms) on the panel, OK, Start.
-        w->label4Click();
+        w->fangenLabelClick();
         w->konfigurationClick();
         w->speedButtonClick(5);
         w->command9Click();

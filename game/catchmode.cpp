@@ -6,18 +6,19 @@
 // jumps to one of ten places at each hit; reaching the loss line loses.
 #include "game/themewindow.h"
 
+#include "game/levels.h"
 #include "platform/platform.h"
 #include "ui/controls.h"
 
 #include <QAction>
 #include <cmath>
+#include <cstddef>
 
 using namespace ui;
 
 namespace {
 
 constexpr int startLeft = playfield.left;
-constexpr int step = 60;
 constexpr int lossLine = 6360;
 
 } // namespace
@@ -37,8 +38,8 @@ void ThemeWindow::command3Click()
 void ThemeWindow::timer5Tick()
 {
     m_catchTarget->show();
-    setLeft(m_catchTarget, left(m_catchTarget) + step);
-    if (m_spec.slideStopsAtForty && m_hitCounter->text().toLongLong() == 40)
+    setLeft(m_catchTarget, left(m_catchTarget) + slideStep);
+    if (m_spec.slideStopsAtForty && counterValue(m_hitCounter) == winningHits)
         m_catch.slide->setEnabled(false);
     if (left(m_catchTarget) >= lossLine) {
         m_catch.slide->setEnabled(false);
@@ -56,18 +57,14 @@ void ThemeWindow::picture2Click()
     if (isDisposed())
         return; // closed under the message the count brought up
     m_catchTarget->hide();
-    setLeft(m_hitMarker, left(m_catchTarget));
-    setTop(m_hitMarker, top(m_catchTarget));
-    m_hitMarker->show();
+    markHit(m_catchTarget);
     platform().reseed();
-    const int draw = static_cast<int>(std::floor(10 * platform().draw())) + 1;
-    const JumpPosition &jump = m_spec.jumpPositions[draw - 1];
+    // Each of the ten places is equally likely.
+    const auto row = static_cast<std::size_t>(std::floor(m_spec.jumpPositions.size() * platform().draw()));
+    const JumpPosition &jump = m_spec.jumpPositions[row];
     setTop(m_catchTarget, jump.top);
     setLeft(m_catchTarget, jump.left);
     m_catchTarget->show();
-    if (m_hitCounter->text() == QLatin1String("40")) {
-        m_hitMarker->hide();
-        m_clickTarget->hide();
-        m_catchTarget->hide();
-    }
+    if (counterReads(m_hitCounter, winningHits))
+        hideTargetsAndMarker();
 }

@@ -7,6 +7,7 @@
 // lost if the hits fall short.
 #include "game/themewindow.h"
 
+#include "game/levels.h"
 #include "platform/platform.h"
 #include "ui/controls.h"
 
@@ -38,20 +39,20 @@ void ThemeWindow::levelTick(int level)
     QLineEdit *counter = m_click.tickCounter(level);
     raiseCounter(counter);
     platform().reseed();
-    if (counter->text() == QLatin1String("2")) {
+    if (counterReads(counter, 2)) {
         placeClickTarget();
         m_clickTarget->show();
     }
-    for (const char *count : { "4", "6", "8", "10", "12", "14", "16", "18", "20" }) {
-        if (counter->text() == QLatin1String(count)) {
+    for (int count = 4; count <= 20; count += 2) {
+        if (counterReads(counter, count)) {
             m_clickTarget->hide();
             placeClickTarget();
             m_clickTarget->show();
         }
     }
-    if (counter->text() == QLatin1String("22")) {
+    if (counterReads(counter, 22)) {
         m_clickTarget->hide();
-        if (m_hitCounter->text().toLongLong() < 10 * level && !message(m_spec.lossMessage))
+        if (counterValue(m_hitCounter) < hitsToPass(level) && !message(m_spec.lossMessage))
             return; // the window was closed meanwhile
         m_click.levelTimer(level)->setEnabled(false);
     }
@@ -66,13 +67,8 @@ void ThemeWindow::picture1Click()
         raiseCounter(m_hitCounter);
     if (isDisposed())
         return; // closed under the message the count brought up
-    setLeft(m_hitMarker, left(m_clickTarget));
-    setTop(m_hitMarker, top(m_clickTarget));
-    m_hitMarker->show();
+    markHit(m_clickTarget);
     m_clickTarget->hide();
-    if (m_hitCounter->text() == QLatin1String("40")) {
-        m_hitMarker->hide();
-        m_clickTarget->hide();
-        m_catchTarget->hide();
-    }
+    if (counterReads(m_hitCounter, winningHits))
+        hideTargetsAndMarker();
 }

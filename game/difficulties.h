@@ -3,9 +3,11 @@
 // SPDX-License-Identifier: MIT
 
 // The four difficulties of the menu "Schwierigkeit": the size of both
-// targets and the intervals of the four level timers. A game starts at
-// "Mittel".
+// targets, the intervals of the four level timers and whether the item sets
+// the slide's interval too. A game starts at "Mittel".
 #pragma once
+
+#include "game/levels.h"
 
 #include <array>
 
@@ -14,14 +16,15 @@ struct DifficultyRow
     const char *name; // the menu item's name and caption, UTF-8
     int targetWidth;
     int targetHeight;
-    std::array<int, 4> levelIntervals; // ms, levels 1 .. 4
+    std::array<int, levelCount> levelIntervals; // ms, levels 1 .. 4
+    bool setsSlideInterval; // to the theme's impossibleCatchInterval; otherwise the slide keeps its own
 };
 
-inline constexpr std::array<DifficultyRow, 4> difficultyTable { {
-    { "Leicht", 615, 615, { 900, 700, 600, 500 } },
-    { "Mittel", 495, 495, { 900, 700, 600, 500 } },
-    { "Schwer", 495, 255, { 800, 600, 500, 400 } },
-    { "Unmöglich", 495, 495, { 300, 200, 100, 50 } },
-} };
+inline constexpr auto difficultyTable = std::to_array<DifficultyRow>({
+    { "Leicht", 615, 615, { 900, 700, 600, 500 }, false },
+    { "Mittel", 495, 495, { 900, 700, 600, 500 }, false },
+    { "Schwer", 495, 255, { 800, 600, 500, 400 }, false },
+    { "Unmöglich", 495, 495, { 300, 200, 100, 50 }, true },
+});
 
 inline constexpr int startingDifficulty = 1; // "Mittel"

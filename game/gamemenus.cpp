@@ -42,12 +42,12 @@ void ThemeWindow::difficultyClick(Difficulty d)
     const int index = static_cast<int>(d);
     const DifficultyRow &row = difficultyTable[index];
     setSize(m_clickTarget, row.targetWidth, row.targetHeight);
-    for (int level = 1; level <= 4; ++level)
+    for (int level = 1; level <= levelCount; ++level)
         m_click.levelTimer(level)->setInterval(row.levelIntervals[level - 1]);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < std::ssize(m_menu.difficulties); ++i)
         m_menu.difficulties[i]->setChecked(i == index);
     setSize(m_catchTarget, row.targetWidth, row.targetHeight);
-    if (d == Difficulty::Unmoeglich)
+    if (row.setsSlideInterval)
         m_catch.slide->setInterval(m_spec.impossibleCatchInterval);
 }
 

@@ -3,29 +3,35 @@
 // SPDX-License-Identifier: MIT
 
 // The hit counter drives the game: 10, 20 and 30 hits pass to the next
-// level, 40 hits win, in both modes.
+// level, 40 hits win, in both modes. The steps of a hit that both modes
+// share are here too.
 #include "game/themewindow.h"
 
+#include "game/levels.h"
 #include "platform/platform.h"
 #include "ui/controls.h"
 
 #include <QAction>
+#include <iterator>
+
+using namespace ui;
 
 namespace {
 
+// The passage from each level but the last to the next one.
 struct Milestone
 {
-    const char *count;
+    int level; // the level passed
     const char *message;
-    int nextLevel;
-    const char *caption;
+    const char *caption; // of the next level
 };
 
 const Milestone milestones[] = {
-    { "10", "Super du hast die 1. Level geschafft nun zu Level 2", 2, "Level 2" },
-    { "20", "Super du hast die 2. Level geschafft nun zu Level 3", 3, "Level 3" },
-    { "30", "Super du hast die 3. Level geschafft nun zur letzten Level", 4, "Level 4" },
+    { 1, "Super du hast die 1. Level geschafft nun zu Level 2", "Level 2" },
+    { 2, "Super du hast die 2. Level geschafft nun zu Level 3", "Level 3" },
+    { 3, "Super du hast die 3. Level geschafft nun zur letzten Level", "Level 4" },
 };
+static_assert(std::size(milestones) == levelCount - 1);
 
 } // namespace
 
@@ -33,34 +39,51 @@ void ThemeWindow::text2Change()
 {
     // Every step reads the counter anew: the message boxes below let timers
     // tick nested inside this handler.
-    auto reads = [this](const char *count) { return m_hitCounter->text() == QLatin1String(count); };
     for (const Milestone &m : milestones) {
-        if (reads(m.count))
+        const int count = hitsToPass(m.level);
+        if (counterReads(m_hitCounter, count))
             m_catch.slide->setEnabled(false);
-        if (reads(m.count) && !message(QString::fromUtf8(m.message)))
+        if (counterReads(m_hitCounter, count) && !message(QString::fromUtf8(m.message)))
             return; // the window was closed meanwhile
-        if (reads(m.count) && m_menu.klicken->isChecked())
-            m_click.levelTimer(m.nextLevel)->setEnabled(true);
-        if (reads(m.count))
+        if (counterReads(m_hitCounter, count) && m_menu.klicken->isChecked())
+            m_click.levelTimer(m.level + 1)->setEnabled(true);
+        if (counterReads(m_hitCounter, count))
             m_status->setText(QString::fromUtf8(m.caption));
-        if (reads(m.count) && m_menu.fangen->isChecked())
+        if (counterReads(m_hitCounter, count) && m_menu.fangen->isChecked())
             m_catch.slide->setEnabled(true);
     }
 
-    if (reads("40"))
+    if (counterReads(m_hitCounter, winningHits))
         m_catch.slide->setEnabled(false);
-    if (reads("40") && !message(QStringLiteral("Du bist der Champ du hast alle Level Geschafft")))
+    if (counterReads(m_hitCounter, winningHits)
+        && !message(QStringLiteral("Du bist der Champ du hast alle Level Geschafft")))
         return;
-    if (reads("40")) {
-        for (ui::ImageControl *w : std::as_const(m_winPictures))
+    if (counterReads(m_hitCounter, winningHits)) {
+        for (ImageControl *w : std::as_const(m_winPictures))
             w->show();
         if (m_winCaption)
             m_winCaption->show();
         m_background->hide();
-        m_hitMarker->hide();
-        m_clickTarget->hide();
-        m_catchTarget->hide();
+        hideTargetsAndMarker();
     }
-    if (reads("40"))
+    if (counterReads(m_hitCounter, winningHits))
         m_status->setText(QStringLiteral("Winner"));
+}
+
+// A hit in either mode leaves the hit marker where the target stands, its
+// top-left corner on the target's.
+void ThemeWindow::markHit(const QWidget *target)
+{
+    setLeft(m_hitMarker, left(target));
+    setTop(m_hitMarker, top(target));
+    m_hitMarker->show();
+}
+
+// The end of a game at the winning count, here and as the last step of a hit
+// in either mode: the hit marker and both targets leave the playfield.
+void ThemeWindow::hideTargetsAndMarker()
+{
+    m_hitMarker->hide();
+    m_clickTarget->hide();
+    m_catchTarget->hide();
 }

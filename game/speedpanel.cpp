@@ -16,6 +16,15 @@ namespace {
 // Interval of "Nr 1" .. "Nr 5" in milliseconds.
 constexpr int speedIntervals[] = { 40, 30, 20, 15, 10 };
 
+// Where the panel stands while it is open.
+constexpr int openLeft = 0;
+constexpr int openTop = 120;
+
+// The preview's run: from Left 120, where it stands at load, to short of
+// Left 6000, and round again.
+constexpr int previewStartLeft = 120;
+constexpr int previewEndLeft = 6000;
+
 } // namespace
 
 void ThemeWindow::konfigurationClick()
@@ -24,8 +33,8 @@ void ThemeWindow::konfigurationClick()
     m_catch.start->setEnabled(false);
     m_click.start->setEnabled(false);
     m_panel.preview->show();
-    setLeft(m_panel.frame, 0);
-    setTop(m_panel.frame, 120);
+    setLeft(m_panel.frame, openLeft);
+    setTop(m_panel.frame, openTop);
 }
 
 void ThemeWindow::speedButtonClick(int number)
@@ -39,9 +48,9 @@ void ThemeWindow::speedButtonClick(int number)
 
 void ThemeWindow::timer6Tick()
 {
-    setLeft(m_panel.preview, left(m_panel.preview) + 60);
-    if (left(m_panel.preview) >= 6000)
-        setLeft(m_panel.preview, 120);
+    setLeft(m_panel.preview, left(m_panel.preview) + slideStep);
+    if (left(m_panel.preview) >= previewEndLeft)
+        setLeft(m_panel.preview, previewStartLeft);
 }
 
 // "&OK": the panel closes and both Start buttons can be pressed again.

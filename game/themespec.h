@@ -39,6 +39,9 @@ inline constexpr Bounds playfield { 120, 1560, 6615, 5400 };
 // the playfield's corner to short of these spans on.
 inline constexpr int placementWidth = 6120;
 inline constexpr int placementHeight = 4920;
+// Twips the catch-mode target moves right per tick of the slide; the speed
+// panel's preview moves as far, so that it shows the slide's speed.
+inline constexpr int slideStep = 60;
 
 // Where the catch-mode target jumps after a hit (twips).
 struct JumpPosition

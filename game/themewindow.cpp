@@ -68,7 +68,7 @@ void ThemeWindow::buildMenus()
 
     QMenu *option = submenu(bar, QStringLiteral("Option"), QStringLiteral("&Option"));
     QMenu *schwierigkeit = submenu(option, QStringLiteral("Schwierigkeit"), QStringLiteral("Schwierigkeit"));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < std::ssize(difficultyTable); ++i) {
         const QString name = QString::fromUtf8(difficultyTable[i].name);
         m_menu.difficulties[i] = item(schwierigkeit, name, name);
         m_menu.difficulties[i]->setCheckable(true);
@@ -113,8 +113,7 @@ void ThemeWindow::buildControls()
     m_click.tickCounters[1] = textField(c, QStringLiteral("Text3"), QStringLiteral("-2"));
     m_click.tickCounters[2] = textField(c, QStringLiteral("Text4"), QStringLiteral("-2"));
     m_click.tickCounters[3] = textField(c, QStringLiteral("Text5"), QStringLiteral("-2"));
-    for (QLineEdit *t :
-        { m_click.tickCounters[0], m_click.tickCounters[1], m_click.tickCounters[2], m_click.tickCounters[3] }) {
+    for (QLineEdit *t : m_click.tickCounters) {
         setBounds(t, 0, 0, 375, 375);
         t->hide();
     }
@@ -229,7 +228,7 @@ void ThemeWindow::buildSpeedPanel()
 void ThemeWindow::connectHandlers()
 {
     // Their intervals are set by the load step.
-    for (int level = 1; level <= 4; ++level) {
+    for (int level = 1; level <= levelCount; ++level) {
         m_click.levelTimers[level - 1] = addTimer(QStringLiteral("Timer%1").arg(level), 0);
         connect(m_click.levelTimer(level), &Timer::tick, this, [this, level] { levelTick(level); });
     }
@@ -239,7 +238,7 @@ void ThemeWindow::connectHandlers()
     connect(m_panel.previewTimer, &Timer::tick, this, &ThemeWindow::timer6Tick);
 
     onClick(m_chooser.klicken, [this] { klickenLabelClick(); });
-    onClick(m_chooser.fangen, [this] { label4Click(); });
+    onClick(m_chooser.fangen, [this] { fangenLabelClick(); });
     clicks(m_chooser.klicken)->takeKeys();
     clicks(m_chooser.fangen)->takeKeys();
     onClick(m_clickTarget, [this] { picture1Click(); });
@@ -256,7 +255,7 @@ void ThemeWindow::connectHandlers()
     onChoose(m_menu.regeln, [this] { regelnClick(); });
     onChoose(m_menu.infos, [this] { infosClick(); });
     onChoose(m_menu.ende, [this] { endeClick(); });
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < std::ssize(m_menu.difficulties); ++i)
         onChoose(m_menu.difficulties[i], [this, i] { difficultyClick(static_cast<Difficulty>(i)); });
     onChoose(m_menu.klicken, [this] { klickenClick(); });
     onChoose(m_menu.fangen, [this] { fangenClick(); });
@@ -286,7 +285,7 @@ void ThemeWindow::load()
     if (m_winCaption)
         m_winCaption->hide();
     m_panel.frame->hide();
-    for (int level = 1; level <= 4; ++level)
+    for (int level = 1; level <= levelCount; ++level)
         m_click.levelTimer(level)->setInterval(starting.levelIntervals[level - 1]);
     m_catch.slide->setInterval(startingSlideInterval);
     m_menu.difficulties[startingDifficulty]->setChecked(true);
@@ -314,7 +313,7 @@ void ThemeWindow::klickenLabelClick()
 }
 
 // The mode chooser: "Fangen" picks the second mode and unlocks the window.
-void ThemeWindow::label4Click()
+void ThemeWindow::fangenLabelClick()
 {
     m_chooser.frame->hide();
     m_menu.klicken->setChecked(false);

@@ -9,6 +9,8 @@
 // visibility, enabled state, check marks and timer intervals.
 #pragma once
 
+#include "game/difficulties.h"
+#include "game/levels.h"
 #include "game/themespec.h"
 #include "ui/formwindow.h"
 
@@ -32,16 +34,19 @@ class ThemeWindow : public ui::FormWindow
 public:
     // The rows of the difficulty table, in the menu's order.
     enum class Difficulty { Leicht, Mittel, Schwer, Unmoeglich };
+    static_assert(static_cast<std::size_t>(Difficulty::Unmoeglich) + 1 == difficultyTable.size());
 
     explicit ThemeWindow(const ThemeSpec &themeSpec);
 
     const ThemeSpec &themeSpec() const { return m_spec; }
 
-    // The window's event handlers, named after their control and event. The
-    // controls call them; tests and the fuzzer may call them directly, for
-    // instance to deliver a click to a target that has just been hidden.
+    // The window's event handlers, named after their control and event; the
+    // mode chooser's two labels go by their choice, since the theme names
+    // the "Klicken" label. The controls call them; tests and the fuzzer may
+    // call them directly, for instance to deliver a click to a target that
+    // has just been hidden.
     void klickenLabelClick(); // mode chooser: "Klicken"
-    void label4Click(); // mode chooser: "Fangen"
+    void fangenLabelClick(); // mode chooser: "Fangen"
     void command1Click(); // Start of the mode "Klicken"
     void levelTick(int level); // Timer1 .. Timer4
     void picture1Click(); // hit in the mode "Klicken"
@@ -73,6 +78,8 @@ private:
     void load();
 
     void placeClickTarget();
+    void markHit(const QWidget *target);
+    void hideTargetsAndMarker();
     void setMode(bool klicken);
     void setMenusEnabled(bool on);
 
@@ -106,8 +113,8 @@ private:
     struct ClickMode
     {
         QPushButton *start = nullptr; // Command1
-        std::array<QLineEdit *, 4> tickCounters {}; // Text1, Text3, Text4, Text5
-        std::array<Timer *, 4> levelTimers {}; // Timer1 .. Timer4
+        std::array<QLineEdit *, levelCount> tickCounters {}; // Text1, Text3, Text4, Text5
+        std::array<Timer *, levelCount> levelTimers {}; // Timer1 .. Timer4
         QLineEdit *tickCounter(int level) const { return tickCounters[level - 1]; }
         Timer *levelTimer(int level) const { return levelTimers[level - 1]; }
     } m_click;
@@ -138,7 +145,7 @@ private:
         QAction *infos = nullptr;
         QAction *ende = nullptr;
         QAction *schwierigkeit = nullptr;
-        std::array<QAction *, 4> difficulties {}; // in the table's order
+        std::array<QAction *, difficultyTable.size()> difficulties {}; // in the table's order
         QAction *modus = nullptr;
         QAction *klicken = nullptr;
         QAction *fangen = nullptr;

@@ -15,11 +15,6 @@ namespace {
 // Twips a credit label rises per step.
 constexpr int step = 120;
 
-int value(const QLineEdit *counter)
-{
-    return counter->text().toInt();
-}
-
 void moveUp(QWidget *w)
 {
     setTop(w, top(w) - step);
@@ -74,18 +69,18 @@ CreditsWindow::CreditsWindow()
 void CreditsWindow::timer2Tick()
 {
     raiseCounter(m_text2);
-    if (value(m_text2) == 1)
+    if (counterValue(m_text2) == 1)
         m_label1->show();
-    if (value(m_text2) == 4)
+    if (counterValue(m_text2) == 4)
         moveUp(m_label1);
-    if (value(m_text2) == 5)
+    if (counterValue(m_text2) == 5)
         moveUp(m_label1);
-    if (value(m_text2) == 5)
+    if (counterValue(m_text2) == 5)
         m_timer1->setEnabled(true);
     for (int count = 6; count <= 13; ++count)
-        if (value(m_text2) == count)
+        if (counterValue(m_text2) == count)
             moveUp(m_label1);
-    if (value(m_text2) == 13)
+    if (counterValue(m_text2) == 13)
         m_timer2->setEnabled(false);
 }
 
@@ -94,11 +89,11 @@ void CreditsWindow::timer2Tick()
 void CreditsWindow::timer1Tick()
 {
     raiseCounter(m_text1);
-    if (value(m_text1) == 1)
+    if (counterValue(m_text1) == 1)
         m_label2->show();
     for (int count = 3; count <= 11; ++count)
-        if (value(m_text1) == count)
+        if (counterValue(m_text1) == count)
             moveUp(m_label2);
-    if (value(m_text1) == 17)
+    if (counterValue(m_text1) == 17)
         platform().endProcess();
 }

@@ -56,7 +56,7 @@ void SplashWindow::showCrosshair()
 void SplashWindow::timer1Tick()
 {
     raiseCounter(m_text1);
-    const int count = m_text1->text().toInt();
+    const qint64 count = counterValue(m_text1);
     if (count == 1)
         m_images[0]->show();
     for (int shot = 0; shot < 4; ++shot) {

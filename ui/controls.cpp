@@ -49,9 +49,19 @@ QLineEdit *textField(QWidget *parent, const QString &name, const QString &text)
     return t;
 }
 
+bool counterReads(const QLineEdit *counter, qint64 n)
+{
+    return counter->text() == QString::number(n);
+}
+
+qint64 counterValue(const QLineEdit *counter)
+{
+    return counter->text().toLongLong();
+}
+
 void raiseCounter(QLineEdit *counter)
 {
-    counter->setText(QString::number(counter->text().toLongLong() + 1));
+    counter->setText(QString::number(counterValue(counter) + 1));
 }
 
 PictureBox::PictureBox(QWidget *parent, const QString &name, res::Name picture, const QColor &back)

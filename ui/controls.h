@@ -31,6 +31,16 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 // A single-line text field; the game's counters are hidden ones.
 QLineEdit *textField(QWidget *parent, const QString &name, const QString &text);
 
+// A counter is a text field holding a whole number as decimal text ("-2",
+// "0", "22"); the game's steps test either its text or its value.
+
+// Whether the counter's text is the decimal text of n: a text compare, so
+// "010" or " 10" does not read 10.
+bool counterReads(const QLineEdit *counter, qint64 n);
+
+// The counter's text read as a number; 0 for a text that is none.
+qint64 counterValue(const QLineEdit *counter);
+
 // Raises a decimal counter by one: reads the text as a number, adds 1 and
 // writes the sum back, which runs the field's change handler at once.
 void raiseCounter(QLineEdit *counter);

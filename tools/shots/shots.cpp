@@ -125,7 +125,7 @@ void saveMessage(const VirtualPlatform::Message &m)
 void hitClicks(VirtualPlatform &vp, ThemeWindow *w, QWidget *target, QWidget *counter, int hits)
 {
     auto *field = static_cast<QLineEdit *>(counter);
-    for (int guard = 0; guard < 20000 && field->text().toInt() < hits; ++guard) {
+    for (int guard = 0; guard < 20000 && ui::counterValue(field) < hits; ++guard) {
         if (target->isVisible())
             w->picture1Click();
         vp.advance(10);
@@ -229,7 +229,7 @@ int main(int argc, char *argv[])
         menu->launchTheme(t);
         w = Windows::find<ThemeWindow>(t);
         counter = w->findChild<QWidget *>("Text2");
-        w->label4Click();
+        w->fangenLabelClick();
         save(t, n + "-15-fangen-chosen");
         w->command3Click();
         vp.advance(600);
