@@ -546,7 +546,7 @@ def build_roof(mats, rng):
     add_object("end glass", me)
 
 
-def arch_wall(x_face, x_back, side, mat, recess_mat, rng):
+def arch_wall(x_face, x_back, side, mat, recess_mat, glass_mat):
     """A stone wall along the hall at x_face (the hall side), pierced in each
     bay by a tall arched doorway leading into a dark recess."""
     m = Mesh()
@@ -592,6 +592,19 @@ def arch_wall(x_face, x_back, side, mat, recess_mat, rng):
     r.box((x_back + side * 6.0, cy, 4.0), (0.4, ln, 8.5))
     r.box((x_back + side * 3.0, cy, 7.0), (6.4, ln, 0.3))
     r.to_object("rooms", [recess_mat], smooth=False)
+    # Fanlights glazed in the arches over the rooms' ceilings.
+    bm = bmesh.new()
+    uv_layer = bm.loops.layers.uv.new("UVMap")
+    xg = (x_face + x_back) / 2
+    f = bm.faces.new([bm.verts.new((xg, yy, zz)) for yy, zz in ((FIRST_BAY, 7.1), (HALL_END, 7.1),
+                                                                   (HALL_END, SPRING_Z), (FIRST_BAY, SPRING_Z))])
+    for loop in f.loops:
+        loop[uv_layer].uv = (loop.vert.co.z - 7.35, loop.vert.co.y)
+    me = bpy.data.meshes.new("fanlights")
+    bm.to_mesh(me)
+    bm.free()
+    me.materials.append(glass_mat)
+    add_object("fanlights", me)
 
 
 def build_ground(mats, rng):
@@ -1121,8 +1134,8 @@ def main():
         "dial": clock_face_material(),
     }
     build_roof(mats, rng)
-    arch_wall(RIGHT_WALL, RIGHT_WALL + 1.2, 1, mats["stone_y"], mats["recess"], rng)
-    arch_wall(LEFT_WALL, LEFT_WALL - 1.2, -1, mats["stone_y"], mats["recess"], rng)
+    arch_wall(RIGHT_WALL, RIGHT_WALL + 1.2, 1, mats["stone_y"], mats["recess"], mats["glass"])
+    arch_wall(LEFT_WALL, LEFT_WALL - 1.2, -1, mats["stone_y"], mats["recess"], mats["glass"])
     build_ground(mats, rng)
     build_furniture(mats, rng)
     build_trolley(mats, rng, 5.4, 13.0, math.radians(-50))
