@@ -234,20 +234,20 @@ def text(body, size, location, rot_z, material, spacing=1.0, extrude=0.0):
 # --- Materials --------------------------------------------------------------
 
 def mask_material(name, base, light):
-    """Green solder mask over glass-fibre board: gloss with a faint weave of
-    blotches; `light` where copper shows through."""
+    """Green solder mask over glass-fibre board: a satin gloss over faint
+    clouds and the fine weave of the glass; `light` where copper shows
+    through."""
     s = Shader(name)
     co = s.node("TexCoord").outputs["Object"]
     big = s.node("TexNoise", co, Scale=0.04, Detail=4, Roughness=0.6).outputs["Fac"]
-    fine = s.node("TexNoise", co, Scale=1.6, Detail=6, Roughness=0.7).outputs["Fac"]
+    fine = s.node("TexNoise", co, Scale=3.0, Detail=4, Roughness=0.6).outputs["Fac"]
     col = s.mix(s.math("MULTIPLY", big, 0.7), base, light)
-    col = s.mix(s.math("MULTIPLY", fine, 0.25), col, (0.0, 0.03, 0.01))
-    dust = s.map(s.node("TexNoise", co, Scale=3.5, Detail=3).outputs["Fac"], 0.62, 0.75, 0.0, 1.0)
-    rough = s.math("ADD", 0.24, s.math("MULTIPLY", dust, 0.12))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": rough, "Specular": 0.55,
-                                        "Clearcoat": 0.5, "Clearcoat Roughness": s.math("ADD", 0.05, s.math(
-                                            "MULTIPLY", fine, 0.12)),
-                                        "Normal": s.bump(fine, 0.03, 0.01)})
+    col = s.mix(s.math("MULTIPLY", fine, 0.12), col, (0.0, 0.03, 0.01))
+    rough = s.math("ADD", 0.45, s.math("MULTIPLY", big, 0.1))
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": rough, "Specular": 0.3,
+                                        "Clearcoat": 0.5, "Clearcoat Roughness": s.math("ADD", 0.07, s.math(
+                                            "MULTIPLY", big, 0.06)),
+                                        "Normal": s.bump(fine, 0.02, 0.01)})
     return s.output(bsdf)
 
 
@@ -272,8 +272,8 @@ def epoxy_material():
     speck = s.node("TexNoise", co, Scale=30.0, Detail=3).outputs["Fac"]
     cloud = s.node("TexNoise", co, Scale=0.8, Detail=4).outputs["Fac"]
     col = s.mix(s.math("MULTIPLY", cloud, 0.6), (0.018, 0.018, 0.02), (0.045, 0.043, 0.045))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": s.math("ADD", 0.38, s.math(
-        "MULTIPLY", speck, 0.2)), "Specular": 0.45, "Normal": s.bump(speck, 0.12, 0.01)})
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": s.math("ADD", 0.45, s.math(
+        "MULTIPLY", speck, 0.2)), "Specular": 0.35, "Normal": s.bump(speck, 0.12, 0.01)})
     return s.output(bsdf)
 
 
@@ -874,8 +874,8 @@ def resistor_bands(rng):
 
 def materials():
     m = {}
-    m["board"] = mask_material("solder mask", (0.012, 0.13, 0.03), (0.02, 0.2, 0.045))
-    m["trace"] = mask_material("trace", (0.05, 0.3, 0.05), (0.09, 0.36, 0.06))
+    m["board"] = mask_material("solder mask", (0.006, 0.08, 0.016), (0.012, 0.13, 0.025))
+    m["trace"] = mask_material("trace", (0.03, 0.2, 0.03), (0.06, 0.26, 0.04))
     m["tin"] = tin_material()
     m["solder"] = tin_material("solder", (0.82, 0.82, 0.8), 0.1)
     m["epoxy"] = epoxy_material()
@@ -884,7 +884,7 @@ def materials():
     m["white print"] = ink_material("white print", (0.72, 0.72, 0.7), 0.5, 0.25)
     m["dark print"] = ink_material("dark print", (0.03, 0.03, 0.03), 0.5, 0.1)
     m["sleeve"] = sleeve_material()
-    m["aluminium"] = aluminium_material()
+    m["aluminium"] = aluminium_material("aluminium", (0.8, 0.8, 0.82), 0.42)
     m["can"] = aluminium_material("crystal can", (0.85, 0.84, 0.8), 0.18, brushed=False)
     m["anodised"] = aluminium_material("anodised", (0.12, 0.12, 0.13), 0.4, brushed=True)
     m["vent"] = dark_material("vent", (0.12, 0.12, 0.12))
@@ -964,7 +964,7 @@ def populate(rng, m):
             parts.crystal(x, y, rot, rng.choice(("8.000", "4.9152", "12.000")))
     router.route_all()
     # Free streets of traces between the parts, ending in vias.
-    for _ in range(140):
+    for _ in range(300):
         y = rng.uniform(-4.0, 80.0)
         spread = 14.0 + max(0.0, y) * 0.75
         x = rng.uniform(-spread, spread)
@@ -1002,16 +1002,25 @@ def build_lights(scene):
     # the gloss of the mask at the top of the picture and rakes across the
     # parts.
     light = bpy.data.lights.new("far light", "AREA")
-    light.shape, light.size, light.size_y = "RECTANGLE", 220.0, 70.0
-    light.energy, light.color = 8.0e5, (1.0, 0.66, 0.16)
+    light.shape, light.size, light.size_y = "RECTANGLE", 420.0, 90.0
+    light.energy, light.color = 1.5e6, (1.0, 0.68, 0.18)
     target = Vector((0, 40, 0))
-    at = Vector((10, 200, 38))
+    at = Vector((10, 230, 45))
     ob = add_object("far light", light, location=at)
+    ob.rotation_euler = (target - at).to_track_quat("-Z", "Y").to_euler()
+    # The key: a soft light high on the right, its shadows falling
+    # towards the lower left.
+    light = bpy.data.lights.new("key", "AREA")
+    light.shape, light.size = "DISK", 60.0
+    light.energy, light.color = 1.8e5, (1.0, 0.9, 0.72)
+    target = Vector((0, 30, 0))
+    at = Vector((45, 45, 120))
+    ob = add_object("key", light, location=at)
     ob.rotation_euler = (target - at).to_track_quat("-Z", "Y").to_euler()
     # A soft box above and behind the camera.
     light = bpy.data.lights.new("fill", "AREA")
     light.shape, light.size, light.size_y = "RECTANGLE", 70.0, 50.0
-    light.energy, light.color = 3.0e4, (0.92, 0.95, 1.0)
+    light.energy, light.color = 2.5e4, (0.92, 0.95, 1.0)
     target = Vector((0, 20, 0))
     at = Vector((-30, -45, 70))
     ob = add_object("fill", light, location=at)
