@@ -251,7 +251,7 @@ def mask_material(name, base, light):
     return s.output(bsdf)
 
 
-def tin_material(name="tin", colour=(0.78, 0.77, 0.74), rough=0.22):
+def tin_material(name="tin", colour=(0.7, 0.69, 0.66), rough=0.3):
     """Hot-air levelled solder on pads, pins and fillets: bright and lumpy."""
     s = Shader(name)
     co = s.coords()
@@ -272,8 +272,8 @@ def epoxy_material():
     speck = s.node("TexNoise", co, Scale=30.0, Detail=3).outputs["Fac"]
     cloud = s.node("TexNoise", co, Scale=0.8, Detail=4).outputs["Fac"]
     col = s.mix(s.math("MULTIPLY", cloud, 0.6), (0.018, 0.018, 0.02), (0.045, 0.043, 0.045))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": s.math("ADD", 0.45, s.math(
-        "MULTIPLY", speck, 0.2)), "Specular": 0.35, "Normal": s.bump(speck, 0.12, 0.01)})
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": s.math("ADD", 0.5, s.math(
+        "MULTIPLY", speck, 0.2)), "Specular": 0.15, "Normal": s.bump(speck, 0.12, 0.01)})
     return s.output(bsdf)
 
 
@@ -460,7 +460,10 @@ class Router:
                         self.grid.taken.setdefault((n[0] + di, n[1] + dj), owner)
             if stopped:
                 break
-        if len(path) < 4:
+        if len(path) < 14:
+            # Too short to be worth a trace: give its cells back.
+            for key in [k for k, v in self.grid.taken.items() if v == owner]:
+                del self.grid.taken[key]
             return None
         pts = [path[0]]
         for a, b, c2 in zip(path, path[1:], path[2:]):
@@ -615,7 +618,13 @@ class Parts:
                  Matrix.Translation(m1 + Vector((0, 0, 0.002))))
         size = min(width * 0.24, length / (max(len(s) for s in marking.split("\n")) * 0.62))
         c = M @ Vector((0, 0, top + 0.003))
-        text(marking, size, c, rot, self.m["etch"], spacing=1.1)
+        if rot and length < width * 1.3:
+            # Square chips are marked across the body, to read along x.
+            rot_text = 0.0
+            size = min(length * 0.24, width / (max(len(s) for s in marking.split("\n")) * 0.62))
+        else:
+            rot_text = rot
+        text(marking, size, c, rot_text, self.m["etch"], spacing=1.1)
         # Silkscreen outline and reference.
         self.outline(x - hx - 0.2, y - hy - 0.2, x + hx + 0.2, y + hy + 0.2)
         ref = "U%d" % rng.randint(1, 48)
@@ -877,7 +886,7 @@ def materials():
     m["board"] = mask_material("solder mask", (0.006, 0.08, 0.016), (0.012, 0.13, 0.025))
     m["trace"] = mask_material("trace", (0.03, 0.2, 0.03), (0.06, 0.26, 0.04))
     m["tin"] = tin_material()
-    m["solder"] = tin_material("solder", (0.82, 0.82, 0.8), 0.1)
+    m["solder"] = tin_material("solder", (0.75, 0.75, 0.73), 0.18)
     m["epoxy"] = epoxy_material()
     m["etch"] = ink_material("etched marking", (0.35, 0.35, 0.33), 0.7, 0.35)
     m["silk"] = ink_material("silkscreen", (0.78, 0.78, 0.74), 0.6, 0.3)
@@ -1037,7 +1046,7 @@ def build_camera(scene):
     cam.sensor_fit, cam.sensor_width = "HORIZONTAL", 36.0
     cam.dof.use_dof = True
     cam.dof.focus_distance = 40.0
-    cam.dof.aperture_fstop = 0.02  # f/20 at this scale (units are mm)
+    cam.dof.aperture_fstop = 0.05  # f/50 at this scale (units are mm)
     cam.dof.aperture_blades = 6
     ob = add_object("camera", cam, location=(0.0, -22.0, 24.0), rotation=(math.radians(57), 0, 0))
     scene.camera = ob
@@ -1060,6 +1069,7 @@ def main():
     scene.cycles.caustics_refractive = False
     scene.cycles.blur_glossy = 1.0
     scene.cycles.sample_clamp_indirect = 3.0
+    scene.cycles.sample_clamp_direct = 12.0
     scene.view_settings.look = "Medium High Contrast"
     scene.view_settings.exposure = 0.0
     common.render(opts)
