@@ -535,7 +535,7 @@ class Parts:
             return False
         if not self.grid.rect_free(x0 - margin, y0 - margin, x1 + margin, y1 + margin):
             return False
-        self.grid.block_rect(x0 - 0.3, y0 - 0.3, x1 + 0.3, y1 + 0.3, 0)
+        self.grid.block_rect(x0 - 0.1, y0 - 0.1, x1 + 0.1, y1 + 0.1, 0)
         return True
 
     def pad(self, x0, y0, x1, y1):
@@ -925,26 +925,29 @@ def populate(rng, m):
         return marks[-1]
 
     # The near rows, as in a street: hand placed.
-    parts.ic(-10.5, 4.0, 10.3, 7.5, 1.9, 8, 1.27, 0, "74HC04\n8925")
-    parts.can(2.5, 3.4, 5.0, 6.0, "")
-    parts.ic(12.5, 5.5, 8.6, 6.0, 1.6, 7, 1.27, 0, "LM358\n9714")
-    parts.can(-17.0, 12.0, 6.3, 8.0, "")
-    parts.ic(-2.0, 15.0, 8.0, 8.0, 1.8, 4, 1.27, math.pi / 2, "NE555\n9762")
-    parts.ic(9.0, 15.5, 9.9, 6.6, 1.8, 7, 1.27, math.pi / 2, "74HC04\n8874")
-    parts.can(4.0, 8.5, 5.0, 6.5, "")
-    parts.ic(22.0, 16.0, 12.0, 12.0, 1.5, 11, 0.8, 0, "74HC04\n8917", quad=True)
-    parts.can(17.5, 1.5, 6.3, 7.0, "")
-    parts.axial(-20.0, 1.0, math.pi / 2, resistor_bands(rng), COLOURS["white"] if False else (0.55, 0.45, 0.3))
-    parts.ic(-24.0, 22.0, 15.0, 7.5, 2.0, 12, 1.27, 0, "27C256\n9387")
-    parts.heatsink(-9.0, 60.0, 0.0)
-    parts.film(15.0, 56.0, 0.0, 0, "MKT 100n\n63V")
-    parts.ic(-2.0, 33.0, 10.3, 7.5, 1.9, 8, 1.27, 0, "62256\n9606")
-    parts.crystal(2.0, 25.0, 0.0, "16.000")
-    parts.ic(30.0, 33.0, 12.0, 7.5, 2.0, 8, 1.27, 0, "AT28C64\n9811")
-    parts.axial(-14.0, 29.0, 0.0, resistor_bands(rng), (0.18, 0.32, 0.55))
-    parts.inductor(-30.0, 9.0, 6.0)
+    near = [
+        lambda: parts.ic(-10.5, 4.0, 10.3, 7.5, 1.9, 8, 1.27, 0, "74HC04\n8925"),
+        lambda: parts.can(4.0, 8.5, 5.0, 6.5, ""),
+        lambda: parts.ic(12.5, 5.5, 8.6, 6.0, 1.6, 7, 1.27, 0, "LM358\n9714"),
+        lambda: parts.axial(2.5, -1.5, 0.0, resistor_bands(rng), (0.55, 0.45, 0.3)),
+        lambda: parts.can(-19.0, 13.8, 6.3, 8.0, ""),
+        lambda: parts.ic(-3.5, 17.0, 8.0, 8.0, 1.8, 4, 1.27, math.pi / 2, "NE555\n9762"),
+        lambda: parts.ic(9.5, 18.0, 9.9, 6.6, 1.8, 7, 1.27, math.pi / 2, "74HC04\n8874"),
+        lambda: parts.ic(24.0, 19.0, 12.0, 12.0, 1.5, 11, 0.8, 0, "74HC04\n8917", quad=True),
+        lambda: parts.ic(-25.0, 23.5, 15.0, 7.5, 2.0, 12, 1.27, 0, "27C256\n9387"),
+        lambda: parts.axial(-14.0, 31.5, 0.0, resistor_bands(rng), (0.18, 0.32, 0.55)),
+        lambda: parts.heatsink(-9.0, 60.0, 0.0),
+        lambda: parts.film(15.0, 56.0, 0.0, 0, "MKT 100n\n63V"),
+        lambda: parts.ic(-1.0, 34.5, 10.3, 7.5, 1.9, 8, 1.27, 0, "62256\n9606"),
+        lambda: parts.crystal(-3.0, 25.5, 0.0, "16.000"),
+        lambda: parts.ic(30.0, 33.0, 12.0, 7.5, 2.0, 8, 1.27, 0, "AT28C64\n9811"),
+        lambda: parts.inductor(-30.0, 9.0, 6.0),
+    ]
+    for i, place in enumerate(near):
+        if not place():
+            print("circuitboard: near part %d has no room" % i)
     # Further back, at random: a city of parts.
-    kinds = ["ic"] * 5 + ["chip"] * 12 + ["can"] * 2 + ["axial"] * 2 + ["film", "inductor", "crystal"]
+    kinds = ["ic"] * 8 + ["chip"] * 9 + ["can"] * 2 + ["axial"] * 3 + ["film", "inductor", "crystal"]
     tries = 0
     while tries < 2600:
         tries += 1
@@ -973,7 +976,7 @@ def populate(rng, m):
             parts.crystal(x, y, rot, rng.choice(("8.000", "4.9152", "12.000")))
     router.route_all()
     # Free streets of traces between the parts, ending in vias.
-    for _ in range(300):
+    for _ in range(500):
         y = rng.uniform(-4.0, 80.0)
         spread = 14.0 + max(0.0, y) * 0.75
         x = rng.uniform(-spread, spread)
