@@ -802,14 +802,25 @@ class Parts:
         hx, hy = (w / 2 + 0.4, d / 2 + 0.4) if rot == 0 else (d / 2 + 0.4, w / 2 + 0.4)
         if not self.claim(x - hx, y - hy, x + hx, y + hy, 0.8):
             return False
+        # A stadium outline drawn up into a can, its top edge rounded.
+        outline = []
+        for k in range(64):
+            t = 2 * math.pi * (k + 0.5) / 64
+            centre = math.copysign((w - d) / 2, math.cos(t))
+            outline.append(Vector((centre + math.cos(t) * d / 2, math.sin(t) * d / 2, 0.0)))
         bm = bmesh.new()
-        box(bm, (0, 0, h / 2 + 0.3), (w - d, d, h))
-        for sx in (-1, 1):
-            cylinder(bm, d / 2, d / 2, h, 32, Matrix.Translation((sx * (w - d) / 2, 0, h / 2 + 0.3)))
-        bmesh.ops.remove_doubles(bm, verts=bm.verts, dist=0.001)
-        ob = bm_to_object(bm, "crystal", [self.m["can"]], location=(x, y, 0), rotation=(0, 0, rot))
-        bevel(ob, 0.3, 3)
-        text(freq, 1.0, (x, y, h + 0.32), rot, self.m["etch"])
+        rings = []
+        for scale, z in ((1.0, 0.3), (1.0, h - 0.1), (0.97, h + 0.22), (0.9, h + 0.3)):
+            rings.append([bm.verts.new(Vector((p.x - math.copysign((1 - scale) * d / 2, p.x), p.y * scale, z)))
+                          for p in outline])
+        n = len(outline)
+        for r0, r1 in zip(rings, rings[1:]):
+            for i in range(n):
+                bm.faces.new((r0[i], r0[(i + 1) % n], r1[(i + 1) % n], r1[i]))
+        bm.faces.new(list(reversed(rings[0])))
+        bm.faces.new(rings[-1])
+        ob = bm_to_object(bm, "crystal", [self.m["can"]], smooth=True, location=(x, y, 0), rotation=(0, 0, rot))
+        text(freq, 1.0, (x, y, h + 0.31), rot, self.m["dark print"])
         return True
 
     def film(self, x, y, rot, colour_pick, marking):
@@ -1015,7 +1026,7 @@ def build_lights(scene):
     # parts.
     light = bpy.data.lights.new("far light", "AREA")
     light.shape, light.size, light.size_y = "RECTANGLE", 420.0, 90.0
-    light.energy, light.color = 1.5e6, (1.0, 0.68, 0.18)
+    light.energy, light.color = 2.2e6, (1.0, 0.68, 0.18)
     target = Vector((0, 40, 0))
     at = Vector((10, 230, 45))
     ob = add_object("far light", light, location=at)
