@@ -251,7 +251,7 @@ def mask_material(name, base, light):
     return s.output(bsdf)
 
 
-def tin_material(name="tin", colour=(0.7, 0.69, 0.66), rough=0.3):
+def tin_material(name="tin", colour=(0.7, 0.69, 0.66), rough=0.38):
     """Hot-air levelled solder on pads, pins and fillets: bright and lumpy."""
     s = Shader(name)
     co = s.coords()
@@ -897,7 +897,7 @@ def materials():
     m["board"] = mask_material("solder mask", (0.006, 0.08, 0.016), (0.012, 0.13, 0.025))
     m["trace"] = mask_material("trace", (0.03, 0.2, 0.03), (0.06, 0.26, 0.04))
     m["tin"] = tin_material()
-    m["solder"] = tin_material("solder", (0.75, 0.75, 0.73), 0.18)
+    m["solder"] = tin_material("solder", (0.75, 0.75, 0.73), 0.25)
     m["epoxy"] = epoxy_material()
     m["etch"] = ink_material("etched marking", (0.35, 0.35, 0.33), 0.7, 0.35)
     m["silk"] = ink_material("silkscreen", (0.78, 0.78, 0.74), 0.6, 0.3)
@@ -1002,6 +1002,15 @@ def populate(rng, m):
             sx, sy = x + dx * k * step * CELL, y + dy * k * step * CELL
             router.route(sx, sy, [(d, l1 + k * step * (turn if turn > 0 else 0)), (d + turn, l2),
                                   (d, l3)], width=rng.choice((0.22, 0.22, 0.3, 0.5)))
+    # Stitching vias in the free spaces between the traces.
+    for _ in range(900):
+        y = rng.uniform(-4.0, 80.0)
+        spread = 14.0 + max(0.0, y) * 0.75
+        x = rng.uniform(-spread, spread)
+        c = grid.cell(x, y)
+        if grid.free(c, -5, 3):
+            router.vias.append(grid.pos(c))
+            grid.block_rect(x - 0.5, y - 0.5, x + 0.5, y + 0.5, -5)
     parts.finish()
     # The traces and the vias.
     bm = bmesh.new()
@@ -1026,7 +1035,7 @@ def build_lights(scene):
     # parts.
     light = bpy.data.lights.new("far light", "AREA")
     light.shape, light.size, light.size_y = "RECTANGLE", 420.0, 90.0
-    light.energy, light.color = 2.2e6, (1.0, 0.68, 0.18)
+    light.energy, light.color = 2.8e6, (1.0, 0.7, 0.2)
     target = Vector((0, 40, 0))
     at = Vector((10, 230, 45))
     ob = add_object("far light", light, location=at)
@@ -1062,12 +1071,12 @@ def build_camera(scene):
     cam.dof.focus_distance = 40.0
     cam.dof.aperture_fstop = 0.05  # f/50 at this scale (units are mm)
     cam.dof.aperture_blades = 6
-    ob = add_object("camera", cam, location=(0.0, -22.0, 24.0), rotation=(math.radians(57), 0, 0))
+    ob = add_object("camera", cam, location=(0.0, -22.0, 24.0), rotation=(math.radians(58.5), 0, 0))
     scene.camera = ob
 
 
 def main():
-    opts = common.options(samples=32)
+    opts = common.options(samples=40)
     scene = common.empty_scene(SEED)
     rng = random.Random(SEED)
     m = materials()
