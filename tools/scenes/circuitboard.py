@@ -235,8 +235,8 @@ def text(body, size, location, rot_z, material, spacing=1.0, extrude=0.0):
 
 def mask_material(name, base, light):
     """Green solder mask over glass-fibre board: a satin gloss over faint
-    clouds and the fine weave of the glass; `light` where copper shows
-    through."""
+    clouds and the fine mottle of the glass cloth; `light` where copper
+    shows through."""
     s = Shader(name)
     co = s.node("TexCoord").outputs["Object"]
     big = s.node("TexNoise", co, Scale=0.04, Detail=4, Roughness=0.6).outputs["Fac"]
@@ -486,7 +486,7 @@ def trace_mesh(bm, pts, width, height=0.035):
     mitred corners."""
     pts = [Vector((x, y, 0.0)) for x, y in pts]
     n = len(pts)
-    left, right = [], []
+    left = []
     for i in range(n):
         if i == 0:
             d = (pts[1] - pts[0]).normalized()
@@ -503,16 +503,14 @@ def trace_mesh(bm, pts, width, height=0.035):
         left.append(off)
     rows = []
     for p, off in zip(pts, left):
-        rows.append([bm.verts.new(p - off * (width / 2)), bm.verts.new(p - off * (width / 2 - height) + Vector((0, 0, height))),
-                     bm.verts.new(p + off * (width / 2 - height) + Vector((0, 0, height))),
-                     bm.verts.new(p + off * (width / 2))])
-    # round the ends a little by pulling them in
+        up = Vector((0, 0, height))
+        rows.append([bm.verts.new(p - off * (width / 2)), bm.verts.new(p - off * (width / 2 - height) + up),
+                     bm.verts.new(p + off * (width / 2 - height) + up), bm.verts.new(p + off * (width / 2))])
     for r0, r1 in zip(rows, rows[1:]):
         for k in range(3):
             bm.faces.new((r0[k], r1[k], r1[k + 1], r0[k + 1]))
     bm.faces.new(list(reversed(rows[0])))
     bm.faces.new(rows[-1])
-    del right
 
 
 # --- Parts ------------------------------------------------------------------
@@ -682,7 +680,7 @@ class Parts:
             self.label(name, lx, ly, 0.7, 0.0 if rot == 0 else math.pi / 2)
         return True
 
-    def can(self, x, y, d, h, marking):
+    def can(self, x, y, d, h):
         """A radial electrolytic capacitor standing on its leads."""
         rng = self.rng
         r = d / 2
@@ -733,9 +731,9 @@ class Parts:
             return False
         z = r + rng.uniform(0.4, 1.2)
         bm = bmesh.new()
-        prof = [(0.28, -ln / 2 - 0.05), (r * 0.95, -ln / 2 + 0.05), (r * 1.08, -ln / 2 + 0.5), (r * 1.05, -ln / 2 + 1.2),
-                (r * 0.92, -ln / 2 + 1.7), (r * 0.92, ln / 2 - 1.7), (r * 1.05, ln / 2 - 1.2), (r * 1.08, ln / 2 - 0.5),
-                (r * 0.95, ln / 2 - 0.05), (0.28, ln / 2 + 0.05)]
+        # The lacquered body: swollen end caps, a waist between them.
+        half = [(0.28, -0.05), (r * 0.95, 0.05), (r * 1.08, 0.5), (r * 1.05, 1.2), (r * 0.92, 1.7)]
+        prof = [(rr, -ln / 2 + z_) for rr, z_ in half] + [(rr, ln / 2 - z_) for rr, z_ in reversed(half)]
         lathe(bm, prof, 32, Matrix.Rotation(math.pi / 2, 4, "Y"))
         mat = resistor_body_material(bands, body)
         bm_to_object(bm, "resistor", [mat], smooth=True, location=(x, y, z), rotation=(0, 0, rot))
@@ -823,7 +821,7 @@ class Parts:
         text(freq, 1.0, (x, y, h + 0.31), rot, self.m["dark print"])
         return True
 
-    def film(self, x, y, rot, colour_pick, marking):
+    def film(self, x, y, rot, marking):
         """A boxed film capacitor."""
         rng = self.rng
         w, d, h = rng.choice(((7.2, 3.5, 8.5), (10.0, 4.5, 9.5), (13.0, 5.0, 11.0)))
@@ -833,7 +831,6 @@ class Parts:
         bm = bmesh.new()
         box(bm, (0, 0, h / 2 + 0.2), (w, d, h))
         ob = bm_to_object(bm, "film cap", [self.m["film"]], location=(x, y, 0), rotation=(0, 0, rot))
-        ob.pass_index = colour_pick
         bevel(ob, 0.45, 3)
         t = text(marking, 1.0, (0, 0, 0), 0, self.m["dark print"])
         M = Matrix.Translation((x, y, 0)) @ Matrix.Rotation(rot, 4, "Z")
@@ -862,12 +859,10 @@ class Parts:
 
     def finish(self):
         bm_to_object(self.tin, "tin", [self.m["tin"]], smooth=False)
-        ob = bm_to_object(self.solder, "solder", [self.m["solder"]], smooth=True)
-        ob2 = bm_to_object(self.epoxy, "epoxy", [self.m["epoxy"]])
-        bevel(ob2, 0.1, 2)
+        bm_to_object(self.solder, "solder", [self.m["solder"]], smooth=True)
+        bevel(bm_to_object(self.epoxy, "epoxy", [self.m["epoxy"]]), 0.1, 2)
         bm_to_object(self.silk, "silkscreen", [self.m["silk"]])
         bm_to_object(self.holes, "pin-1 dimples", [self.m["dimple"]])
-        del ob
 
 
 # --- The scene --------------------------------------------------------------
@@ -938,17 +933,17 @@ def populate(rng, m):
     # The near rows, as in a street: hand placed.
     near = [
         lambda: parts.ic(-10.5, 4.0, 10.3, 7.5, 1.9, 8, 1.27, 0, "74HC04\n8925"),
-        lambda: parts.can(4.0, 8.5, 5.0, 6.5, ""),
+        lambda: parts.can(4.0, 8.5, 5.0, 6.5),
         lambda: parts.ic(12.5, 5.5, 8.6, 6.0, 1.6, 7, 1.27, 0, "LM358\n9714"),
         lambda: parts.axial(2.5, -1.5, 0.0, resistor_bands(rng), (0.55, 0.45, 0.3)),
-        lambda: parts.can(-19.0, 13.8, 6.3, 8.0, ""),
+        lambda: parts.can(-19.0, 13.8, 6.3, 8.0),
         lambda: parts.ic(-3.5, 17.0, 8.0, 8.0, 1.8, 4, 1.27, math.pi / 2, "NE555\n9762"),
         lambda: parts.ic(9.5, 18.0, 9.9, 6.6, 1.8, 7, 1.27, math.pi / 2, "74HC04\n8874"),
         lambda: parts.ic(24.0, 19.0, 12.0, 12.0, 1.5, 11, 0.8, 0, "74HC04\n8917", quad=True),
         lambda: parts.ic(-25.0, 23.5, 15.0, 7.5, 2.0, 12, 1.27, 0, "27C256\n9387"),
         lambda: parts.axial(-14.0, 31.5, 0.0, resistor_bands(rng), (0.18, 0.32, 0.55)),
         lambda: parts.heatsink(-9.0, 60.0, 0.0),
-        lambda: parts.film(15.0, 56.0, 0.0, 0, "MKT 100n\n63V"),
+        lambda: parts.film(15.0, 56.0, 0.0, "MKT 100n\n63V"),
         lambda: parts.ic(-1.0, 34.5, 10.3, 7.5, 1.9, 8, 1.27, 0, "62256\n9606"),
         lambda: parts.crystal(-3.0, 25.5, 0.0, "16.000"),
         lambda: parts.ic(30.0, 33.0, 12.0, 7.5, 2.0, 8, 1.27, 0, "AT28C64\n9811"),
@@ -975,12 +970,12 @@ def populate(rng, m):
             parts.chip(x, y, rot, rng.choice("CCR"))
         elif k == "can":
             d = rng.choice((4.0, 5.0, 6.3, 8.0))
-            parts.can(x, y, d, d * rng.uniform(1.0, 1.6), "")
+            parts.can(x, y, d, d * rng.uniform(1.0, 1.6))
         elif k == "axial":
             parts.axial(x, y, rot, resistor_bands(rng), rng.choice(((0.55, 0.45, 0.3), (0.18, 0.32, 0.55),
                                                                    (0.5, 0.35, 0.25))))
         elif k == "film":
-            parts.film(x, y, rot, 0, rng.choice(("MKT 100n\n63V", "MKS 47n\n100V", "WIMA 1u\n50V")))
+            parts.film(x, y, rot, rng.choice(("MKT 100n\n63V", "MKS 47n\n100V", "WIMA 1u\n50V")))
         elif k == "inductor":
             parts.inductor(x, y, rng.choice((4.0, 5.0, 6.0)))
         else:
@@ -1076,7 +1071,7 @@ def build_camera(scene):
 
 
 def main():
-    opts = common.options(samples=40)
+    opts = common.options(samples=36)
     scene = common.empty_scene(SEED)
     rng = random.Random(SEED)
     m = materials()
