@@ -259,12 +259,24 @@ def build_camera():
 def build_water(scene):
     """The world above, the water's volume, the surface seen from below and
     the layer under it that breaks the sunlight into shafts."""
-    bg = scene.world.node_tree.nodes["Background"]
+    # The sky over the water: light from above only, so that its
+    # importance map sends the water's samples upwards.
+    tree = scene.world.node_tree
+    bg = tree.nodes["Background"]
     bg.inputs[0].default_value = (0.45, 0.7, 1.0, 1.0)
-    bg.inputs[1].default_value = 0.3
+    up = tree.nodes.new("ShaderNodeSeparateXYZ")
+    tree.links.new(tree.nodes.new("ShaderNodeTexCoord").outputs["Generated"], up.inputs[0])
+    fall = tree.nodes.new("ShaderNodeMapRange")
+    fall.interpolation_type = "SMOOTHSTEP"
+    tree.links.new(up.outputs[2], fall.inputs[0])
+    fall.inputs[1].default_value, fall.inputs[2].default_value = 0.1, 0.9
+    fall.inputs[3].default_value, fall.inputs[4].default_value = 0.0, 0.6
+    tree.links.new(fall.outputs[0], bg.inputs[1])
+    scene.world.cycles.sampling_method = "MANUAL"
+    scene.world.cycles.sample_map_resolution = 256
     # The water: scattering forwards, absorbing red most.
     w = Shader("water")
-    scatter = w.node("VolumeScatter", (0.4, 0.75, 1.0), 0.035, Anisotropy=0.8)
+    scatter = w.node("VolumeScatter", (0.4, 0.75, 1.0), 0.045, Anisotropy=0.8)
     absorb = w.node("VolumeAbsorption", (0.85, 0.945, 0.975), 1.0)
     w.output(None, volume=w.node("AddShader", scatter, absorb))
     w.mat.cycles.volume_sampling = "DISTANCE"
@@ -284,7 +296,15 @@ def build_water(scene):
                     Detail=6).outputs["Fac"]
     glow = s.math("ADD", s.math("MULTIPLY", s.remap(cells, 0.1, 0.7, 1.0, 0.2), 0.7), ripple)
     col = s.ramp(glow, [(0.35, (0.08, 0.35, 0.6)), (0.75, (0.5, 0.85, 1.0)), (1.0, (0.85, 1.0, 1.0))])
-    s.output(s.node("Emission", col, 6.0))
+    # Only the camera sees it: the light it stands for comes from the sun
+    # and the sky, which the renderer samples far better.
+    # Far off, the surface is seen at a grazing angle and mirrors the deep
+    # water below it, so it darkens with the distance.
+    path = s.node("LightPath")
+    near = s.remap(path.outputs["Ray Length"], 32.0, 16.0)
+    em = s.node("Emission", col, s.math("MULTIPLY", near, 6.0))
+    s.output(s.node("MixShader", path.outputs["Is Camera Ray"], s.node("BsdfTransparent"), em))
+    s.mat.cycles.sample_as_light = False
     bm = bmesh.new()
     bmesh.ops.create_grid(bm, x_segments=1, y_segments=1, size=150.0)
     ob = bm_to_object(bm, "surface", [s.mat], location=(0.0, 20.0, SURFACE_Z - 0.05))
@@ -295,13 +315,19 @@ def build_water(scene):
     g = Shader("caustics")
     obj = g.node("TexCoord").outputs["Object"]
     stretch = g.node("Mapping", obj, Scale=(1.0, 0.45, 1.0), Rotation=(0.0, 0.0, 0.5)).outputs[0]
-    broad = g.node("TexNoise", stretch, Scale=0.22, Detail=2, Roughness=0.4).outputs["Fac"]
-    shafts = g.remap(broad, 0.52, 0.62, 0.04, 1.0)
+    broad = g.node("TexNoise", stretch, Scale=0.35, Detail=2, Roughness=0.4).outputs["Fac"]
+    shafts = g.remap(broad, 0.56, 0.63, 0.07, 1.0)
     wobble = g.node("TexNoise", obj, Scale=0.6, Detail=2).outputs["Color"]
     net = g.node("TexVoronoi", g.mix(0.3, obj, wobble, "LINEAR_LIGHT"), Scale=1.6,
                  feature="DISTANCE_TO_EDGE").outputs["Distance"]
     fine = g.remap(net, 0.0, 0.12, 1.0, 0.45)
     through = g.math("MULTIPLY", shafts, fine)
+    # Far from the camera the shafts would only add up to noise: there the
+    # layer passes an even share of the light.
+    ox, oy, _ = g.xyz(obj)
+    dy = g.math("ADD", oy, 20.0 - CAM_LOC.y)
+    far = g.remap(g.math("SQRT", g.math("ADD", g.math("MULTIPLY", ox, ox), g.math("MULTIPLY", dy, dy))), 35.0, 55.0)
+    through = g.node("MapRange", far, 0.0, 1.0, through, 0.3).outputs[0]
     col = g.node("CombineXYZ", through, through, through)
     g.output(g.node("BsdfTransparent", col))
     bm = bmesh.new()
@@ -316,8 +342,8 @@ def build_lights():
     # The sun, high and beyond the reef, so its shafts slant towards the
     # camera and glow in the forward-scattering water.
     sun = bpy.data.lights.new("sun", "SUN")
-    sun.energy, sun.angle, sun.color = 14.0, math.radians(1.5), (1.0, 0.97, 0.9)
-    d = Vector((0.22, -0.42, -1.0)).normalized()
+    sun.energy, sun.angle, sun.color = 80.0, math.radians(1.5), (1.0, 0.97, 0.9)
+    d = Vector((0.25, -0.65, -1.0)).normalized()
     add_object("sun", sun, rotation=d.to_track_quat("-Z", "Y").to_euler())
     # Two strobes beside the camera, aimed at the reef before it.
     # The one on the left is turned up towards the diver.
