@@ -276,7 +276,7 @@ def build_water(scene):
     scene.world.cycles.sample_map_resolution = 256
     # The water: scattering forwards, absorbing red most.
     w = Shader("water")
-    scatter = w.node("VolumeScatter", (0.4, 0.75, 1.0), 0.045, Anisotropy=0.8)
+    scatter = w.node("VolumeScatter", (0.3, 0.65, 1.0), 0.045, Anisotropy=0.8)
     absorb = w.node("VolumeAbsorption", (0.85, 0.945, 0.975), 1.0)
     w.output(None, volume=w.node("AddShader", scatter, absorb))
     w.mat.cycles.volume_sampling = "DISTANCE"
@@ -296,14 +296,15 @@ def build_water(scene):
                     Detail=6).outputs["Fac"]
     glow = s.math("ADD", s.math("MULTIPLY", s.remap(cells, 0.1, 0.7, 1.0, 0.2), 0.7), ripple)
     col = s.ramp(glow, [(0.35, (0.08, 0.35, 0.6)), (0.75, (0.5, 0.85, 1.0)), (1.0, (0.85, 1.0, 1.0))])
-    # Only the camera sees it: the light it stands for comes from the sun
-    # and the sky, which the renderer samples far better.
+    # Only the camera and reflections see it: the light it stands for
+    # comes from the sun and the sky, which the renderer samples far better.
     # Far off, the surface is seen at a grazing angle and mirrors the deep
     # water below it, so it darkens with the distance.
     path = s.node("LightPath")
     near = s.remap(path.outputs["Ray Length"], 32.0, 16.0)
     em = s.node("Emission", col, s.math("MULTIPLY", near, 6.0))
-    s.output(s.node("MixShader", path.outputs["Is Camera Ray"], s.node("BsdfTransparent"), em))
+    seen = s.math("MAXIMUM", path.outputs["Is Camera Ray"], path.outputs["Is Glossy Ray"])
+    s.output(s.node("MixShader", seen, s.node("BsdfTransparent"), em))
     s.mat.cycles.sample_as_light = False
     bm = bmesh.new()
     bmesh.ops.create_grid(bm, x_segments=1, y_segments=1, size=150.0)
@@ -316,7 +317,7 @@ def build_water(scene):
     obj = g.node("TexCoord").outputs["Object"]
     stretch = g.node("Mapping", obj, Scale=(1.0, 0.45, 1.0), Rotation=(0.0, 0.0, 0.5)).outputs[0]
     broad = g.node("TexNoise", stretch, Scale=0.35, Detail=2, Roughness=0.4).outputs["Fac"]
-    shafts = g.remap(broad, 0.56, 0.63, 0.07, 1.0)
+    shafts = g.remap(broad, 0.56, 0.63, 0.12, 1.0)
     wobble = g.node("TexNoise", obj, Scale=0.6, Detail=2).outputs["Color"]
     net = g.node("TexVoronoi", g.mix(0.3, obj, wobble, "LINEAR_LIGHT"), Scale=1.6,
                  feature="DISTANCE_TO_EDGE").outputs["Distance"]
@@ -498,10 +499,10 @@ def brain_material():
     rnd = s.node("ObjectInfo").outputs["Random"]
     ridge = s.attr("ridge")
     mottle = s.node("TexNoise", obj, Scale=2.0, Detail=4).outputs["Fac"]
-    valley_col = s.mix(rnd, (0.16, 0.2, 0.08), (0.25, 0.12, 0.08))
-    ridge_col = s.mix(rnd, (0.62, 0.55, 0.3), (0.55, 0.45, 0.35))
+    valley_col = s.mix(rnd, (0.06, 0.08, 0.03), (0.1, 0.05, 0.03))
+    ridge_col = s.mix(rnd, (0.7, 0.6, 0.3), (0.6, 0.45, 0.32))
     ridge_col = s.mix(s.math("MULTIPLY", mottle, 0.5), ridge_col, (0.4, 0.5, 0.3))
-    col = s.mix(s.remap(ridge, 0.25, 0.8), valley_col, ridge_col)
+    col = s.mix(s.remap(ridge, 0.2, 0.7), valley_col, ridge_col)
     fine = s.node("TexNoise", obj, Scale=120.0, Detail=2).outputs["Fac"]
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.55, "Sheen": 0.3,
                                         "Normal": s.bump(fine, 0.25, 0.002)})
@@ -509,22 +510,23 @@ def brain_material():
 
 
 def brain_coral(rng, at, radius, material, subdiv=6):
-    """A brain coral: a dome grooved by a meandering maze, the grooves being
-    where a noise field crosses zero."""
+    """A brain coral: a dome grooved by a meandering maze, the ridges and
+    valleys following the contour lines of a noise field."""
     bm = bmesh.new()
     bmesh.ops.create_icosphere(bm, subdivisions=subdiv, radius=1.0)
     layer = bm.verts.layers.float.new("ridge")
     off = Vector((rng.uniform(0, 90), rng.uniform(0, 90), rng.uniform(0, 90)))
-    freq = 9.0 * radius / 0.5 * rng.uniform(0.9, 1.1)
+    freq = 3.2 * rng.uniform(0.9, 1.1)
     squash = rng.uniform(0.55, 0.75)
     for v in bm.verts:
         p = v.co.copy()
         lobe = 1.0 + 0.12 * noise.noise(p * 1.5 + off)
         warp = noise.noise_vector(p * 2.0 + off) * 0.15
-        g = abs(noise.noise((p + warp) * freq / radius * 0.5 + off))
-        ridge = smoothstep(0.02, 0.22, g)
+        g = noise.noise((p + warp) * freq + off)
+        ridge = 0.5 + 0.5 * math.cos(2 * math.pi * 3.0 * g)
+        ridge = smoothstep(0.15, 0.85, ridge)
         v[layer] = ridge
-        r = radius * lobe * (1.0 + 0.035 * ridge)
+        r = radius * lobe * (1.0 + 0.045 * ridge)
         q = p * r
         q.z *= squash
         if q.z < -0.05 * radius:
@@ -1036,7 +1038,9 @@ def bubble_material():
     s = Shader("bubble")
     fres = s.node("LayerWeight", Blend=0.2).outputs["Facing"]
     glossy = s.node("BsdfGlossy", (1.0, 1.0, 1.0), 0.02)
-    return s.output(s.node("MixShader", s.math("POWER", fres, 2.0), s.node("BsdfTransparent"), glossy))
+    rim = s.math("SUBTRACT", 1.0, s.math("POWER", fres, 1.5))
+    return s.output(s.node("MixShader", s.math("ADD", 0.15, s.math("MULTIPLY", rim, 0.85)),
+                           s.node("BsdfTransparent"), glossy))
 
 
 def limb(pts, radii):
@@ -1061,7 +1065,7 @@ def build_diver(rng, where, heading, roll):
     tank_paint = paint_material("tank", (0.85, 0.55, 0.02))
     fin_mat = paint_material("fins", (0.95, 0.75, 0.03), rough=0.35, worn=0.1)
     black = plain_material("rubber", (0.02, 0.02, 0.02), 0.45)
-    jacket = plain_material("jacket", (0.05, 0.06, 0.08), 0.7)
+    jacket = plain_material("jacket", (0.02, 0.025, 0.035), 0.6)
     chrome = plain_material("chrome", (0.8, 0.8, 0.8), 0.2, metallic=1.0)
     glass = glass_material()
     silicone = plain_material("silicone", (0.35, 0.5, 0.7), 0.35)
@@ -1200,10 +1204,10 @@ def build_diver(rng, where, heading, roll):
 def build_bubbles(rng, start, material):
     bm = bmesh.new()
     p = start.copy()
-    for i in range(26):
-        p = p + Vector((rng.gauss(0.02, 0.04), rng.gauss(0.0, 0.04), rng.uniform(0.08, 0.22) * (1 + i * 0.03)))
-        for _ in range(rng.randint(1, 3)):
-            r = rng.uniform(0.008, 0.03) * (1 + i * 0.02)
+    for i in range(22):
+        p = p + Vector((rng.gauss(0.03, 0.05), rng.gauss(0.0, 0.04), rng.uniform(0.1, 0.25) * (1 + i * 0.03)))
+        for _ in range(rng.randint(1, 4)):
+            r = rng.uniform(0.012, 0.04) * (1 + i * 0.03)
             c = p + Vector((rng.gauss(0, 0.03), rng.gauss(0, 0.03), rng.gauss(0, 0.03)))
             bmesh.ops.create_icosphere(bm, subdivisions=2, radius=1.0,
                                        matrix=Matrix.Translation(c) @ Matrix.Diagonal((r, r, r * 0.7, 1)))
@@ -1289,7 +1293,7 @@ def build_reef(rng):
     # A large brain coral and a bright tube sponge in the foreground.
     p = view_point(-0.32, -0.92, 5.0)
     p.z = 0.25
-    brain_coral(rng, p, 0.55, brain, 6)
+    brain_coral(rng, p, 0.55, brain, 7)
     p = view_point(0.55, -0.85, 5.4)
     p.z = 0.35
     tube_sponges(rng, p, 1.0, sponges[0])
@@ -1317,11 +1321,11 @@ def build_fish(rng, mats, anemone_at):
     for dx, dz, hd in ((-0.18, 0.35, math.radians(200)), (0.15, 0.5, math.radians(-25))):
         place_fish(rng, "clown", mats, anemone_at + Vector((dx, -0.25, dz)), rng.uniform(0.11, 0.13), hd)
     # Anthias and chromis hovering over the corals in loose groups.
-    for shape, n, sx0, sx1, d0, d1, ln in (("anthias", 18, -1.0, 0.1, 5.0, 9.0, 0.14),
-                                           ("chromis", 16, 0.0, 1.0, 5.5, 10.0, 0.12)):
+    for shape, n, sx0, sx1, d0, d1, ln in (("anthias", 22, -1.0, 0.1, 4.5, 9.0, 0.17),
+                                           ("chromis", 18, 0.0, 1.0, 5.0, 10.0, 0.15)):
         for _ in range(n):
             d = rng.uniform(d0, d1)
-            c = view_point(rng.uniform(sx0, sx1), rng.uniform(-0.55, -0.15), d)
+            c = view_point(rng.uniform(sx0, sx1), rng.uniform(-0.5, 0.05), d)
             hd = rng.gauss(0.0 if rng.random() < 0.5 else math.pi, 0.4)
             place_fish(rng, shape, mats, c, ln * rng.uniform(0.8, 1.2), hd, pitch=rng.uniform(-0.2, 0.2))
     # A school of fusiliers far off, swimming together to the left.
@@ -1334,7 +1338,7 @@ def build_fish(rng, mats, anemone_at):
 
 
 def main():
-    opts = common.options(samples=24)
+    opts = common.options(samples=20)
     scene = common.empty_scene(SEED)
     rng = random.Random(SEED)
     noise.seed_set(SEED)
