@@ -276,7 +276,7 @@ def build_water(scene):
     scene.world.cycles.sample_map_resolution = 256
     # The water: scattering forwards, absorbing red most.
     w = Shader("water")
-    scatter = w.node("VolumeScatter", (0.3, 0.65, 1.0), 0.045, Anisotropy=0.8)
+    scatter = w.node("VolumeScatter", (0.25, 0.56, 1.0), 0.045, Anisotropy=0.8)
     absorb = w.node("VolumeAbsorption", (0.85, 0.945, 0.975), 1.0)
     w.output(None, volume=w.node("AddShader", scatter, absorb))
     w.mat.cycles.volume_sampling = "DISTANCE"
@@ -1035,12 +1035,17 @@ def glass_material():
 
 
 def bubble_material():
+    """Air in water: towards its rim a bubble mirrors the bright surface
+    wholly (total internal reflection), its middle lets the water show."""
     s = Shader("bubble")
     fres = s.node("LayerWeight", Blend=0.2).outputs["Facing"]
     glossy = s.node("BsdfGlossy", (1.0, 1.0, 1.0), 0.02)
+    silver = s.node("AddShader", glossy, s.node("Emission", (0.7, 0.9, 1.0), 1.6))
     rim = s.math("SUBTRACT", 1.0, s.math("POWER", fres, 1.5))
-    return s.output(s.node("MixShader", s.math("ADD", 0.15, s.math("MULTIPLY", rim, 0.85)),
-                           s.node("BsdfTransparent"), glossy))
+    s.output(s.node("MixShader", s.math("ADD", 0.2, s.math("MULTIPLY", rim, 0.8)), s.node("BsdfTransparent"),
+                    silver))
+    s.mat.cycles.sample_as_light = False  # it lights nothing
+    return s.mat
 
 
 def limb(pts, radii):
@@ -1338,7 +1343,7 @@ def build_fish(rng, mats, anemone_at):
 
 
 def main():
-    opts = common.options(samples=20)
+    opts = common.options(samples=12)
     scene = common.empty_scene(SEED)
     rng = random.Random(SEED)
     noise.seed_set(SEED)
@@ -1353,10 +1358,10 @@ def main():
     build_bubbles(rng, exhaust, bubble_material())
     # Light paths: direct light and one diffuse bounce carry the scene; the
     # water scatters each ray once.
-    scene.cycles.max_bounces = 6
-    scene.cycles.diffuse_bounces = 2
-    scene.cycles.glossy_bounces = 2
-    scene.cycles.transmission_bounces = 2
+    scene.cycles.max_bounces = 4
+    scene.cycles.diffuse_bounces = 1
+    scene.cycles.glossy_bounces = 1
+    scene.cycles.transmission_bounces = 1
     scene.cycles.volume_bounces = 0
     scene.cycles.transparent_max_bounces = 16
     scene.cycles.caustics_reflective = False
