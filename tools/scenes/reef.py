@@ -317,7 +317,7 @@ def build_water(scene):
     obj = g.node("TexCoord").outputs["Object"]
     stretch = g.node("Mapping", obj, Scale=(1.0, 0.45, 1.0), Rotation=(0.0, 0.0, 0.5)).outputs[0]
     broad = g.node("TexNoise", stretch, Scale=0.35, Detail=2, Roughness=0.4).outputs["Fac"]
-    shafts = g.remap(broad, 0.56, 0.63, 0.12, 1.0)
+    shafts = g.remap(broad, 0.56, 0.63, 0.16, 1.0)
     wobble = g.node("TexNoise", obj, Scale=0.6, Detail=2).outputs["Color"]
     net = g.node("TexVoronoi", g.mix(0.3, obj, wobble, "LINEAR_LIGHT"), Scale=1.6,
                  feature="DISTANCE_TO_EDGE").outputs["Distance"]
@@ -1320,7 +1320,8 @@ def build_fish(rng, mats, anemone_at):
         place_fish(rng, shape, mats, view_point(sx, sy, d), ln, hd, pitch=rng.uniform(-0.1, 0.1))
     # A few more yellow tangs in a loose group on the right.
     for sx, sy, d in ((0.85, -0.1, 7.5), (0.75, -0.2, 8.5), (0.95, -0.25, 9.0)):
-        place_fish(rng, "tang", mats, view_point(sx, sy, d), rng.uniform(0.3, 0.36), math.radians(rng.uniform(150, 200)),
+        place_fish(rng, "tang", mats, view_point(sx, sy, d), rng.uniform(0.3, 0.36),
+                   math.radians(rng.uniform(150, 200)),
                    pitch=rng.uniform(-0.1, 0.1))
     # Two clownfish above their anemone.
     for dx, dz, hd in ((-0.18, 0.35, math.radians(200)), (0.15, 0.5, math.radians(-25))):
@@ -1343,7 +1344,7 @@ def build_fish(rng, mats, anemone_at):
 
 
 def main():
-    opts = common.options(samples=12)
+    opts = common.options(samples=16)
     scene = common.empty_scene(SEED)
     rng = random.Random(SEED)
     noise.seed_set(SEED)
