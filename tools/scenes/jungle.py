@@ -422,8 +422,8 @@ def build_forest(rng):
                            BOUGH_Z + 0.15 * (1 - t) ** 2 - 0.05 * math.sin(t * math.pi) + 0.03 * math.sin(t * 11))))
         radii.append(BOUGH_R * (1.5 - 0.8 * t) if t > 0.05 else BOUGH_R * 2.2)
     tube(bm, pts, radii, 16, rough=0.08, seed=3.0)
-    # A side twig off the bough.
-    tw = path(rng, pts[12], (-0.3, -0.4, 0.6), 0.8, 6, 0.2)
+    # A side twig off the bough's end, hanging.
+    tw = path(rng, pts[16], (-0.5, -0.2, -0.6), 0.8, 6, 0.2)
     tube(bm, tw, [0.04 * (1 - i / 7) + 0.008 for i in range(7)], 8, rough=0.1)
     # The snake's branch: from the left trunk to the right, rising a little.
     snake_pts = []
@@ -858,19 +858,35 @@ def build_fireflies(rng):
 
 # --- Light and camera -------------------------------------------------------
 
+def reach(light, near, far):
+    """Limits a lamp's light to `near` metres, fading out by `far`: a gap in
+    the canopy lights the animal under it, not the leaves far below."""
+    light.use_nodes = True
+    tree = light.node_tree
+    length = tree.nodes.new("ShaderNodeLightPath").outputs["Ray Length"]
+    fade = tree.nodes.new("ShaderNodeMapRange")
+    tree.links.new(length, fade.inputs[0])
+    fade.inputs[1].default_value, fade.inputs[2].default_value = near, far
+    fade.inputs[3].default_value, fade.inputs[4].default_value = 1.0, 0.0
+    tree.links.new(fade.outputs[0], tree.nodes["Emission"].inputs["Strength"])
+
+
 def build_lights():
     # The moon behind the canopy, high and a little to the left, behind.
     sun = bpy.data.lights.new("moon", "SUN")
     sun.energy, sun.color, sun.angle = 0.35, (0.62, 0.76, 1.0), math.radians(1.5)
-    add_object("moon", sun, rotation=(math.radians(-40), math.radians(18), 0.0))
+    ob = add_object("moon", sun, rotation=(math.radians(-40), math.radians(18), 0.0))
+    # Its glints on the wet leaves in the front only make noise at this size.
+    ob.visible_glossy = False
     # Moonlight through a gap in the canopy onto the bough, from behind: the
     # panther's rim.
     spot = bpy.data.lights.new("moon gap", "SPOT")
-    spot.energy, spot.color = 450.0, (0.65, 0.82, 1.0)
+    spot.energy, spot.color = 650.0, (0.65, 0.82, 1.0)
     spot.spot_size, spot.spot_blend, spot.shadow_soft_size = math.radians(34), 0.5, 0.25
     target = Vector((-0.2, 0.0, PAW_Z + 0.5))
     at = Vector((-0.5, 2.6, 3.2))
     rot = (target - at).to_track_quat("-Z", "Y").to_euler()
+    reach(spot, 4.0, 4.8)
     add_object("moon gap", spot, location=at, rotation=rot)
     # A second, weaker gap behind the gorilla.
     spot = bpy.data.lights.new("moon gap 2", "SPOT")
@@ -878,6 +894,7 @@ def build_lights():
     spot.spot_size, spot.spot_blend, spot.shadow_soft_size = math.radians(50), 0.6, 0.25
     target = Vector((1.9, 1.75, 1.6))
     at = Vector((2.7, 3.7, 2.9))
+    reach(spot, 3.6, 4.4)
     add_object("moon gap 2", spot, location=at, rotation=(target - at).to_track_quat("-Z", "Y").to_euler())
     # A glint of moonlight on the snake's coils.
     spot = bpy.data.lights.new("moon gap 3", "SPOT")
@@ -885,14 +902,8 @@ def build_lights():
     spot.spot_size, spot.spot_blend, spot.shadow_soft_size = math.radians(40), 0.6, 0.25
     target = Vector((-1.3, 0.4, 2.45))
     at = Vector((-1.6, 2.8, 3.8))
+    reach(spot, 3.6, 4.4)
     add_object("moon gap 3", spot, location=at, rotation=(target - at).to_track_quat("-Z", "Y").to_euler())
-    # A flag under the bough, unseen by the camera, keeps the moon off the
-    # leaves in the front, as the panther's bough and its leaves would.
-    bm = bmesh.new()
-    bmesh.ops.create_grid(bm, x_segments=1, y_segments=1, size=1.0)
-    flag = bm_to_object(bm, "flag", [], location=(0.3, -0.5, 0.2), rotation=(math.radians(90), 0, 0),
-                        scale=(3.2, 0.75, 1.0))
-    flag.visible_camera = flag.visible_diffuse = flag.visible_glossy = flag.visible_transmission = False
     # A dim cold skylight from the canopy over the camera, for the shadows.
     fill = bpy.data.lights.new("sky fill", "AREA")
     fill.shape, fill.size, fill.size_y = "RECTANGLE", 6.0, 3.0
@@ -916,8 +927,36 @@ def build_camera():
     scene.camera = ob
 
 
+def build_lens(scene):
+    """What the lens and the film add: a soft bloom round the glowing eyes
+    and the fireflies, and corners a little darker than the middle."""
+    scene.use_nodes = True
+    scene.render.use_compositing = True
+    tree = scene.node_tree
+    tree.nodes.clear()
+    layers = tree.nodes.new("CompositorNodeRLayers")
+    glare = tree.nodes.new("CompositorNodeGlare")
+    glare.glare_type, glare.quality, glare.threshold, glare.size, glare.mix = "FOG_GLOW", "HIGH", 1.0, 7, -0.6
+    tree.links.new(layers.outputs["Image"], glare.inputs["Image"])
+    ellipse = tree.nodes.new("CompositorNodeEllipseMask")
+    ellipse.width, ellipse.height = 1.05, 1.1
+    blur = tree.nodes.new("CompositorNodeBlur")
+    blur.filter_type, blur.use_relative, blur.factor_x, blur.factor_y = "GAUSS", True, 30.0, 30.0
+    tree.links.new(ellipse.outputs["Mask"], blur.inputs["Image"])
+    shade = tree.nodes.new("CompositorNodeMapRange")
+    tree.links.new(blur.outputs["Image"], shade.inputs["Value"])
+    shade.inputs["From Min"].default_value, shade.inputs["From Max"].default_value = 0.0, 1.0
+    shade.inputs["To Min"].default_value, shade.inputs["To Max"].default_value = 0.6, 1.0
+    vignette = tree.nodes.new("CompositorNodeMixRGB")
+    vignette.blend_type = "MULTIPLY"
+    tree.links.new(glare.outputs["Image"], vignette.inputs[1])
+    tree.links.new(shade.outputs["Value"], vignette.inputs[2])
+    out = tree.nodes.new("CompositorNodeComposite")
+    tree.links.new(vignette.outputs["Image"], out.inputs["Image"])
+
+
 def main():
-    opts = common.options(samples=24)
+    opts = common.options(samples=12)
     scene = common.empty_scene(SEED)
     bg = scene.world.node_tree.nodes["Background"]
     bg.inputs[0].default_value = (0.008, 0.025, 0.02, 1.0)
@@ -936,6 +975,7 @@ def main():
     build_fireflies(random.Random(SEED + 5))
     build_lights()
     build_camera()
+    build_lens(scene)
     # Only the lamps light the scene: the glowing bits (eyes, fireflies, the
     # haze) are not worth sampling as lights.
     for mat in bpy.data.materials:
