@@ -115,7 +115,12 @@ class Shader:
             fac = self.math("MULTIPLY", self.map(depth, FOCUS - 1.0, 32.0, 0.0, 0.93),
                             self.node("LightPath").outputs["Is Camera Ray"])
             fac = self.math("POWER", fac, 0.8)
-            surface = self.node("MixShader", fac, surface, self.node("Emission", FOG, 1.0))
+            # The mist lies thicker and brighter near the ground, thinner
+            # and darker up in the canopy.
+            z = self.node("SeparateXYZ", self.node("NewGeometry").outputs["Position"]).outputs[2]
+            glow = self.map(z, 0.0, 7.0, 1.25, 0.6)
+            fac = self.math("MULTIPLY", fac, self.map(z, 0.0, 7.0, 1.0, 0.8))
+            surface = self.node("MixShader", fac, surface, self.node("Emission", FOG, glow))
         out = self.node("OutputMaterial")
         self._set(out.inputs["Surface"], surface)
         return self.mat
@@ -890,7 +895,7 @@ def build_lights():
     add_object("moon gap", spot, location=at, rotation=rot)
     # A second, weaker gap behind the gorilla.
     spot = bpy.data.lights.new("moon gap 2", "SPOT")
-    spot.energy, spot.color = 300.0, (0.6, 0.8, 0.95)
+    spot.energy, spot.color = 420.0, (0.6, 0.8, 0.95)
     spot.spot_size, spot.spot_blend, spot.shadow_soft_size = math.radians(50), 0.6, 0.25
     target = Vector((1.9, 1.75, 1.6))
     at = Vector((2.7, 3.7, 2.9))
