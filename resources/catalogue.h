@@ -57,10 +57,10 @@ constexpr bool hasDoubleSize(Kind kind)
 
 inline constexpr const char *doubleSizeSuffix = "@2x.png";
 
-// A photograph rendered from its 3-D scene (tools/scenes) comes a second
+// A photograph, the render of its 3-D scene (tools/scenes), comes a second
 // time at twice its size, as a baseline JPEG: "art/libraryBackground@2x.jpg".
 // The playfield stretches it over its box on screens of a device pixel ratio
-// above 1. A photograph still painted by the art generator has no such copy.
+// above 1.
 inline constexpr const char *photoDoubleSizeSuffix = "@2x.jpg";
 
 } // namespace res::catalogue

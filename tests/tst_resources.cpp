@@ -616,8 +616,8 @@ void TestResources::sharperDrawing()
 
 void TestResources::onlyBitmapsAndIconsAreRedrawn()
 {
-    // A photograph is only shown stretched over the playfield (a rendered
-    // one from its render at twice the size: renderedPhotograph); sounds
+    // A photograph is only shown stretched over the playfield (from its
+    // render at twice the size: renderedPhotograph); sounds
     // have no pictures; at a ratio of 1 every picture is the 1x one.
     for (const QString name :
         { "circuitBoardBackground", "jungleBackground", "stationBackground", "splashSound", "noSuchPicture" })
@@ -674,11 +674,10 @@ void TestResources::stretchedOncePerBox()
             .toImage());
 }
 
-// A photograph whose scene is rendered (its render committed in
-// tools/scenes/renders) is that render, re-encoded, and comes a second time
-// from the render at twice the size: the playfield on a dense screen is
-// decoded from that copy, not blown up from the photograph. A photograph
-// still painted has no such copy.
+// A photograph is the render of its scene (committed in
+// tools/scenes/renders), re-encoded, and comes a second time from the render
+// at twice the size: the playfield on a dense screen is decoded from that
+// copy, not blown up from the photograph.
 void TestResources::renderedPhotograph_data()
 {
     QTest::addColumn<QString>("name");
@@ -692,10 +691,7 @@ void TestResources::renderedPhotograph()
     QFETCH(QString, name);
     const QString render = QStringLiteral(WUPPDIX_SCENE_RENDERS "/") + name;
     const QResource embeddedTwice(":/art/" + name + "@2x.jpg");
-    if (!QFileInfo::exists(render + ".jpg")) {
-        QVERIFY(!embeddedTwice.isValid());
-        return;
-    }
+    QVERIFY(QFileInfo::exists(render + ".jpg"));
     QVERIFY(embeddedTwice.isValid());
 
     // The files are the renders, encoded again as the game's JPEGs: at
@@ -721,7 +717,9 @@ void TestResources::renderedPhotograph()
     }
 
     // Stretched over the playfield at ratios above 1: the copy at twice the
-    // size decoded to the box's pixels, not the photograph.
+    // size decoded to the box's pixels, not the photograph. The two differ
+    // little where a scene is dark and soft (the jungle at night: about one
+    // level), so the copy must match to the level and the photograph not.
     auto decodedTo = [](QByteArray bytes, const QSize &size) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -737,7 +735,7 @@ void TestResources::renderedPhotograph()
         QCOMPARE(shown.size(), box);
         const double fromTwice = meanDifference(shown, decodedTo(embeddedTwice.uncompressedData(), box));
         const double fromOne = meanDifference(shown, decodedTo(res::rawData(name), box));
-        QVERIFY2(fromTwice < 0.5 && fromOne > 1 + 4 * fromTwice,
+        QVERIFY2(fromTwice < 0.1 && fromOne > 0.5,
             qPrintable(QString("at %1: %2 levels from the copy at twice the size, %3 from the photograph")
                            .arg(ratio)
                            .arg(fromTwice)

@@ -10,8 +10,9 @@ tools/render-scenes.sh writes beside each render tools/scenes/renders/
 <name>.render, which names the scene's script and common.py with the sha256
 of each as it was when the render was made. Every such file must still match
 its script, and the render's two pictures, <name>.jpg and <name>@2x.jpg,
-must be there; a picture without its .render is an error too. Lines starting
-with # are comments (the licence). Needs no Blender.
+must be there; a picture without its .render, and a scene script that no
+.render names, are errors too. Lines starting with # are comments (the
+licence). Needs no Blender.
 
     tools/check-scene-renders.py [scenes folder]
 """
@@ -28,6 +29,7 @@ def check(scenes):
     """The faults found, one line each."""
     renders = scenes / "renders"
     faults = []
+    rendered = set()
     for record in sorted(renders.glob("*.render")):
         name = record.stem
         hashes = {}
@@ -41,6 +43,7 @@ def check(scenes):
             faults.append(f"{name}: {record.name} does not name its script and common.py")
             continue
         rerender = f"tools/render-scenes.sh {pathlib.Path(hashes['script'][0]).stem}"
+        rendered.add(hashes["script"][0])
         for script, digest in hashes.values():
             path = scenes / script
             if not path.is_file():
@@ -56,6 +59,11 @@ def check(scenes):
         name = picture.name.removesuffix(".jpg").removesuffix("@2x")
         if not (renders / f"{name}.render").is_file():
             faults.append(f"{name}: {picture.name} has no {name}.render; render it with tools/render-scenes.sh")
+    for script in sorted(scenes.glob("*.py")):
+        if script.name != "common.py" and script.name not in rendered:
+            faults.append(f"tools/scenes/{script.name} has no render; render it with tools/render-scenes.sh {script.stem}")
+    if not rendered:
+        faults.append(f"no render in {renders}")
     return faults
 
 
@@ -67,7 +75,7 @@ def main():
     if faults:
         return 1
     records = sorted(path.stem for path in (scenes / "renders").glob("*.render"))
-    print(f"every render is up to date: {', '.join(records) or 'none yet'}")
+    print(f"every render is up to date: {', '.join(records)}")
     return 0
 
 

@@ -28,7 +28,8 @@ struct Art
 // A maker draws its pictures `ratio` times their catalogued size, for
 // screens of that device pixel ratio, from the same drawing: 1 for the
 // files the catalogue lists, 2 for the sharper copies of the bitmaps and
-// icons. Photographs and sounds ignore it.
+// icons. Sounds ignore it; photographs are not drawn here (they are the
+// renders of 3-D scenes, tools/scenes).
 using Registry = std::map<QString, std::function<Art(int ratio)>>;
 
 inline Art picture(const QImage &image)
@@ -44,9 +45,6 @@ void addFishArt(Registry &registry);
 void addHorrorArt(Registry &registry);
 void addSmileyArt(Registry &registry);
 void addLettering(Registry &registry);
-// The playfield photographs still painted (photos.h); artgen takes a
-// photograph whose scene is rendered from its render instead.
-void addPhotos(Registry &registry);
 void addSounds(Registry &registry);
 
 // Pieces used by more than one picture.

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // Drawing helpers shared by the art: a seeded random source, supersampled
-// painting, and the photographic finishing steps (blur, grain, vignette).
+// painting and value noise.
 #pragma once
 
 #include <QColor>
@@ -57,19 +57,6 @@ void setPixelBlock(QImage &image, int x, int y, const QColor &colour);
 
 // A painter with antialiasing on, for drawing straight into an image.
 void prepare(QPainter &p);
-
-// Three passes of a box blur of the given radius: close to a Gaussian.
-void blur(QImage &image, int radius);
-// A horizontal streak blur, as a fast-moving object leaves on film.
-void motionBlur(QImage &image, const QRect &area, int length);
-// Photographic grain of the given strength (standard deviation in levels).
-void addGrain(QImage &image, Rng &rng, double strength, bool monochrome = true);
-// Darkens the image towards its corners.
-void vignette(QImage &image, double strength);
-// Brown-toned monochrome.
-void sepia(QImage &image);
-// Blends a blurred copy on top where the image is bright: light that glows.
-void bloom(QImage &image, int radius, double strength);
 
 // A value noise field in [0, 1], smooth at the given cell size, summed over
 // octaves: for textures of wood, stone, water and leaves.

@@ -3,13 +3,13 @@
 // SPDX-License-Identifier: MIT
 
 // artgen: draws every picture and synthesises every sound of the game into
-// an output folder, in the formats the game embeds. A playfield photograph
-// whose 3-D scene is rendered (tools/scenes) is taken from its render in the
-// folder given with --renders: <name>.jpg, and <name>@2x.jpg for screens of
-// device pixel ratio 2. The others are painted here. With --sheet it instead
-// lays the generated files out on contact sheets for looking at them.
+// an output folder, in the formats the game embeds. The playfield
+// photographs are the renders of their 3-D scenes (tools/scenes), taken from
+// the folder given with --renders: <name>.jpg, and <name>@2x.jpg for screens
+// of device pixel ratio 2. With --sheet it instead lays the generated files
+// out on contact sheets for looking at them.
 //
-//   artgen [--renders <folder>] <output folder> [name ...]
+//   artgen --renders <folder> <output folder> [name ...]
 //   artgen --sheet <output folder> <sheet file prefix>
 
 #include "art.h"
@@ -93,13 +93,13 @@ bool takeRender(const res::catalogue::Entry &entry, const QString &render, const
 }
 
 // Draws one entry and writes its file, and for bitmaps and icons the copy
-// at twice the size; a photograph whose render is in `renders` comes from
-// it. Reports what went wrong.
+// at twice the size; a photograph comes from its render in `renders`.
+// Reports what went wrong.
 bool make(const res::catalogue::Entry &entry, const Registry &registry, const QString &outDir, const QString &renders)
 {
     const QString name = QString::fromLatin1(entry.name);
     const QString stem = outDir + '/' + res::catalogue::folder(entry.kind) + name;
-    if (entry.kind == Kind::Photo && !renders.isEmpty() && QFileInfo::exists(renders + '/' + name + ".jpg"))
+    if (entry.kind == Kind::Photo)
         return takeRender(entry, renders + '/' + name, stem);
     const auto maker = registry.find(name);
     if (maker == registry.end()) {
@@ -129,7 +129,6 @@ bool generate(const QString &outDir, const QString &renders, const QStringList &
     addHorrorArt(registry);
     addSmileyArt(registry);
     addLettering(registry);
-    addPhotos(registry);
     addSounds(registry);
 
     // Every file is independent of the others: draw them on all cores.
@@ -308,9 +307,9 @@ int main(int argc, char **argv)
         args.removeFirst();
         renders = args.takeFirst();
     }
-    if (args.isEmpty()) {
+    if (renders.isEmpty() || args.isEmpty()) {
         std::fprintf(
-            stderr, "usage: artgen [--renders <folder>] <output folder> [name ...] | --sheet <folder> <prefix>\n");
+            stderr, "usage: artgen --renders <folder> <output folder> [name ...] | --sheet <folder> <prefix>\n");
         return 2;
     }
     // The small print of some pictures is drawn in these families (Debian:
