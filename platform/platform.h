@@ -31,7 +31,6 @@ public:
     void setInterval(int ms);
     int interval() const { return m_interval; }
     void kill();
-    bool isKilled() const { return m_killed; }
     // Enabled, with an interval, and not killed: ticks are due.
     bool isRunning() const { return m_enabled && m_interval > 0 && !m_killed; }
 

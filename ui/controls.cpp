@@ -154,7 +154,6 @@ LineControl::LineControl(
     QWidget *parent, const QString &name, int x1, int y1, int x2, int y2, const QColor &color, int pixelWidth)
     : QWidget(parent)
     , m_color(color)
-    , m_pixelWidth(pixelWidth)
 {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);

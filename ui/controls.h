@@ -99,7 +99,6 @@ class FrameBox : public QWidget
 public:
     FrameBox(
         QWidget *parent, const QString &name, const QString &caption, const QColor &back, const QColor &captionColor);
-    QString caption() const { return m_caption; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -123,7 +122,6 @@ protected:
 
 private:
     QColor m_color;
-    int m_pixelWidth;
 };
 
 // The sound object: shows the loudspeaker, ignores the mouse, and plays one

@@ -43,7 +43,6 @@ public:
         int clientHeight, const QColor &back);
 
     QWidget *client() const { return m_client; }
-    FrameKind frameKind() const { return m_kind; }
     // Client size in twips.
     QSize clientTwips() const { return m_clientTwips; }
 
