@@ -99,7 +99,6 @@ private:
     QSize m_clientTwips;
     bool m_shown = false;
     bool m_disposed = false;
-    int m_openMessages = 0;
 };
 
 } // namespace ui
