@@ -111,13 +111,6 @@ const QList<QImage> &iconImages(const Entry &entry)
     return *it;
 }
 
-// Which picture a pixmap handed out by picture(name) shows, by its cache key.
-QHash<qint64, QString> &namesByKey()
-{
-    static QHash<qint64, QString> names;
-    return names;
-}
-
 } // namespace
 
 QPixmap picture(const QString &name)
@@ -138,8 +131,6 @@ QPixmap picture(const QString &name)
             }
         }
         it = cache.insert(name, pixmap);
-        if (!pixmap.isNull())
-            namesByKey().insert(pixmap.cacheKey(), name);
     }
     return *it;
 }
@@ -171,14 +162,6 @@ QPixmap picture(const QString &name, qreal devicePixelRatio)
         it = cache.insert(key, pixmap);
     }
     return *it;
-}
-
-QPixmap atRatio(const QPixmap &picture, qreal devicePixelRatio)
-{
-    if (devicePixelRatio <= 1.0)
-        return picture;
-    const auto name = namesByKey().constFind(picture.cacheKey());
-    return name == namesByKey().cend() ? picture : res::picture(*name, devicePixelRatio);
 }
 
 QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio)

@@ -66,7 +66,7 @@ void raiseCounter(QLineEdit *counter)
 
 PictureBox::PictureBox(QWidget *parent, const QString &name, res::Name picture, const QColor &back)
     : QWidget(parent)
-    , m_picture(res::picture(picture.toString()))
+    , m_picture(picture)
     , m_back(back)
 {
     setObjectName(name);
@@ -77,7 +77,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_back);
-    p.drawPixmap(0, 0, res::atRatio(m_picture, devicePixelRatioF()));
+    p.drawPixmap(0, 0, res::picture(m_picture.toString(), devicePixelRatioF()));
 }
 
 ImageControl::ImageControl(QWidget *parent, const QString &name, res::Name resource, bool stretch)

@@ -47,7 +47,7 @@ void raiseCounter(QLineEdit *counter);
 
 // A borderless picture box: the picture unscaled from the top-left corner,
 // the rest of the box in the back colour, the picture cut off if the box
-// is smaller.
+// is smaller. On a high-density screen it is the picture's sharper drawing.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -58,7 +58,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QPixmap m_picture;
+    res::Name m_picture;
     QColor m_back;
 };
 
