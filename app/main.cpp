@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
             splash->showCrosshair();
         // The sound module and the audio libraries under it: the splash's
         // first shot comes 1.2 s after its first paint.
-        app::loadSounds(qt, { QStringLiteral("splashSound"), QStringLiteral("launchSound") });
+        app::loadSounds(qt, { "splashSound", "launchSound" });
     });
     app::registerWindows();
     Windows::open(QStringLiteral("Start"));

@@ -125,7 +125,7 @@ void afterFirstPaint(std::function<void()> fn)
     new AfterFirstPaint(std::move(fn));
 }
 
-bool loadSounds(QtPlatform &platform, const QStringList &names, const char *module)
+bool loadSounds(QtPlatform &platform, const QList<res::Name> &names, const char *module)
 {
     void *handle = dlopen(moduleFile(module).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
@@ -143,8 +143,8 @@ bool loadSounds(QtPlatform &platform, const QStringList &names, const char *modu
         dlclose(handle);
         return noSound(std::string(module) + ": made no sound player");
     }
-    for (const QString &name : names)
-        player->load(name, res::soundUrl(name));
+    for (const res::Name name : names)
+        player->load(name.toString(), res::soundUrl(name.toString()));
     // The module stays loaded for as long as the process runs.
     platform.setSoundPlayer(std::move(player));
     return true;

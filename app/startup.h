@@ -6,7 +6,9 @@
 // later than a bare Qt program would.
 #pragma once
 
-#include <QStringList>
+#include "resources/resources.h"
+
+#include <QList>
 
 #include <functional>
 #include <thread>
@@ -49,6 +51,6 @@ inline constexpr char soundModule[] = "libwuppdix-sound.so";
 // for), and hands the platform a player with the named sounds. If the module
 // cannot be loaded, the game stays silent and this says why in one line on
 // the error output. Returns whether the platform has its player.
-bool loadSounds(QtPlatform &platform, const QStringList &names, const char *module = soundModule);
+bool loadSounds(QtPlatform &platform, const QList<res::Name> &names, const char *module = soundModule);
 
 } // namespace app

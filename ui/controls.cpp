@@ -188,7 +188,8 @@ void SoundObject::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setClipRect(rect());
-    p.drawPixmap(0, 0, res::picture(QStringLiteral("loudspeakerPicture"), devicePixelRatioF()));
+    const res::Name loudspeaker = "loudspeakerPicture";
+    p.drawPixmap(0, 0, res::picture(loudspeaker.toString(), devicePixelRatioF()));
 }
 
 QIcon icon(res::Name name)
