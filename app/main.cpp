@@ -32,14 +32,14 @@ int main(int argc, char *argv[])
     app::afterFirstPaint([&qt] {
         // The splash's crosshair is decoded only now: the splash reaches the
         // screen without waiting for the icon decoder.
-        if (auto *splash = Windows::find<SplashWindow>(QStringLiteral("Start")))
+        if (auto *splash = Windows::find<SplashWindow>("Start"))
             splash->showCrosshair();
         // The sound module and the audio libraries under it: the splash's
         // first shot comes 1.2 s after its first paint.
         app::loadSounds(qt, { "splashSound", "launchSound" });
     });
     app::registerWindows();
-    Windows::open(QStringLiteral("Start"));
+    Windows::open("Start");
     const int status = app.exec();
     Windows::destroyAll();
     return status;

@@ -35,7 +35,7 @@ QLabel *text(QWidget *parent, const QString &name, const QString &text, const QF
 } // namespace
 
 RulesDialog::RulesDialog()
-    : FormWindow(QStringLiteral("Regel"), QStringLiteral("Regeln"), FrameKind::SizableDialog, true, 4995, 3870,
+    : FormWindow(Windows::Name("Regel").toString(), QStringLiteral("Regeln"), FrameKind::SizableDialog, true, 4995, 3870,
         QColor(0, 255, 0))
 {
     setWindowIcon(ui::icon("arrowIcon"));
@@ -95,7 +95,7 @@ void RulesDialog::keyPressEvent(QKeyEvent *event)
 }
 
 InfoDialog::InfoDialog()
-    : FormWindow(QStringLiteral("info"), QStringLiteral("Info"), FrameKind::FixedDialog, false, 3945, 2145, Qt::white)
+    : FormWindow(Windows::Name("info").toString(), QStringLiteral("Info"), FrameKind::FixedDialog, false, 3945, 2145, Qt::white)
 {
     setWindowIcon(ui::icon("infoIcon"));
     QWidget *c = client();

@@ -15,7 +15,8 @@
 using namespace ui;
 
 SplashWindow::SplashWindow()
-    : FormWindow(QStringLiteral("Start"), QString(), FrameKind::FixedDialogNoTitle, false, 4470, 4065, Qt::white)
+    : FormWindow(
+        Windows::Name("Start").toString(), QString(), FrameKind::FixedDialogNoTitle, false, 4470, 4065, Qt::white)
 {
     QWidget *c = client();
 
@@ -87,5 +88,5 @@ void SplashWindow::keyPressEvent(QKeyEvent *event)
 void SplashWindow::image5Click()
 {
     Windows::close(objectName());
-    Windows::open(QStringLiteral("Hauptmenü"));
+    Windows::open("Hauptmenü");
 }
