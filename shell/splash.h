@@ -38,4 +38,5 @@ private:
     Timer *m_timer1;
     ui::SoundObject *m_sound;
     QList<ui::ImageControl *> m_images; // Image1 .. Image5
+    ui::ImageControl *m_start; // Image5, the Start picture: the last of them
 };
