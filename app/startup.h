@@ -10,7 +10,6 @@
 
 #include <QList>
 
-#include <functional>
 #include <thread>
 
 class QtPlatform;
@@ -31,10 +30,6 @@ public:
 private:
     std::thread m_thread;
 };
-
-// Runs fn once, right after the first paint of any window is over: for work
-// the first window need not wait for.
-void afterFirstPaint(std::function<void()> fn);
 
 // Turns Qt's pixmap cache off. The style draws its bevels and frames anew at
 // each paint; the cache, where it would keep them, runs a flush timer that

@@ -9,6 +9,7 @@
 #include "shell/windows.h"
 #include "ui/clicks.h"
 #include "ui/controls.h"
+#include "ui/firstpaint.h"
 
 #include <QKeyEvent>
 
@@ -46,11 +47,12 @@ SplashWindow::SplashWindow()
     m_timer1->setEnabled(true);
     for (ImageControl *w : std::as_const(m_images))
         w->hide();
-}
 
-void SplashWindow::showCrosshair()
-{
-    setCursor(ui::cursor("magentaCrosshairCursor"));
+    // The crosshair over the whole window, decoded only once the window's
+    // first paint is over: the splash reaches the screen without waiting for
+    // the icon decoder, and before the program's other work put off until
+    // then (the sounds).
+    afterFirstPaint(this, [this] { setCursor(ui::cursor("magentaCrosshairCursor")); });
 }
 
 // One step of the build-up: the logo, three shots, and the Start picture

@@ -24,9 +24,6 @@ public:
 
     void timer1Tick();
     void image5Click();
-    // The crosshair cursor over the whole window. The program sets it right
-    // after the window's first paint.
-    void showCrosshair();
 
 protected:
     // While the Start picture shows, Return and Space click it, whether or
