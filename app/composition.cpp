@@ -16,11 +16,11 @@ namespace app {
 
 void registerWindows()
 {
-    Windows::registerWindow(QStringLiteral("Start"), [] { return new SplashWindow; });
-    Windows::registerWindow(QStringLiteral("Hauptmenü"), [] { return new MainMenu; });
-    Windows::registerWindow(QStringLiteral("Ende1"), [] { return new CreditsWindow; });
-    Windows::registerWindow(QStringLiteral("Regel"), [] { return new RulesDialog; });
-    Windows::registerWindow(QStringLiteral("info"), [] { return new InfoDialog; });
+    Windows::registerWindow("Start", [] { return new SplashWindow; });
+    Windows::registerWindow("Hauptmenü", [] { return new MainMenu; });
+    Windows::registerWindow("Ende1", [] { return new CreditsWindow; });
+    Windows::registerWindow("Regel", [] { return new RulesDialog; });
+    Windows::registerWindow("info", [] { return new InfoDialog; });
     for (const ThemeSpec &themeSpec : themeCatalogue())
         Windows::registerWindow(themeSpec.name, [&themeSpec] { return new ThemeWindow(themeSpec); });
 }

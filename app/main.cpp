@@ -7,8 +7,8 @@
 #include "app/nodisplay.h"
 #include "app/startup.h"
 #include "platform/qtplatform.h"
-#include "shell/splash.h"
 #include "shell/windows.h"
+#include "ui/firstpaint.h"
 #include "ui/look.h"
 
 #include <QApplication>
@@ -29,17 +29,11 @@ int main(int argc, char *argv[])
 
     QtPlatform qt;
     setPlatform(&qt);
-    app::afterFirstPaint([&qt] {
-        // The splash's crosshair is decoded only now: the splash reaches the
-        // screen without waiting for the icon decoder.
-        if (auto *splash = Windows::find<SplashWindow>(QStringLiteral("Start")))
-            splash->showCrosshair();
-        // The sound module and the audio libraries under it: the splash's
-        // first shot comes 1.2 s after its first paint.
-        app::loadSounds(qt, { QStringLiteral("splashSound"), QStringLiteral("launchSound") });
-    });
+    // The sound module and the audio libraries under it: the splash's first
+    // shot comes 1.2 s after its first paint.
+    ui::afterFirstPaint([&qt] { app::loadSounds(qt, { "splashSound", "launchSound" }); });
     app::registerWindows();
-    Windows::open(QStringLiteral("Start"));
+    Windows::open("Start");
     const int status = app.exec();
     Windows::destroyAll();
     return status;

@@ -8,8 +8,6 @@
 #include "platform/soundplayer.h"
 #include "resources/resources.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPixmapCache>
 
 #include <fontconfig/fontconfig.h>
@@ -43,39 +41,6 @@ void FontConfiguration::wait()
 }
 
 namespace {
-
-// Watches every event of the application until the first paint begins, then
-// runs its function once that paint is over, and goes.
-class AfterFirstPaint : public QObject
-{
-public:
-    explicit AfterFirstPaint(std::function<void()> fn)
-        : QObject(QCoreApplication::instance())
-        , m_fn(std::move(fn))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_fn) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            // Queued: the rest of the window is painted and shown first.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    std::exchange(m_fn, {})();
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_fn;
-};
 
 // The module's file: the first of the program's own library folders (its
 // RUNPATH as the dynamic linker expands it, after LD_LIBRARY_PATH) that holds
@@ -120,12 +85,7 @@ void noPixmapCache()
     QPixmapCache::setCacheLimit(0);
 }
 
-void afterFirstPaint(std::function<void()> fn)
-{
-    new AfterFirstPaint(std::move(fn));
-}
-
-bool loadSounds(QtPlatform &platform, const QStringList &names, const char *module)
+bool loadSounds(QtPlatform &platform, const QList<res::Name> &names, const char *module)
 {
     void *handle = dlopen(moduleFile(module).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
@@ -143,8 +103,8 @@ bool loadSounds(QtPlatform &platform, const QStringList &names, const char *modu
         dlclose(handle);
         return noSound(std::string(module) + ": made no sound player");
     }
-    for (const QString &name : names)
-        player->load(name, res::soundUrl(name));
+    for (const res::Name name : names)
+        player->load(name.toString(), res::soundUrl(name.toString()));
     // The module stays loaded for as long as the process runs.
     platform.setSoundPlayer(std::move(player));
     return true;

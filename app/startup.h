@@ -6,9 +6,10 @@
 // later than a bare Qt program would.
 #pragma once
 
-#include <QStringList>
+#include "resources/resources.h"
 
-#include <functional>
+#include <QList>
+
 #include <thread>
 
 class QtPlatform;
@@ -30,10 +31,6 @@ private:
     std::thread m_thread;
 };
 
-// Runs fn once, right after the first paint of any window is over: for work
-// the first window need not wait for.
-void afterFirstPaint(std::function<void()> fn);
-
 // Turns Qt's pixmap cache off. The style draws its bevels and frames anew at
 // each paint; the cache, where it would keep them, runs a flush timer that
 // wakes an idle window every half minute for as long as it holds anything.
@@ -49,6 +46,6 @@ inline constexpr char soundModule[] = "libwuppdix-sound.so";
 // for), and hands the platform a player with the named sounds. If the module
 // cannot be loaded, the game stays silent and this says why in one line on
 // the error output. Returns whether the platform has its player.
-bool loadSounds(QtPlatform &platform, const QStringList &names, const char *module = soundModule);
+bool loadSounds(QtPlatform &platform, const QList<res::Name> &names, const char *module = soundModule);
 
 } // namespace app

@@ -51,14 +51,14 @@ if(WUPPDIX_SANITIZE)
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     # Every test of this tree runs with these options: ctest sets them for
     # itself before it starts the first test.
-    set(env_script ${CMAKE_BINARY_DIR}/sanitizer-env.cmake)
+    set(env_script ${PROJECT_BINARY_DIR}/sanitizer-env.cmake)
     file(WRITE ${env_script} "# Written by cmake/flags.cmake\n")
     foreach(assignment IN LISTS sanitizer_env)
         string(REGEX MATCH "^[A-Z_]+" var "${assignment}")
         string(REGEX REPLACE "^[A-Z_]+=" "" value "${assignment}")
         file(APPEND ${env_script} "set(ENV{${var}} \"${value}\")\n")
     endforeach()
-    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endif()
 
 add_library(wuppdix_flags INTERFACE)

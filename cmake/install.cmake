@@ -22,7 +22,7 @@ set_target_properties(wuppdix PROPERTIES INSTALL_RPATH "$ORIGIN/${module_from_pr
 # In the build tree it lies in a folder of the same name, which keeps the
 # build RUNPATH longer than the installed one: CMake would pad it with empty
 # entries (the current folder, to the dynamic linker) to make room.
-set_target_properties(wuppdix-sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${WUPPDIX_INSTALL_MODULEDIR})
+set_target_properties(wuppdix-sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${WUPPDIX_INSTALL_MODULEDIR})
 add_subdirectory(packaging)
 
 set(CPACK_GENERATOR DEB)
@@ -53,4 +53,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # loads at run time. The metric twin of Arial keeps the layout as designed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland")
+# In this project's build folder, also where it is built as part of another.
+set(CPACK_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
+set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 include(CPack)

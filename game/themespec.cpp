@@ -4,9 +4,16 @@
 
 #include "game/themespec.h"
 
+#include "shell/windows.h"
 #include "ui/look.h"
 
 namespace {
+
+// A theme's window name, checked against the game's windows when built.
+QString window(Windows::Name name)
+{
+    return name.toString();
+}
 
 QColor rgb(QRgb value)
 {
@@ -34,7 +41,7 @@ QList<ThemeSpec> makeCatalogue()
     using namespace ui;
     return {
         ThemeSpec {
-            .name = "Computer",
+            .name = window("Computer"),
             .backColor = sys::buttonFace,
             .clientHeight = 7545,
             .buttonsTop = 7080,
@@ -80,7 +87,7 @@ QList<ThemeSpec> makeCatalogue()
             .panelRestTop = 7320,
         },
         ThemeSpec {
-            .name = "Dschungel",
+            .name = window("Dschungel"),
             .backColor = rgb(0x008000),
             .clientHeight = 7590,
             .buttonsTop = 7080,
@@ -126,7 +133,7 @@ QList<ThemeSpec> makeCatalogue()
             .panelRestTop = 7320,
         },
         ThemeSpec {
-            .name = "Fisch",
+            .name = window("Fisch"),
             .backColor = rgb(0x0000C0),
             .clientHeight = 7395,
             .buttonsTop = 6960,
@@ -172,7 +179,7 @@ QList<ThemeSpec> makeCatalogue()
             .panelRestTop = 7200,
         },
         ThemeSpec {
-            .name = "Horror",
+            .name = window("Horror"),
             .backColor = rgb(0x000000),
             .clientHeight = 7560,
             .buttonsTop = 7080,
@@ -218,7 +225,7 @@ QList<ThemeSpec> makeCatalogue()
             .panelRestTop = 7320,
         },
         ThemeSpec {
-            .name = "Smiley",
+            .name = window("Smiley"),
             .backColor = rgb(0xFFFF00),
             .clientHeight = 7545,
             .buttonsTop = 7080,

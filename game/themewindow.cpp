@@ -328,7 +328,7 @@ void ThemeWindow::fangenLabelClick()
 // Back to the very same main menu; this window is gone for good.
 void ThemeWindow::command2Click()
 {
-    Windows::open(QStringLiteral("Hauptmenü"));
+    Windows::open("Hauptmenü");
     Windows::close(m_spec.name);
 }
 
@@ -341,15 +341,15 @@ void ThemeWindow::frameClosed()
 void ThemeWindow::endeClick()
 {
     Windows::close(m_spec.name);
-    Windows::open(QStringLiteral("Ende1"));
+    Windows::open("Ende1");
 }
 
 void ThemeWindow::regelnClick()
 {
-    Windows::open(QStringLiteral("Regel"));
+    Windows::open("Regel");
 }
 
 void ThemeWindow::infosClick()
 {
-    Windows::open(QStringLiteral("info"));
+    Windows::open("info");
 }

@@ -26,6 +26,13 @@ void Timer::kill()
     rearm();
 }
 
+void Platform::message(QWidget *owner, const QString &text)
+{
+    m_messageOwners.append(owner);
+    showMessage(owner, text);
+    m_messageOwners.removeLast();
+}
+
 namespace {
 Platform *current = nullptr;
 }

@@ -8,6 +8,7 @@
 // windows on VirtualPlatform, a virtual clock.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -31,7 +32,6 @@ public:
     void setInterval(int ms);
     int interval() const { return m_interval; }
     void kill();
-    bool isKilled() const { return m_killed; }
     // Enabled, with an interval, and not killed: ticks are due.
     bool isRunning() const { return m_enabled && m_interval > 0 && !m_killed; }
 
@@ -57,9 +57,13 @@ public:
 
     // A modal box with the text, one OK button, no icon, caption "Wuppdix".
     // Returns when the player has closed it; enabled timers tick meanwhile.
-    virtual void message(QWidget *owner, const QString &text) = 0;
+    void message(QWidget *owner, const QString &text);
     // Whether a message box is open: while one is, it takes all input.
-    virtual bool messageOpen() const = 0;
+    bool messageOpen() const { return !m_messageOwners.isEmpty(); }
+    // Whether a message box of this owner is open.
+    bool messageOpen(const QWidget *owner) const { return m_messageOwners.contains(owner); }
+    // How many message boxes are open, one inside the other.
+    int openMessages() const { return int(m_messageOwners.size()); }
 
     // Uniform random values in [0, 1); reseed() seeds from the clock.
     virtual void reseed() = 0;
@@ -73,6 +77,15 @@ public:
 
     // Ends the process at once, taking every window with it.
     virtual void endProcess() = 0;
+
+protected:
+    // Shows the message box and returns once it is closed (see message()).
+    virtual void showMessage(QWidget *owner, const QString &text) = 0;
+
+private:
+    // The owners of the open message boxes, the innermost last: a box opens
+    // and closes inside the handler that opened it.
+    QList<const QWidget *> m_messageOwners;
 };
 
 // The platform in force; set once by main() or by a test.

@@ -72,14 +72,12 @@ Timer *QtPlatform::createTimer(QObject *owner, const QString &name)
     return t;
 }
 
-void QtPlatform::message(QWidget *owner, const QString &text)
+void QtPlatform::showMessage(QWidget *owner, const QString &text)
 {
     // On the heap and watched: should its window go while it is open, the box
     // goes with it and must not be destroyed a second time here.
     QPointer<QMessageBox> box = newMessageBox(owner, text);
-    ++m_openMessages;
     box->exec();
-    --m_openMessages;
     delete box.data();
 }
 

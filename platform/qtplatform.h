@@ -26,8 +26,6 @@ public:
     ~QtPlatform() override;
 
     Timer *createTimer(QObject *owner, const QString &name) override;
-    void message(QWidget *owner, const QString &text) override;
-    bool messageOpen() const override { return m_openMessages > 0; }
     void reseed() override;
     double draw() override;
     // Silent until a player has been set.
@@ -40,8 +38,10 @@ public:
     void setSoundPlayer(std::unique_ptr<SoundPlayer> player);
     bool hasSoundPlayer() const { return m_soundPlayer != nullptr; }
 
+protected:
+    void showMessage(QWidget *owner, const QString &text) override;
+
 private:
     std::mt19937_64 m_random;
-    int m_openMessages = 0;
     std::unique_ptr<SoundPlayer> m_soundPlayer;
 };

@@ -106,11 +106,11 @@ void VirtualPlatform::runPosted()
 void VirtualPlatform::settle()
 {
     runPosted();
-    if (m_modalDepth == 0)
+    if (!messageOpen())
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void VirtualPlatform::message(QWidget *owner, const QString &text)
+void VirtualPlatform::showMessage(QWidget *owner, const QString &text)
 {
     Message m { text, m_now, owner ? owner->objectName() : QString() };
     messages.append(m);
@@ -119,7 +119,6 @@ void VirtualPlatform::message(QWidget *owner, const QString &text)
         span = m_spans.front();
         m_spans.pop_front();
     }
-    ++m_modalDepth;
     if (onMessage)
         onMessage(m);
     // The box's event loop runs what is posted while it is open, as Qt's
@@ -127,7 +126,6 @@ void VirtualPlatform::message(QWidget *owner, const QString &text)
     // the box takes all input meanwhile.
     runPosted();
     runUntil(m_now + span);
-    --m_modalDepth;
 }
 
 void VirtualPlatform::reseed()

@@ -39,8 +39,6 @@ public:
     ~VirtualPlatform() override;
 
     Timer *createTimer(QObject *owner, const QString &name) override;
-    void message(QWidget *owner, const QString &text) override;
-    bool messageOpen() const override { return m_modalDepth > 0; }
     void reseed() override;
     double draw() override;
     void playSound(const QString &name) override;
@@ -61,7 +59,6 @@ public:
     void setMessageSpan(qint64 ms) { m_defaultSpan = ms; }
     // Called as each box opens, before its nested ticks.
     std::function<void(const Message &)> onMessage;
-    int openMessages() const { return m_modalDepth; }
 
     // The next draws of the random source; unscripted draws are pseudo-random
     // from a fixed seed.
@@ -74,6 +71,9 @@ public:
     qint64 endedAt = -1;
     bool ended() const { return endCount > 0; }
 
+protected:
+    void showMessage(QWidget *owner, const QString &text) override;
+
 private:
     friend class VirtualTimer;
     void runUntil(qint64 target);
@@ -84,7 +84,6 @@ private:
     QList<VirtualTimer *> m_timers;
     std::deque<qint64> m_spans;
     qint64 m_defaultSpan = 0;
-    int m_modalDepth = 0;
     std::deque<double> m_draws;
     std::mt19937_64 m_random { 20261212 };
     int m_reseeds = 0;

@@ -41,41 +41,23 @@ QString resourcePath(const Entry &entry, const char *doubleSizeSuffix = nullptr)
         + QLatin1String(doubleSizeSuffix ? doubleSizeSuffix : catalogue::extension(entry.kind));
 }
 
-// The picture at twice its size, drawn for high-density screens; a null
-// image for photographs and sounds.
-QImage decodeDoubleSize(const Entry &entry)
+// The bytes of that file; none where the build made no such file.
+QByteArray fileData(const Entry &entry, const char *doubleSizeSuffix = nullptr)
 {
-    if (!catalogue::hasDoubleSize(entry.kind))
-        return {};
-    const QResource resource(resourcePath(entry, catalogue::doubleSizeSuffix));
-    if (!resource.isValid())
-        return {};
-    QByteArray bytes = resource.uncompressedData();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    const QImage::Format wanted = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return std::move(image).convertToFormat(wanted);
+    const QResource resource(resourcePath(entry, doubleSizeSuffix));
+    return resource.isValid() ? resource.uncompressedData() : QByteArray();
 }
 
-// Every image of a picture resource, decoded: one for bitmaps and
-// photographs, each image of an icon in file order. A photograph can be
-// decoded straight to another size, smoothly scaled, and from its render at
-// twice the size (`twice`) where it has one.
-QList<QImage> decode(const Entry &entry, const QSize &scaledSize = {}, bool twice = false)
+// Every image of a file of the given format, decoded: one for most files,
+// each image of an icon in file order. A photograph can be decoded straight
+// to another size, smoothly scaled.
+QList<QImage> decode(QByteArray bytes, const char *format, const QSize &scaledSize = {})
 {
     QList<QImage> decoded;
-    if (entry.kind == Kind::Sound)
+    if (bytes.isEmpty())
         return decoded;
-    QByteArray bytes
-        = QResource(resourcePath(entry, twice ? catalogue::photoDoubleSizeSuffix : nullptr)).uncompressedData();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const char *format = entry.kind == Kind::Icon ? "ico" : entry.kind == Kind::Photo ? "jpeg" : "bmp";
     QImageReader reader(&buffer, format);
     // Every file is of the format its kind says. Told so, the reader asks no
     // other decoder: left to guess, it would load every image plugin there
@@ -90,12 +72,32 @@ QList<QImage> decode(const Entry &entry, const QSize &scaledSize = {}, bool twic
         if (image.isNull())
             break;
         // The BMP decoder leaves the fourth byte of 32-bit bitmaps out;
-        // icons come with alpha from their mask.
+        // icons come with alpha from their mask, the 2x drawings from PNG.
         const QImage::Format wanted
             = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
         decoded.append(std::move(image).convertToFormat(wanted));
     } while (reader.jumpToNextImage());
     return decoded;
+}
+
+// Every image of a picture resource, decoded (see above); a photograph from
+// its render at twice the size (`twice`) where it has one.
+QList<QImage> decode(const Entry &entry, const QSize &scaledSize = {}, bool twice = false)
+{
+    if (entry.kind == Kind::Sound)
+        return {};
+    const char *format = entry.kind == Kind::Icon ? "ico" : entry.kind == Kind::Photo ? "jpeg" : "bmp";
+    return decode(fileData(entry, twice ? catalogue::photoDoubleSizeSuffix : nullptr), format, scaledSize);
+}
+
+// The picture at twice its size, drawn for high-density screens; a null
+// image for photographs and sounds.
+QImage decodeDoubleSize(const Entry &entry)
+{
+    if (!catalogue::hasDoubleSize(entry.kind))
+        return {};
+    QList<QImage> decoded = decode(fileData(entry, catalogue::doubleSizeSuffix), "png");
+    return decoded.isEmpty() ? QImage() : std::move(decoded.first());
 }
 
 // The images of an icon, decoded once and kept: an icon serves as a picture
@@ -107,13 +109,6 @@ const QList<QImage> &iconImages(const Entry &entry)
     if (it == cache.end())
         it = cache.insert(&entry, decode(entry));
     return *it;
-}
-
-// Which picture a pixmap handed out by picture(name) shows, by its cache key.
-QHash<qint64, QString> &namesByKey()
-{
-    static QHash<qint64, QString> names;
-    return names;
 }
 
 } // namespace
@@ -136,8 +131,6 @@ QPixmap picture(const QString &name)
             }
         }
         it = cache.insert(name, pixmap);
-        if (!pixmap.isNull())
-            namesByKey().insert(pixmap.cacheKey(), name);
     }
     return *it;
 }
@@ -169,14 +162,6 @@ QPixmap picture(const QString &name, qreal devicePixelRatio)
         it = cache.insert(key, pixmap);
     }
     return *it;
-}
-
-QPixmap atRatio(const QPixmap &picture, qreal devicePixelRatio)
-{
-    if (devicePixelRatio <= 1.0)
-        return picture;
-    const auto name = namesByKey().constFind(picture.cacheKey());
-    return name == namesByKey().cend() ? picture : res::picture(*name, devicePixelRatio);
 }
 
 QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio)
@@ -297,10 +282,7 @@ QUrl soundUrl(const QString &name)
 QByteArray rawData(const QString &name)
 {
     const Entry *entry = find(name);
-    if (!entry)
-        return {};
-    const QResource resource(resourcePath(*entry));
-    return resource.isValid() ? resource.uncompressedData() : QByteArray();
+    return entry ? fileData(*entry) : QByteArray();
 }
 
 QStringList names()

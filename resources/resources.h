@@ -64,11 +64,6 @@ QPixmap picture(const QString &name);
 // photographs, it is picture(name). Made once per ratio and shared.
 QPixmap picture(const QString &name, qreal devicePixelRatio);
 
-// The same for a pixmap that picture(name) gave out, or a copy of it: a
-// control holding its picture finds the sharper one for its screen here.
-// Any other pixmap comes back as it is.
-QPixmap atRatio(const QPixmap &picture, qreal devicePixelRatio);
-
 // A picture stretched over a box of the given logical size on a device of
 // the given pixel ratio, scaled once per box and shared. A photograph is
 // shown only stretched over a playfield: it is decoded straight to the box's

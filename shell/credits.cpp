@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "resources/resources.h"
+#include "shell/windows.h"
 #include "ui/controls.h"
 
 using namespace ui;
@@ -23,7 +24,7 @@ void moveUp(QWidget *w)
 } // namespace
 
 CreditsWindow::CreditsWindow()
-    : FormWindow(QStringLiteral("Ende1"), QString(), FrameKind::None, false, 4785, 2655, QColor(0, 0, 255))
+    : FormWindow(Windows::Name("Ende1").toString(), QString(), FrameKind::None, false, 4785, 2655, QColor(0, 0, 255))
 {
     QWidget *c = client();
 

@@ -14,15 +14,6 @@ using namespace ui;
 
 namespace {
 
-// Asks for the keyboard for a dialog that has just been shown. Window
-// managers give it to a new normal window anyway, but many leave a new
-// utility window (our "info", kept out of the task bar) inactive, and the
-// keys would go on to the window behind it.
-void takeKeyboard(QWidget *dialog)
-{
-    dialog->activateWindow();
-}
-
 // A transparent label in black whose text wraps at word boundaries.
 QLabel *text(QWidget *parent, const QString &name, const QString &text, const QFont &font, int left, int top, int width,
     int height)
@@ -34,15 +25,46 @@ QLabel *text(QWidget *parent, const QString &name, const QString &text, const QF
 
 } // namespace
 
+void OkDialog::setOkButton(QPushButton *ok, const QList<int> &keys)
+{
+    m_ok = ok;
+    m_okKeys = keys;
+    onClick(ok, [this] { okClick(); });
+    ok->setFocus();
+}
+
+void OkDialog::okClick()
+{
+    Windows::close(objectName());
+}
+
+void OkDialog::showEvent(QShowEvent *event)
+{
+    FormWindow::showEvent(event);
+    // The dialog asks for the keyboard. Window managers give it to a new
+    // normal window anyway, but many leave a new utility window (our "info",
+    // kept out of the task bar) inactive, and the keys would go on to the
+    // window behind it.
+    activateWindow();
+}
+
+void OkDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (m_ok && m_okKeys.contains(event->key()))
+        m_ok->click();
+    else
+        FormWindow::keyPressEvent(event);
+}
+
 RulesDialog::RulesDialog()
-    : FormWindow(QStringLiteral("Regel"), QStringLiteral("Regeln"), FrameKind::SizableDialog, true, 4995, 3870,
+    : OkDialog(Windows::Name("Regel").toString(), QStringLiteral("Regeln"), FrameKind::SizableDialog, true, 4995, 3870,
         QColor(0, 255, 0))
 {
     setWindowIcon(ui::icon("arrowIcon"));
     QWidget *c = client();
     const QFont keyword = arial(9.75, true);
 
-    auto *command1 = m_command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
+    auto *command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
     setBounds(command1, 3720, 3360, 1095, 375);
     const res::Name hole = "holeOnGreen";
     auto *image4 = image(c, QStringLiteral("Image4"), hole, 120, 120);
@@ -71,40 +93,22 @@ RulesDialog::RulesDialog()
     auto *label1 = text(c, QStringLiteral("Label1"), QStringLiteral("Regeln"), arial(48), 720, 120, 3135, 1215);
     stack({ command1, image4, image3, image2, image1, label7, label6, label5, label4, label3, label2, label1 });
 
-    onClick(command1, [this] { command1Click(); });
-    command1->setFocus();
-}
-
-void RulesDialog::command1Click()
-{
-    Windows::close(objectName());
-}
-
-void RulesDialog::showEvent(QShowEvent *event)
-{
-    FormWindow::showEvent(event);
-    takeKeyboard(this);
-}
-
-void RulesDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        m_command1->click();
-    else
-        FormWindow::keyPressEvent(event);
+    // Esc presses OK, as in the info dialog.
+    setOkButton(command1, { Qt::Key_Escape });
 }
 
 InfoDialog::InfoDialog()
-    : FormWindow(QStringLiteral("info"), QStringLiteral("Info"), FrameKind::FixedDialog, false, 3945, 2145, Qt::white)
+    : OkDialog(
+        Windows::Name("info").toString(), QStringLiteral("Info"), FrameKind::FixedDialog, false, 3945, 2145, Qt::white)
 {
     setWindowIcon(ui::icon("infoIcon"));
     QWidget *c = client();
 
     // Made in the tab order; only cmdOK takes the focus.
-    m_cmdOK = button(c, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Zurück zum Spiel"));
-    m_cmdOK->setFont(arial(8.25));
-    m_cmdOK->setDefault(true);
-    setBounds(m_cmdOK, 2880, 1680, 900, 345);
+    auto *cmdOK = button(c, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Zurück zum Spiel"));
+    cmdOK->setFont(arial(8.25));
+    cmdOK->setDefault(true);
+    setBounds(cmdOK, 2880, 1680, 900, 345);
     auto *lblDescription = text(c, QStringLiteral("lblDescription"), QStringLiteral("Ein Spiel der Wuppdixer"),
         arial(8.25), 120, 1080, 2565, 450);
     auto *lblTitle = text(
@@ -119,32 +123,9 @@ InfoDialog::InfoDialog()
     // the two elements of the line array Line1.
     auto *line1_1 = new LineControl(c, QStringLiteral("Line1_1"), 90, 1560, 3840, 1560, QColor(128, 128, 128), 1);
     auto *line1_0 = new LineControl(c, QStringLiteral("Line1_0"), 3840, 1560, 0, 1560, Qt::white, 2);
-    stack({ m_cmdOK, image2, label2, image1, label1, line1_1, lblDescription, lblTitle, line1_0 });
+    stack({ cmdOK, image2, label2, image1, label1, line1_1, lblDescription, lblTitle, line1_0 });
 
-    onClick(m_cmdOK, [this] { cmdOKClick(); });
-    m_cmdOK->setFocus();
-}
-
-void InfoDialog::cmdOKClick()
-{
-    Windows::close(objectName());
-}
-
-void InfoDialog::showEvent(QShowEvent *event)
-{
-    FormWindow::showEvent(event);
-    takeKeyboard(this);
-}
-
-void InfoDialog::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        m_cmdOK->click();
-        break;
-    default:
-        FormWindow::keyPressEvent(event);
-    }
+    // Enter presses the default button and Esc the cancel button, wherever
+    // the focus is; both are cmdOK.
+    setOkButton(cmdOK, { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape });
 }

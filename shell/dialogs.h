@@ -10,39 +10,41 @@
 
 #include "ui/formwindow.h"
 
+#include <QList>
+
 class QPushButton;
 
-class RulesDialog : public ui::FormWindow
+// What the two dialogs share: the OK button that closes the dialog, the keys
+// that press it, and the keyboard the dialog takes when it opens.
+class OkDialog : public ui::FormWindow
+{
+    Q_OBJECT
+public:
+    void okClick(); // closes the dialog
+
+protected:
+    using FormWindow::FormWindow;
+    // Makes ok the button that closes the dialog and gives it the focus;
+    // the keys given press it wherever the focus is.
+    void setOkButton(QPushButton *ok, const QList<int> &keys);
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPushButton *m_ok = nullptr;
+    QList<int> m_okKeys;
+};
+
+class RulesDialog : public OkDialog
 {
     Q_OBJECT
 public:
     RulesDialog();
-
-    void command1Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    // Esc presses OK, as in the info dialog.
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    QPushButton *m_command1;
 };
 
-class InfoDialog : public ui::FormWindow
+class InfoDialog : public OkDialog
 {
     Q_OBJECT
 public:
     InfoDialog();
-
-    void cmdOKClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    // Enter presses the default button and Esc the cancel button, wherever
-    // the focus is; both are cmdOK.
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    QPushButton *m_cmdOK;
 };

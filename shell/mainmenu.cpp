@@ -15,8 +15,8 @@
 using namespace ui;
 
 MainMenu::MainMenu()
-    : FormWindow(
-        QStringLiteral("Hauptmenü"), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, 6780, 7680, Qt::white)
+    : FormWindow(Windows::Name("Hauptmenü").toString(), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, 6780, 7680,
+        Qt::white)
 {
     setWindowIcon(ui::icon("bulletHoleIcon"));
     QWidget *c = client();
@@ -29,7 +29,7 @@ MainMenu::MainMenu()
         int left;
         int top;
         const char *toolTip;
-        const char *theme;
+        Windows::Name theme;
     };
     const Theme themes[] = {
         { "Image1", "fischWordArt", 240, 3240, "Gehen sie fischen", "Fisch" },
@@ -75,27 +75,27 @@ MainMenu::MainMenu()
     const QCursor crosshair = ui::cursor("redCrosshairCursor");
     QList<QWidget *> pictures;
     for (const Theme &t : themes) {
-        const QString theme = QString::fromUtf8(t.theme);
+        const Windows::Name theme = t.theme;
         auto *w = image(c, QString::fromUtf8(t.image), t.picture, t.left, t.top, QString::fromUtf8(t.toolTip));
-        w->setAccessibleName(theme);
+        w->setAccessibleName(theme.toString());
         w->setCursor(crosshair);
         onClick(w, [this, theme] { launchTheme(theme); });
         pictures.prepend(w);
-        QAction *a = level->addAction(theme);
-        a->setObjectName(theme + QStringLiteral("level"));
+        QAction *a = level->addAction(theme.toString());
+        a->setObjectName(theme.toString() + QStringLiteral("level"));
         onChoose(a, [this, theme] { launchTheme(theme); });
     }
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
     stack(order + pictures + QList<QWidget *> { line1 });
 
-    onChoose(regeln, [] { Windows::open(QStringLiteral("Regel")); });
-    onChoose(infos, [] { Windows::open(QStringLiteral("info")); });
+    onChoose(regeln, [] { Windows::open("Regel"); });
+    onChoose(infos, [] { Windows::open("info"); });
     onChoose(ende, [this] { endeClick(); });
     onClick(command1, [this] { endeClick(); });
     command1->setFocus();
 }
 
-void MainMenu::launchTheme(const QString &theme)
+void MainMenu::launchTheme(Windows::Name theme)
 {
     m_sound->play();
     Windows::open(theme);
@@ -105,5 +105,5 @@ void MainMenu::launchTheme(const QString &theme)
 void MainMenu::endeClick()
 {
     Windows::close(objectName());
-    Windows::open(QStringLiteral("Ende1"));
+    Windows::open("Ende1");
 }

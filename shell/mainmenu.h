@@ -6,6 +6,7 @@
 // launch a theme; "&Ende" leads to the credits.
 #pragma once
 
+#include "shell/windows.h"
 #include "ui/formwindow.h"
 
 namespace ui {
@@ -19,7 +20,7 @@ public:
     MainMenu();
 
     // Plays the menu sound, opens the theme's window and hides the menu.
-    void launchTheme(const QString &theme);
+    void launchTheme(Windows::Name theme);
     void endeClick();
 
 private:

@@ -9,13 +9,15 @@
 #include "shell/windows.h"
 #include "ui/clicks.h"
 #include "ui/controls.h"
+#include "ui/firstpaint.h"
 
 #include <QKeyEvent>
 
 using namespace ui;
 
 SplashWindow::SplashWindow()
-    : FormWindow(QStringLiteral("Start"), QString(), FrameKind::FixedDialogNoTitle, false, 4470, 4065, Qt::white)
+    : FormWindow(
+        Windows::Name("Start").toString(), QString(), FrameKind::FixedDialogNoTitle, false, 4470, 4065, Qt::white)
 {
     QWidget *c = client();
 
@@ -31,24 +33,26 @@ SplashWindow::SplashWindow()
         image(c, QStringLiteral("Image2"), hole, 2280, 360), image(c, QStringLiteral("Image3"), hole, 840, 1800),
         image(c, QStringLiteral("Image4"), hole, 3600, 120),
         image(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760, QStringLiteral("Los geht´s")) };
-    m_images[4]->setAccessibleName(QStringLiteral("Start"));
+    m_start = m_images.last();
+    m_start->setAccessibleName(QStringLiteral("Start"));
     m_sound = new SoundObject(c, QStringLiteral("OLE1"), "splashSound");
     setBounds(m_sound, 3720, 3240, 375, 375);
-    stack({ m_text1, credit, m_images[4], m_images[3], m_images[2], m_sound, m_images[1], m_images[0] });
+    stack({ m_text1, credit, m_start, m_images[3], m_images[2], m_sound, m_images[1], m_images[0] });
 
     connect(m_timer1, &Timer::tick, this, &SplashWindow::timer1Tick);
-    onClick(m_images[4], [this] { image5Click(); });
-    clicks(m_images[4])->takeKeys();
+    onClick(m_start, [this] { image5Click(); });
+    clicks(m_start)->takeKeys();
 
     // The load step.
     m_timer1->setEnabled(true);
     for (ImageControl *w : std::as_const(m_images))
         w->hide();
-}
 
-void SplashWindow::showCrosshair()
-{
-    setCursor(ui::cursor("magentaCrosshairCursor"));
+    // The crosshair over the whole window, decoded only once the window's
+    // first paint is over: the splash reaches the screen without waiting for
+    // the icon decoder, and before the program's other work put off until
+    // then (the sounds).
+    afterFirstPaint(this, [this] { setCursor(ui::cursor("magentaCrosshairCursor")); });
 }
 
 // One step of the build-up: the logo, three shots, and the Start picture
@@ -75,8 +79,8 @@ void SplashWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (!event->isAutoRepeat() && m_images[4]->isVisible())
-            emit clicks(m_images[4])->clicked();
+        if (!event->isAutoRepeat() && m_start->isVisible())
+            emit clicks(m_start)->clicked();
         event->accept();
         return;
     default:
@@ -87,5 +91,5 @@ void SplashWindow::keyPressEvent(QKeyEvent *event)
 void SplashWindow::image5Click()
 {
     Windows::close(objectName());
-    Windows::open(QStringLiteral("Hauptmenü"));
+    Windows::open("Hauptmenü");
 }

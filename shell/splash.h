@@ -24,9 +24,6 @@ public:
 
     void timer1Tick();
     void image5Click();
-    // The crosshair cursor over the whole window. The program sets it right
-    // after the window's first paint.
-    void showCrosshair();
 
 protected:
     // While the Start picture shows, Return and Space click it, whether or
@@ -38,4 +35,5 @@ private:
     Timer *m_timer1;
     ui::SoundObject *m_sound;
     QList<ui::ImageControl *> m_images; // Image1 .. Image5
+    ui::ImageControl *m_start; // Image5, the Start picture: the last of them
 };

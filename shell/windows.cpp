@@ -35,20 +35,42 @@ QList<QPointer<ui::FormWindow>> &closing()
 
 } // namespace
 
-void Windows::registerWindow(const QString &name, Factory factory)
+Windows::Name::Name(const QString &name)
+    : m_index(indexOf(name))
 {
-    factories().insert(name, std::move(factory));
+    if (m_index < 0)
+        qFatal("Windows: the game has no window named \"%s\"", qUtf8Printable(name));
 }
 
-ui::FormWindow *Windows::open(const QString &name)
+std::optional<Windows::Name> Windows::Name::find(const QString &name)
 {
-    ui::FormWindow *w = find(name);
+    const int index = indexOf(name);
+    return index < 0 ? std::nullopt : std::optional(Name(index));
+}
+
+int Windows::Name::indexOf(const QString &name)
+{
+    for (int i = 0; i < int(std::size(all)); ++i)
+        if (name == QString::fromUtf8(all[i]))
+            return i;
+    return -1;
+}
+
+void Windows::registerWindow(Name name, Factory factory)
+{
+    factories().insert(name.toString(), std::move(factory));
+}
+
+ui::FormWindow *Windows::open(Name name)
+{
+    ui::FormWindow *w = find(name.toString());
     if (!w) {
-        const Factory factory = factories().value(name);
-        Q_ASSERT_X(factory, "Windows::open", qPrintable(name));
+        const Factory factory = factories().value(name.toString());
+        if (!factory)
+            qFatal("Windows::open: no window \"%s\" is registered", qUtf8Printable(name.toString()));
         w = factory();
-        QObject::connect(w, &ui::FormWindow::closeRequested, w, [name] { close(name); });
-        live().insert(name, w);
+        QObject::connect(w, &ui::FormWindow::closeRequested, w, [name] { close(name.toString()); });
+        live().insert(name.toString(), w);
     }
     w->showWindow();
     return w;

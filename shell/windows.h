@@ -15,6 +15,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <iterator>
+#include <optional>
 
 namespace ui {
 class FormWindow;
@@ -23,13 +25,67 @@ class FormWindow;
 class Windows
 {
 public:
+    // The name of a window of the game, one of a fixed set: the splash
+    // "Start", the main menu "Hauptmenü", the credits "Ende1", the dialogs
+    // "Regel" and "info" and the five themes. Made from a string literal it
+    // is checked when the program is built: a misspelt name does not
+    // compile. Made from a string at run time it is checked then: a name
+    // outside the set ends the program with a message that names it.
+    class Name
+    {
+    public:
+        consteval Name(const char *name)
+            : m_index(checked(name))
+        { }
+        Name(const QString &name);
+        // The name of the set that reads so, if any.
+        static std::optional<Name> find(const QString &name);
+        QString toString() const { return QString::fromUtf8(all[m_index]); }
+
+    private:
+        explicit constexpr Name(int index)
+            : m_index(index)
+        { }
+        static constexpr const char *all[] = {
+            "Start",
+            "Hauptmenü",
+            "Ende1",
+            "Regel",
+            "info",
+            "Computer",
+            "Dschungel",
+            "Fisch",
+            "Horror",
+            "Smiley",
+        };
+        static consteval bool equal(const char *a, const char *b)
+        {
+            while (*a && *a == *b)
+                ++a, ++b;
+            return *a == *b;
+        }
+        static consteval int checked(const char *name)
+        {
+            for (int i = 0; i < int(std::size(all)); ++i)
+                if (equal(all[i], name))
+                    return i;
+            throw "not a window of the game";
+        }
+        static int indexOf(const QString &name); // -1: none
+
+        int m_index;
+    };
+
     using Factory = std::function<ui::FormWindow *()>;
 
     // Makes the window of this name known; the program's composition root
     // registers every window of the game.
-    static void registerWindow(const QString &name, Factory factory);
+    static void registerWindow(Name name, Factory factory);
 
-    static ui::FormWindow *open(const QString &name);
+    // Opening a window that is not registered ends the program with a
+    // message that names it.
+    static ui::FormWindow *open(Name name);
+    // These take any name: a window that is not open is none.
     static void hide(const QString &name);
     static void close(const QString &name);
     static ui::FormWindow *find(const QString &name);

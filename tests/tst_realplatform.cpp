@@ -166,7 +166,7 @@ private:
     std::FILE *m_file = nullptr;
 };
 
-const QStringList sounds { QStringLiteral("splashSound"), QStringLiteral("launchSound") };
+const QList<res::Name> sounds { "splashSound", "launchSound" };
 
 } // namespace
 
@@ -373,7 +373,7 @@ void TestRealPlatform::noSoundServerSaidOnce()
     ErrorOutput errors;
     QVERIFY(app::loadSounds(silent, sounds, WUPPDIX_SOUND_MODULE_FILE));
     for (int i = 0; i < 20; ++i)
-        silent.playSound(sounds.at(i % 2));
+        silent.playSound(sounds.at(i % 2).toString());
     QTest::qWait(500);
     const QStringList lines = errors.take().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
@@ -398,7 +398,7 @@ void TestRealPlatform::soundComesBack()
     QtPlatform qt;
     ErrorOutput errors;
     QVERIFY(app::loadSounds(qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
-    qt.playSound(sounds.first()); // no server yet: silent
+    qt.playSound(sounds.first().toString()); // no server yet: silent
     QVERIFY(errors.take().startsWith(QStringLiteral("wuppdix: no sound: ")));
 
     QProcess daemon;
@@ -423,7 +423,7 @@ void TestRealPlatform::soundComesBack()
     QTRY_VERIFY_WITH_TIMEOUT(!pactlOutput({ QStringLiteral("info") }).isEmpty(), 20000);
 
     // The next sound: the game becomes a client of the server and plays.
-    qt.playSound(sounds.first());
+    qt.playSound(sounds.first().toString());
     QTRY_VERIFY_WITH_TIMEOUT(
         !pactlOutput({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") }).isEmpty(),
         5000);
@@ -456,7 +456,7 @@ void TestRealPlatform::brokenSoundModule()
     QVERIFY(!app::loadSounds(silent, sounds, qPrintable(module)));
     QVERIFY(!silent.hasSoundPlayer());
     for (int i = 0; i < 50; ++i)
-        silent.playSound(sounds.at(i % 2));
+        silent.playSound(sounds.at(i % 2).toString());
     bool eventLoopRuns = false;
     QTimer::singleShot(0, this, [&] { eventLoopRuns = true; });
     QTRY_VERIFY(eventLoopRuns);

@@ -161,7 +161,6 @@ private slots:
     void sharperDrawing_data();
     void sharperDrawing();
     void onlyBitmapsAndIconsAreRedrawn();
-    void controlsFindTheSharperDrawing();
     void stretchedOncePerBox();
     void renderedPhotograph_data();
     void renderedPhotograph();
@@ -624,22 +623,6 @@ void TestResources::onlyBitmapsAndIconsAreRedrawn()
         QCOMPARE(res::picture(name, 2.0).cacheKey(), res::picture(name).cacheKey());
     QCOMPARE(res::picture("skull", 1.0).cacheKey(), res::picture("skull").cacheKey());
     QVERIFY(res::picture("splashSound", 2.0).isNull());
-}
-
-// A control holds a copy of its picture; at paint time it asks for the
-// drawing for its screen with that copy.
-void TestResources::controlsFindTheSharperDrawing()
-{
-    const QPixmap copy = res::picture("skull");
-    QCOMPARE(res::atRatio(copy, 2.0).cacheKey(), res::picture("skull", 2.0).cacheKey());
-    QCOMPARE(res::atRatio(copy, 1.5).cacheKey(), res::picture("skull", 1.5).cacheKey());
-    QCOMPARE(res::atRatio(copy, 1.0).cacheKey(), copy.cacheKey());
-    // Pixmaps that are not the catalogue's pictures come back as they are.
-    QPixmap changed = copy;
-    changed.fill(Qt::red);
-    QCOMPARE(res::atRatio(changed, 2.0).cacheKey(), changed.cacheKey());
-    const QPixmap photo = res::picture("libraryBackground");
-    QCOMPARE(res::atRatio(photo, 2.0).cacheKey(), res::picture("libraryBackground").cacheKey());
 }
 
 // A picture stretched over a box is scaled once per box and ratio and

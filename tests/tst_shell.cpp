@@ -18,6 +18,11 @@
 #include <QPointer>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <type_traits>
+
 class TestShell : public QObject
 {
     Q_OBJECT
@@ -39,6 +44,7 @@ private slots:
     void closingSplashThroughFrame();
     void firstPlaceOnScreen_data();
     void firstPlaceOnScreen();
+    void windowsOpenUnderTheirNames();
 };
 
 namespace {
@@ -73,6 +79,23 @@ QStringList snapshot(ui::FormWindow *w)
     }
     return lines;
 }
+
+// A string literal as a template argument, for checking names at compile time.
+template <std::size_t size> struct Literal
+{
+    constexpr Literal(const char (&text)[size]) { std::copy_n(text, size, this->text); }
+    char text[size];
+};
+
+// Whether a window name written as this literal compiles.
+template <Literal name>
+concept windowName = requires
+{
+    typename std::integral_constant<bool, (Windows::Name(name.text), true)>;
+};
+
+static_assert(windowName<"Hauptmenü"> && windowName<"info"> && windowName<"Smiley">);
+static_assert(!windowName<"Hauptmenu"> && !windowName<"Info"> && !windowName<"Smileys"> && !windowName<"">);
 
 int topLevelsNamed(const QString &name)
 {
@@ -574,6 +597,26 @@ void TestShell::firstPlaceOnScreen()
     QFETCH(QSize, frame);
     QFETCH(QPoint, place);
     QCOMPARE(ui::centredPlace(available, frame), place);
+}
+
+// Every window of the game opens under the name the window rules know it by;
+// a name outside the set is none (written as a literal, it does not compile:
+// see windowName above).
+void TestShell::windowsOpenUnderTheirNames()
+{
+    GameFixture f;
+    QStringList names { "Start", "Hauptmenü", "Ende1", "Regel", "info" };
+    for (const ThemeSpec &s : themeCatalogue())
+        names << s.name;
+    for (const QString &name : std::as_const(names)) {
+        const std::optional<Windows::Name> known = Windows::Name::find(name);
+        QVERIFY2(known, qPrintable(name));
+        QCOMPARE(known->toString(), name);
+        QCOMPARE(Windows::open(*known)->objectName(), name);
+    }
+    QCOMPARE(Windows::existing().size(), names.size());
+    for (const char *unknown : { "Hauptmenu", "hauptmenü", "Ende", "Info", "Fisch ", "" })
+        QVERIFY2(!Windows::Name::find(QString::fromUtf8(unknown)), unknown);
 }
 
 QTEST_MAIN(TestShell)

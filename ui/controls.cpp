@@ -66,7 +66,7 @@ void raiseCounter(QLineEdit *counter)
 
 PictureBox::PictureBox(QWidget *parent, const QString &name, res::Name picture, const QColor &back)
     : QWidget(parent)
-    , m_picture(res::picture(picture.toString()))
+    , m_picture(picture)
     , m_back(back)
 {
     setObjectName(name);
@@ -77,7 +77,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_back);
-    p.drawPixmap(0, 0, res::atRatio(m_picture, devicePixelRatioF()));
+    p.drawPixmap(0, 0, res::picture(m_picture.toString(), devicePixelRatioF()));
 }
 
 ImageControl::ImageControl(QWidget *parent, const QString &name, res::Name resource, bool stretch)
@@ -154,7 +154,6 @@ LineControl::LineControl(
     QWidget *parent, const QString &name, int x1, int y1, int x2, int y2, const QColor &color, int pixelWidth)
     : QWidget(parent)
     , m_color(color)
-    , m_pixelWidth(pixelWidth)
 {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -189,7 +188,8 @@ void SoundObject::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setClipRect(rect());
-    p.drawPixmap(0, 0, res::picture(QStringLiteral("loudspeakerPicture"), devicePixelRatioF()));
+    const res::Name loudspeaker = "loudspeakerPicture";
+    p.drawPixmap(0, 0, res::picture(loudspeaker.toString(), devicePixelRatioF()));
 }
 
 QIcon icon(res::Name name)

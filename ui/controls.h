@@ -47,7 +47,7 @@ void raiseCounter(QLineEdit *counter);
 
 // A borderless picture box: the picture unscaled from the top-left corner,
 // the rest of the box in the back colour, the picture cut off if the box
-// is smaller.
+// is smaller. On a high-density screen it is the picture's sharper drawing.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -58,7 +58,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QPixmap m_picture;
+    res::Name m_picture;
     QColor m_back;
 };
 
@@ -99,7 +99,6 @@ class FrameBox : public QWidget
 public:
     FrameBox(
         QWidget *parent, const QString &name, const QString &caption, const QColor &back, const QColor &captionColor);
-    QString caption() const { return m_caption; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -123,7 +122,6 @@ protected:
 
 private:
     QColor m_color;
-    int m_pixelWidth;
 };
 
 // The sound object: shows the loudspeaker, ignores the mouse, and plays one

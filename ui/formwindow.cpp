@@ -156,10 +156,8 @@ bool FormWindow::message(const QString &text)
 {
     if (m_disposed)
         return false;
-    ++m_openMessages;
     platform().message(this, text);
-    --m_openMessages;
-    if (m_disposed && m_openMessages == 0)
+    if (m_disposed && !platform().messageOpen(this))
         deleteLater();
     return !m_disposed;
 }
@@ -174,7 +172,7 @@ void FormWindow::dispose()
     hide();
     // A handler of this window waiting in one of its message boxes still
     // runs on it; the last box to close deletes it.
-    if (m_openMessages == 0)
+    if (!platform().messageOpen(this))
         deleteLater();
 }
 

@@ -16,13 +16,16 @@ class Timer;
 
 namespace ui {
 
-// The four frame kinds of the game's windows.
+// The five frame kinds of the game's windows, one window flag set each: the
+// two sizable kinds differ in the minimise box; of the fixed ones, the dialog
+// has a title bar, the dialog without title bar a border we draw ourselves
+// and the keyboard focus, and the window without frame neither.
 enum class FrameKind {
-    Sizable, // close and minimise boxes, no maximise box
-    SizableDialog, // close box only
-    FixedDialog, // fixed size, close box only
-    FixedDialogNoTitle, // fixed size, a dialog border without title bar
-    None, // no frame at all
+    Sizable, // close and minimise boxes, no maximise box (menu, themes)
+    SizableDialog, // close box only ("Regel")
+    FixedDialog, // fixed size, close box only ("info")
+    FixedDialogNoTitle, // fixed size, a dialog border without title bar ("Start")
+    None, // no frame at all ("Ende1")
 };
 
 // Where a window first shows: its frame (of the size given) centred on the
@@ -43,7 +46,6 @@ public:
         int clientHeight, const QColor &back);
 
     QWidget *client() const { return m_client; }
-    FrameKind frameKind() const { return m_kind; }
     // Client size in twips.
     QSize clientTwips() const { return m_clientTwips; }
 
@@ -97,7 +99,6 @@ private:
     QSize m_clientTwips;
     bool m_shown = false;
     bool m_disposed = false;
-    int m_openMessages = 0;
 };
 
 } // namespace ui
