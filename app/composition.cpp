@@ -16,13 +16,13 @@ namespace app {
 
 void registerWindows()
 {
-    Windows::registerWindow("Start", [] { return new SplashWindow; });
-    Windows::registerWindow("Hauptmenü", [] { return new MainMenu; });
-    Windows::registerWindow("Ende1", [] { return new CreditsWindow; });
-    Windows::registerWindow("Regel", [] { return new RulesDialog; });
-    Windows::registerWindow("info", [] { return new InfoDialog; });
-    for (const ThemeSpec &themeSpec : themeCatalogue())
-        Windows::registerWindow(themeSpec.name, [&themeSpec] { return new ThemeWindow(themeSpec); });
+    shell::Windows::registerWindow("Start", [] { return new shell::SplashWindow; });
+    shell::Windows::registerWindow("Hauptmenü", [] { return new shell::MainMenu; });
+    shell::Windows::registerWindow("Ende1", [] { return new shell::CreditsWindow; });
+    shell::Windows::registerWindow("Regel", [] { return new shell::RulesDialog; });
+    shell::Windows::registerWindow("info", [] { return new shell::InfoDialog; });
+    for (const game::ThemeSpec &themeSpec : game::themeCatalogue())
+        shell::Windows::registerWindow(themeSpec.name, [&themeSpec] { return new game::ThemeWindow(themeSpec); });
 }
 
 } // namespace app

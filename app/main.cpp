@@ -27,14 +27,14 @@ int main(int argc, char *argv[])
     ui::applyLook();
     app::noPixmapCache();
 
-    QtPlatform qt;
-    setPlatform(&qt);
+    platform::QtPlatform qt;
+    platform::setCurrent(&qt);
     // The sound module and the audio libraries under it: the splash's first
     // shot comes 1.2 s after its first paint.
     ui::afterFirstPaint([&qt] { app::loadSounds(qt, { "splashSound", "launchSound" }); });
     app::registerWindows();
-    Windows::open("Start");
+    shell::Windows::open("Start");
     const int status = app.exec();
-    Windows::destroyAll();
+    shell::Windows::destroyAll();
     return status;
 }

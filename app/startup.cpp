@@ -85,20 +85,20 @@ void noPixmapCache()
     QPixmapCache::setCacheLimit(0);
 }
 
-bool loadSounds(QtPlatform &platform, const QList<res::Name> &names, const char *module)
+bool loadSounds(platform::QtPlatform &platform, const QList<res::Name> &names, const char *module)
 {
     void *handle = dlopen(moduleFile(module).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return noSound(dlerror());
     dlerror();
-    auto factory = reinterpret_cast<SoundPlayerFactory>(dlsym(handle, WUPPDIX_SOUND_PLAYER_FACTORY));
+    auto factory = reinterpret_cast<platform::SoundPlayerFactory>(dlsym(handle, WUPPDIX_SOUND_PLAYER_FACTORY));
     if (!factory) {
         const char *error = dlerror();
         const std::string reason = error ? error : std::string(module) + ": " WUPPDIX_SOUND_PLAYER_FACTORY " is null";
         dlclose(handle);
         return noSound(reason);
     }
-    std::unique_ptr<SoundPlayer> player(factory());
+    std::unique_ptr<platform::SoundPlayer> player(factory());
     if (!player) {
         dlclose(handle);
         return noSound(std::string(module) + ": made no sound player");

@@ -12,7 +12,9 @@
 
 #include <thread>
 
+namespace platform {
 class QtPlatform;
+} // namespace platform
 
 namespace app {
 
@@ -46,6 +48,6 @@ inline constexpr char soundModule[] = "libwuppdix-sound.so";
 // for), and hands the platform a player with the named sounds. If the module
 // cannot be loaded, the game stays silent and this says why in one line on
 // the error output. Returns whether the platform has its player.
-bool loadSounds(QtPlatform &platform, const QList<res::Name> &names, const char *module = soundModule);
+bool loadSounds(platform::QtPlatform &platform, const QList<res::Name> &names, const char *module = soundModule);
 
 } // namespace app

@@ -97,22 +97,22 @@ void flushDeletes()
 bool splashCursorSet = false;
 
 // The way every player takes: the splash's Start picture opens the menu.
-MainMenu *enterMenu()
+shell::MainMenu *enterMenu()
 {
     FirstPaint splash(QStringLiteral("Start"));
     splash.wait();
     settle(50);
-    splashCursorSet = Windows::find(QStringLiteral("Start"))->cursor().shape() == Qt::BitmapCursor;
+    splashCursorSet = shell::Windows::find(QStringLiteral("Start"))->cursor().shape() == Qt::BitmapCursor;
     FirstPaint menu(QStringLiteral("Hauptmenü"));
-    Windows::find<SplashWindow>(QStringLiteral("Start"))->image5Click();
+    shell::Windows::find<shell::SplashWindow>(QStringLiteral("Start"))->image5Click();
     menu.wait();
     flushDeletes();
     settle(100);
-    return Windows::find<MainMenu>(QStringLiteral("Hauptmenü"));
+    return shell::Windows::find<shell::MainMenu>(QStringLiteral("Hauptmenü"));
 }
 
 // Launches a theme as the menu does; returns the window once it is painted.
-ThemeWindow *launch(MainMenu *menu, const QString &theme, double *msToPaint = nullptr)
+game::ThemeWindow *launch(shell::MainMenu *menu, const QString &theme, double *msToPaint = nullptr)
 {
     FirstPaint painted(theme);
     const auto t0 = Clock::now();
@@ -120,11 +120,11 @@ ThemeWindow *launch(MainMenu *menu, const QString &theme, double *msToPaint = nu
     const auto t1 = painted.wait();
     if (msToPaint)
         *msToPaint = t1 ? ms(t0, *t1) : std::nan("");
-    return Windows::find<ThemeWindow>(theme);
+    return shell::Windows::find<game::ThemeWindow>(theme);
 }
 
 // Back to the menu as the back button does, and the theme window gone.
-void leave(ThemeWindow *w)
+void leave(game::ThemeWindow *w)
 {
     FirstPaint menu(QStringLiteral("Hauptmenü"));
     w->command2Click();
@@ -134,27 +134,27 @@ void leave(ThemeWindow *w)
 
 // The theme without its pictures and cursor: the same window, controls and
 // menus, with nothing to decode, scale or draw from the artwork.
-ThemeSpec withoutPictures(const ThemeSpec &themeSpec)
+game::ThemeSpec withoutPictures(const game::ThemeSpec &themeSpec)
 {
-    ThemeSpec s = themeSpec;
+    game::ThemeSpec s = themeSpec;
     s.clickTargetPicture = {};
     s.catchTargetPicture = {};
     s.hitMarkerPicture = {};
     s.backgroundPicture = {};
     s.playCursor = {};
-    for (PlacedPicture &p : s.winPictures)
+    for (game::PlacedPicture &p : s.winPictures)
         p.picture = {};
-    for (PlacedPicture &p : s.chooserPictures)
+    for (game::PlacedPicture &p : s.chooserPictures)
         p.picture = {};
     return s;
 }
 
 void launchBench(int runs)
 {
-    MainMenu *menu = enterMenu();
-    const QList<ThemeSpec> &themes = themeCatalogue();
-    std::vector<ThemeSpec> bare;
-    for (const ThemeSpec &s : themes)
+    shell::MainMenu *menu = enterMenu();
+    const QList<game::ThemeSpec> &themes = game::themeCatalogue();
+    std::vector<game::ThemeSpec> bare;
+    for (const game::ThemeSpec &s : themes)
         bare.push_back(withoutPictures(s));
 
     std::map<QString, std::vector<double>> game, baseline;
@@ -171,7 +171,7 @@ void launchBench(int runs)
         for (size_t i = 0; i < bare.size(); ++i) {
             const QString &name = themes[int(i)].name;
             double t = 0;
-            ThemeWindow *w = launch(menu, name, &t);
+            game::ThemeWindow *w = launch(menu, name, &t);
             if (run == 0)
                 first[name] = t; // decodes and scales the theme's pictures
             else
@@ -187,7 +187,7 @@ void launchBench(int runs)
 
             FirstPaint painted(name);
             const auto t0 = Clock::now();
-            auto *b = new ThemeWindow(bare[i]);
+            auto *b = new game::ThemeWindow(bare[i]);
             b->showWindow();
             menu->hide();
             const auto t1 = painted.wait();
@@ -201,7 +201,7 @@ void launchBench(int runs)
     }
 
     std::vector<double> all, allBaseline, ratios;
-    for (const ThemeSpec &s : themes) {
+    for (const game::ThemeSpec &s : themes) {
         const QString key = QStringLiteral("launch.") + s.name;
         const double g = median(game[s.name]);
         const double b = median(baseline[s.name]);
@@ -217,7 +217,7 @@ void launchBench(int runs)
     print(QStringLiteral("launch.worst_ratio"), *std::max_element(ratios.begin(), ratios.end()));
     print(QStringLiteral("launch.worst_median_ms"), [&] {
         double worst = 0;
-        for (const ThemeSpec &s : themes)
+        for (const game::ThemeSpec &s : themes)
             worst = std::max(worst, median(game[s.name]));
         return worst;
     }());
@@ -232,24 +232,25 @@ void launchBench(int runs)
 
 void timersBench(int seconds)
 {
-    MainMenu *menu = enterMenu();
-    ThemeWindow *w = launch(menu, QStringLiteral("Fisch"));
+    shell::MainMenu *menu = enterMenu();
+    game::ThemeWindow *w = launch(menu, QStringLiteral("Fisch"));
     settle(500);
 
     const int intervals[] = { 5, 10, 15, 50, 100, 400, 900 };
     QObject owner;
     std::map<int, std::vector<Clock::time_point>> ticks;
-    std::vector<Timer *> timers;
+    std::vector<platform::Timer *> timers;
     for (int interval : intervals) {
-        Timer *t = platform().createTimer(&owner, QStringLiteral("bench%1").arg(interval));
+        platform::Timer *t = platform::current().createTimer(&owner, QStringLiteral("bench%1").arg(interval));
         t->setInterval(interval);
-        QObject::connect(t, &Timer::tick, &owner, [&ticks, interval] { ticks[interval].push_back(Clock::now()); });
+        QObject::connect(
+            t, &platform::Timer::tick, &owner, [&ticks, interval] { ticks[interval].push_back(Clock::now()); });
         timers.push_back(t);
     }
-    for (Timer *t : timers)
+    for (platform::Timer *t : timers)
         t->setEnabled(true);
     settle(seconds * 1000);
-    for (Timer *t : timers)
+    for (platform::Timer *t : timers)
         t->setEnabled(false);
 
     for (int interval : intervals) {
@@ -336,9 +337,9 @@ private:
 
 void idleBench(int seconds)
 {
-    MainMenu *menu = enterMenu();
-    for (const ThemeSpec &s : themeCatalogue()) {
-        ThemeWindow *w = launch(menu, s.name);
+    shell::MainMenu *menu = enterMenu();
+    for (const game::ThemeSpec &s : game::themeCatalogue()) {
+        game::ThemeWindow *w = launch(menu, s.name);
         settle(1500); // the launch sound has ended
 
         QEventLoop loop;
@@ -425,11 +426,11 @@ public:
 
 void slideBench(int seconds)
 {
-    MainMenu *menu = enterMenu();
+    shell::MainMenu *menu = enterMenu();
     const QByteArray xserver = qgetenv("WUPPDIX_BENCH_XVFB_PID");
     std::vector<double> cpuAll;
-    for (const ThemeSpec &s : themeCatalogue()) {
-        ThemeWindow *w = launch(menu, s.name);
+    for (const game::ThemeSpec &s : game::themeCatalogue()) {
+        game::ThemeWindow *w = launch(menu, s.name);
         // "Fangen", speed "Nr 5" (10 ms) on the panel, OK, Start.
         w->fangenLabelClick();
         w->konfigurationClick();
@@ -438,7 +439,7 @@ void slideBench(int seconds)
         settle(300);
 
         auto *target = w->findChild<ui::PictureBox *>(QStringLiteral("Picture2"));
-        Timer *timer5 = w->findChild<Timer *>(QStringLiteral("Timer5"));
+        platform::Timer *timer5 = w->findChild<platform::Timer *>(QStringLiteral("Timer5"));
         const QRect playfield(
             w->client()->mapTo(w, QPoint(ui::px(120), ui::px(1560))), QSize(ui::px(6615), ui::px(5400)));
 
@@ -459,7 +460,7 @@ void slideBench(int seconds)
         // Runs after the game's own tick handler: keeps the target short of
         // the loss line, so the slide runs on, and, while paints are counted,
         // books the tick.
-        QObject::connect(timer5, &Timer::tick, w, [&] {
+        QObject::connect(timer5, &platform::Timer::tick, w, [&] {
             ++ticks;
             if (!paints) {
                 if (ui::left(target) >= 6000)
@@ -538,10 +539,10 @@ void tour()
             print(QStringLiteral("tour.%1.%2_kb").arg(stage, QLatin1String(field)), statusKb(field));
     };
     rss(QStringLiteral("splash"));
-    MainMenu *menu = enterMenu();
+    shell::MainMenu *menu = enterMenu();
     rss(QStringLiteral("menu"));
-    for (const ThemeSpec &s : themeCatalogue()) {
-        ThemeWindow *w = launch(menu, s.name);
+    for (const game::ThemeSpec &s : game::themeCatalogue()) {
+        game::ThemeWindow *w = launch(menu, s.name);
         settle(200);
         rss(s.name);
         leave(w);

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace game {
+
 using namespace ui;
 
 namespace {
@@ -58,9 +60,9 @@ void ThemeWindow::picture2Click()
         return; // closed under the message the count brought up
     m_catchTarget->hide();
     markHit(m_catchTarget);
-    platform().reseed();
+    platform::current().reseed();
     // Each of the ten places is equally likely.
-    const auto row = static_cast<std::size_t>(std::floor(m_spec.jumpPositions.size() * platform().draw()));
+    const auto row = static_cast<std::size_t>(std::floor(m_spec.jumpPositions.size() * platform::current().draw()));
     const JumpPosition &jump = m_spec.jumpPositions[row];
     setTop(m_catchTarget, jump.top);
     setLeft(m_catchTarget, jump.left);
@@ -68,3 +70,5 @@ void ThemeWindow::picture2Click()
     if (counterReads(m_hitCounter, winningHits))
         hideTargetsAndMarker();
 }
+
+} // namespace game

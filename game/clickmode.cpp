@@ -14,6 +14,8 @@
 #include <QAction>
 #include <cmath>
 
+namespace game {
+
 using namespace ui;
 
 // Start: level 1 begins; the target shows on the timer's second tick.
@@ -29,8 +31,8 @@ void ThemeWindow::command1Click()
 // Two draws after the tick's reseed, Top first, anywhere over the playfield.
 void ThemeWindow::placeClickTarget()
 {
-    setTop(m_clickTarget, playfield.top + static_cast<int>(std::floor(placementHeight * platform().draw())));
-    setLeft(m_clickTarget, playfield.left + static_cast<int>(std::floor(placementWidth * platform().draw())));
+    setTop(m_clickTarget, playfield.top + static_cast<int>(std::floor(placementHeight * platform::current().draw())));
+    setLeft(m_clickTarget, playfield.left + static_cast<int>(std::floor(placementWidth * platform::current().draw())));
 }
 
 // One tick of a level: every step reads the level's counter anew.
@@ -38,7 +40,7 @@ void ThemeWindow::levelTick(int level)
 {
     QLineEdit *counter = m_click.tickCounter(level);
     raiseCounter(counter);
-    platform().reseed();
+    platform::current().reseed();
     if (counterReads(counter, 2)) {
         placeClickTarget();
         m_clickTarget->show();
@@ -72,3 +74,5 @@ void ThemeWindow::picture1Click()
     if (counterReads(m_hitCounter, winningHits))
         hideTargetsAndMarker();
 }
+
+} // namespace game

@@ -11,6 +11,8 @@
 
 #include <array>
 
+namespace game {
+
 struct DifficultyRow
 {
     const char *name; // the menu item's name and caption, UTF-8
@@ -28,3 +30,5 @@ inline constexpr auto difficultyTable = std::to_array<DifficultyRow>({
 });
 
 inline constexpr int startingDifficulty = 1; // "Mittel"
+
+} // namespace game

@@ -12,6 +12,8 @@
 
 #include <QAction>
 
+namespace game {
+
 using namespace ui;
 
 void ThemeWindow::setMode(bool klicken)
@@ -54,7 +56,7 @@ void ThemeWindow::difficultyClick(Difficulty d)
 // A new game: whatever runs stops, and the Start button of the mode is ready.
 void ThemeWindow::neuClick()
 {
-    for (Timer *timer : m_click.levelTimers)
+    for (platform::Timer *timer : m_click.levelTimers)
         timer->setEnabled(false);
     m_catch.slide->setEnabled(false);
     for (QLineEdit *counter : { m_click.tickCounter(1), m_hitCounter, m_click.tickCounter(2), m_click.tickCounter(3),
@@ -69,3 +71,5 @@ void ThemeWindow::neuClick()
     if (m_menu.fangen->isChecked())
         m_catch.start->setEnabled(true);
 }
+
+} // namespace game

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <iterator>
 
+namespace game {
+
 using namespace ui;
 
 namespace {
@@ -87,3 +89,5 @@ void ThemeWindow::hideTargetsAndMarker()
     m_clickTarget->hide();
     m_catchTarget->hide();
 }
+
+} // namespace game

@@ -6,6 +6,8 @@
 // the hit counter alone tells which level is played.
 #pragma once
 
+namespace game {
+
 inline constexpr int levelCount = 4;
 inline constexpr int hitsPerLevel = 10;
 
@@ -17,3 +19,5 @@ constexpr int hitsToPass(int level)
 
 // Passing the last level wins the game.
 inline constexpr int winningHits = hitsToPass(levelCount);
+
+} // namespace game

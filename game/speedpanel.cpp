@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "ui/controls.h"
 
+namespace game {
+
 using namespace ui;
 
 namespace {
@@ -62,3 +64,5 @@ void ThemeWindow::command9Click()
     m_panel.preview->hide();
     m_panel.previewTimer->setEnabled(false);
 }
+
+} // namespace game

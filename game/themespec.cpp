@@ -7,10 +7,12 @@
 #include "shell/windows.h"
 #include "ui/look.h"
 
+namespace game {
+
 namespace {
 
 // A theme's window name, checked against the game's windows when built.
-QString window(Windows::Name name)
+QString window(shell::Windows::Name name)
 {
     return name.toString();
 }
@@ -288,3 +290,5 @@ const ThemeSpec *findTheme(const QString &name)
             return &themeSpec;
     return nullptr;
 }
+
+} // namespace game

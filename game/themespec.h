@@ -16,6 +16,8 @@
 #include <array>
 #include <optional>
 
+namespace game {
+
 // An image control of the theme with its picture and place (twips).
 struct PlacedPicture
 {
@@ -103,3 +105,5 @@ struct ThemeSpec
 // Computer, Dschungel, Fisch, Horror, Smiley, in this order.
 const QList<ThemeSpec> &themeCatalogue();
 const ThemeSpec *findTheme(const QString &name);
+
+} // namespace game

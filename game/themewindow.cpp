@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace game {
+
 using namespace ui;
 
 namespace {
@@ -230,12 +232,12 @@ void ThemeWindow::connectHandlers()
     // Their intervals are set by the load step.
     for (int level = 1; level <= levelCount; ++level) {
         m_click.levelTimers[level - 1] = addTimer(QStringLiteral("Timer%1").arg(level), 0);
-        connect(m_click.levelTimer(level), &Timer::tick, this, [this, level] { levelTick(level); });
+        connect(m_click.levelTimer(level), &platform::Timer::tick, this, [this, level] { levelTick(level); });
     }
     m_catch.slide = addTimer(QStringLiteral("Timer5"), 0);
-    connect(m_catch.slide, &Timer::tick, this, &ThemeWindow::timer5Tick);
+    connect(m_catch.slide, &platform::Timer::tick, this, &ThemeWindow::timer5Tick);
     m_panel.previewTimer = addTimer(QStringLiteral("Timer6"), 0);
-    connect(m_panel.previewTimer, &Timer::tick, this, &ThemeWindow::timer6Tick);
+    connect(m_panel.previewTimer, &platform::Timer::tick, this, &ThemeWindow::timer6Tick);
 
     onClick(m_chooser.klicken, [this] { klickenLabelClick(); });
     onClick(m_chooser.fangen, [this] { fangenLabelClick(); });
@@ -270,7 +272,7 @@ void ThemeWindow::load()
     m_catch.start->setEnabled(false);
     m_catch.start->hide();
     setMenusEnabled(false);
-    for (Timer *timer : m_click.levelTimers)
+    for (platform::Timer *timer : m_click.levelTimers)
         timer->setEnabled(false);
     m_catch.slide->setEnabled(false);
     const DifficultyRow &starting = difficultyTable[startingDifficulty];
@@ -328,8 +330,8 @@ void ThemeWindow::fangenLabelClick()
 // Back to the very same main menu; this window is gone for good.
 void ThemeWindow::command2Click()
 {
-    Windows::open("Hauptmenü");
-    Windows::close(m_spec.name);
+    shell::Windows::open("Hauptmenü");
+    shell::Windows::close(m_spec.name);
 }
 
 // The close box does what the back button does, so no invisible game is left.
@@ -340,16 +342,18 @@ void ThemeWindow::frameClosed()
 
 void ThemeWindow::endeClick()
 {
-    Windows::close(m_spec.name);
-    Windows::open("Ende1");
+    shell::Windows::close(m_spec.name);
+    shell::Windows::open("Ende1");
 }
 
 void ThemeWindow::regelnClick()
 {
-    Windows::open("Regel");
+    shell::Windows::open("Regel");
 }
 
 void ThemeWindow::infosClick()
 {
-    Windows::open("info");
+    shell::Windows::open("info");
 }
+
+} // namespace game

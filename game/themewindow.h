@@ -20,13 +20,18 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace platform {
 class Timer;
+} // namespace platform
 
 namespace ui {
 class FrameBox;
 class ImageControl;
 class PictureBox;
 } // namespace ui
+
+namespace game {
 
 class ThemeWindow : public ui::FormWindow
 {
@@ -114,16 +119,16 @@ private:
     {
         QPushButton *start = nullptr; // Command1
         std::array<QLineEdit *, levelCount> tickCounters {}; // Text1, Text3, Text4, Text5
-        std::array<Timer *, levelCount> levelTimers {}; // Timer1 .. Timer4
+        std::array<platform::Timer *, levelCount> levelTimers {}; // Timer1 .. Timer4
         QLineEdit *tickCounter(int level) const { return tickCounters[level - 1]; }
-        Timer *levelTimer(int level) const { return levelTimers[level - 1]; }
+        platform::Timer *levelTimer(int level) const { return levelTimers[level - 1]; }
     } m_click;
 
     // The mode "Fangen": the slide.
     struct CatchMode
     {
         QPushButton *start = nullptr; // Command3
-        Timer *slide = nullptr; // Timer5
+        platform::Timer *slide = nullptr; // Timer5
     } m_catch;
 
     // The speed panel.
@@ -134,7 +139,7 @@ private:
         ui::ImageControl *preview = nullptr; // named by the theme
         std::array<QPushButton *, 5> buttons {}; // Command4 .. Command8: "Nr 1" .. "Nr 5"
         QPushButton *ok = nullptr; // Command9
-        Timer *previewTimer = nullptr; // Timer6
+        platform::Timer *previewTimer = nullptr; // Timer6
     } m_panel;
 
     // The menu items.
@@ -152,3 +157,5 @@ private:
         QAction *konfiguration = nullptr;
     } m_menu;
 };
+
+} // namespace game

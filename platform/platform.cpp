@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+namespace platform {
+
 void Timer::setEnabled(bool on)
 {
     if (on == m_enabled)
@@ -34,16 +36,18 @@ void Platform::message(QWidget *owner, const QString &text)
 }
 
 namespace {
-Platform *current = nullptr;
+Platform *installed = nullptr;
 }
 
-Platform &platform()
+Platform &current()
 {
-    Q_ASSERT(current);
-    return *current;
+    Q_ASSERT(installed);
+    return *installed;
 }
 
-void setPlatform(Platform *p)
+void setCurrent(Platform *p)
 {
-    current = p;
+    installed = p;
 }
+
+} // namespace platform

@@ -16,6 +16,8 @@
 
 class QWidget;
 
+namespace platform {
+
 // An interval timer of a window, in the manner of the window timers the game
 // was designed around: it ticks while it is enabled and has an interval above
 // zero. Setting the interval of a running timer restarts its period; enabling
@@ -89,5 +91,7 @@ private:
 };
 
 // The platform in force; set once by main() or by a test.
-Platform &platform();
-void setPlatform(Platform *p);
+Platform &current();
+void setCurrent(Platform *p);
+
+} // namespace platform

@@ -14,6 +14,8 @@
 
 #include <chrono>
 
+namespace platform {
+
 namespace {
 
 class QtTimer : public Timer
@@ -114,3 +116,5 @@ void QtPlatform::endProcess()
 {
     QCoreApplication::exit(0);
 }
+
+} // namespace platform

@@ -13,6 +13,9 @@
 
 class QMessageBox;
 class QWidget;
+
+namespace platform {
+
 class SoundPlayer;
 
 // The game's message box over `owner`: the text, one OK button, no icon, the
@@ -45,3 +48,5 @@ private:
     std::mt19937_64 m_random;
     std::unique_ptr<SoundPlayer> m_soundPlayer;
 };
+
+} // namespace platform

@@ -19,6 +19,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace platform {
+
 namespace {
 
 // Whether the sound server answers now, asked through libpulse, which Qt
@@ -207,9 +209,11 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT SoundPlayer *wuppdix_create_sound_player()
+} // namespace platform
+
+extern "C" Q_DECL_EXPORT platform::SoundPlayer *wuppdix_create_sound_player()
 {
-    return new SoundEffects;
+    return new platform::SoundEffects;
 }
 
-static_assert(std::is_same_v<decltype(&wuppdix_create_sound_player), SoundPlayerFactory>);
+static_assert(std::is_same_v<decltype(&wuppdix_create_sound_player), platform::SoundPlayerFactory>);

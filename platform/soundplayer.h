@@ -11,6 +11,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace platform {
+
 class SoundPlayer
 {
 public:
@@ -29,3 +31,5 @@ public:
 extern "C" {
 using SoundPlayerFactory = SoundPlayer *(*)();
 }
+
+} // namespace platform

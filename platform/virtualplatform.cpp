@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace platform {
+
 class VirtualTimer : public Timer
 {
 public:
@@ -163,3 +165,5 @@ void VirtualPlatform::endProcess()
     if (endCount++ == 0)
         endedAt = m_now;
 }
+
+} // namespace platform

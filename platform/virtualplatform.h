@@ -18,6 +18,8 @@
 #include <deque>
 #include <random>
 
+namespace platform {
+
 class VirtualTimer;
 
 class VirtualPlatform : public Platform
@@ -89,3 +91,5 @@ private:
     int m_reseeds = 0;
     std::deque<std::function<void()>> m_posted;
 };
+
+} // namespace platform

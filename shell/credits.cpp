@@ -9,6 +9,8 @@
 #include "shell/windows.h"
 #include "ui/controls.h"
 
+namespace shell {
+
 using namespace ui;
 
 namespace {
@@ -55,8 +57,8 @@ CreditsWindow::CreditsWindow()
     setBounds(m_label1, 120, 2520, 1935, 375);
     stack({ m_text2, m_text1, image3, image2, image1, m_label2, m_label1 });
 
-    connect(m_timer2, &Timer::tick, this, &CreditsWindow::timer2Tick);
-    connect(m_timer1, &Timer::tick, this, &CreditsWindow::timer1Tick);
+    connect(m_timer2, &platform::Timer::tick, this, &CreditsWindow::timer2Tick);
+    connect(m_timer1, &platform::Timer::tick, this, &CreditsWindow::timer1Tick);
 
     // The load step.
     m_label1->hide();
@@ -96,5 +98,7 @@ void CreditsWindow::timer1Tick()
         if (counterValue(m_text1) == count)
             moveUp(m_label2);
     if (counterValue(m_text1) == 17)
-        platform().endProcess();
+        platform::current().endProcess();
 }
+
+} // namespace shell

@@ -12,7 +12,12 @@
 
 class QLabel;
 class QLineEdit;
+
+namespace platform {
 class Timer;
+} // namespace platform
+
+namespace shell {
 
 class CreditsWindow : public ui::FormWindow
 {
@@ -31,8 +36,10 @@ protected:
 private:
     QLineEdit *m_text2;
     QLineEdit *m_text1;
-    Timer *m_timer2;
-    Timer *m_timer1;
+    platform::Timer *m_timer2;
+    platform::Timer *m_timer1;
     QLabel *m_label2;
     QLabel *m_label1;
 };
+
+} // namespace shell

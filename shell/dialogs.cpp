@@ -10,6 +10,8 @@
 
 #include <QKeyEvent>
 
+namespace shell {
+
 using namespace ui;
 
 namespace {
@@ -129,3 +131,5 @@ InfoDialog::InfoDialog()
     // the focus is; both are cmdOK.
     setOkButton(cmdOK, { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape });
 }
+
+} // namespace shell

@@ -14,6 +14,8 @@
 
 class QPushButton;
 
+namespace shell {
+
 // What the two dialogs share: the OK button that closes the dialog, the keys
 // that press it, and the keyboard the dialog takes when it opens.
 class OkDialog : public ui::FormWindow
@@ -48,3 +50,5 @@ class InfoDialog : public OkDialog
 public:
     InfoDialog();
 };
+
+} // namespace shell

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace shell {
+
 using namespace ui;
 
 MainMenu::MainMenu()
@@ -107,3 +109,5 @@ void MainMenu::endeClick()
     Windows::close(objectName());
     Windows::open("Ende1");
 }
+
+} // namespace shell

@@ -13,6 +13,8 @@ namespace ui {
 class SoundObject;
 } // namespace ui
 
+namespace shell {
+
 class MainMenu : public ui::FormWindow
 {
     Q_OBJECT
@@ -26,3 +28,5 @@ public:
 private:
     ui::SoundObject *m_sound;
 };
+
+} // namespace shell

@@ -13,6 +13,8 @@
 
 #include <QKeyEvent>
 
+namespace shell {
+
 using namespace ui;
 
 SplashWindow::SplashWindow()
@@ -39,7 +41,7 @@ SplashWindow::SplashWindow()
     setBounds(m_sound, 3720, 3240, 375, 375);
     stack({ m_text1, credit, m_start, m_images[3], m_images[2], m_sound, m_images[1], m_images[0] });
 
-    connect(m_timer1, &Timer::tick, this, &SplashWindow::timer1Tick);
+    connect(m_timer1, &platform::Timer::tick, this, &SplashWindow::timer1Tick);
     onClick(m_start, [this] { image5Click(); });
     clicks(m_start)->takeKeys();
 
@@ -93,3 +95,5 @@ void SplashWindow::image5Click()
     Windows::close(objectName());
     Windows::open("Hauptmenü");
 }
+
+} // namespace shell

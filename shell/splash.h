@@ -9,12 +9,17 @@
 #include "ui/formwindow.h"
 
 class QLineEdit;
+
+namespace platform {
 class Timer;
+} // namespace platform
 
 namespace ui {
 class ImageControl;
 class SoundObject;
 } // namespace ui
+
+namespace shell {
 
 class SplashWindow : public ui::FormWindow
 {
@@ -32,8 +37,10 @@ protected:
 
 private:
     QLineEdit *m_text1;
-    Timer *m_timer1;
+    platform::Timer *m_timer1;
     ui::SoundObject *m_sound;
     QList<ui::ImageControl *> m_images; // Image1 .. Image5
     ui::ImageControl *m_start; // Image5, the Start picture: the last of them
 };
+
+} // namespace shell

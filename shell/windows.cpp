@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QPointer>
 
+namespace shell {
+
 namespace {
 
 QHash<QString, Windows::Factory> &factories()
@@ -90,9 +92,9 @@ void Windows::close(const QString &name)
     w->dispose();
     closing().removeAll(nullptr);
     closing().append(w);
-    platform().post([] {
+    platform::current().post([] {
         if (live().isEmpty())
-            platform().endProcess();
+            platform::current().endProcess();
     });
 }
 
@@ -118,3 +120,5 @@ void Windows::destroyAll()
     for (const auto &w : windows)
         delete w.data();
 }
+
+} // namespace shell

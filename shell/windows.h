@@ -22,6 +22,8 @@ namespace ui {
 class FormWindow;
 }
 
+namespace shell {
+
 class Windows
 {
 public:
@@ -96,3 +98,5 @@ public:
     // last thing the program does, and the clean slate between tests.
     static void destroyAll();
 };
+
+} // namespace shell

@@ -23,25 +23,25 @@ class GameFixture
 public:
     GameFixture()
     {
-        setPlatform(&vp);
+        platform::setCurrent(&vp);
         app::registerWindows();
     }
     ~GameFixture()
     {
-        Windows::destroyAll();
+        shell::Windows::destroyAll();
         vp.settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     GameFixture(const GameFixture &) = delete;
     GameFixture &operator=(const GameFixture &) = delete;
 
-    VirtualPlatform vp;
+    platform::VirtualPlatform vp;
 
-    ui::FormWindow *window(const QString &name) const { return Windows::find(name); }
+    ui::FormWindow *window(const QString &name) const { return shell::Windows::find(name); }
 
     template <typename T = QWidget> T *control(const QString &window, const QString &name) const
     {
-        ui::FormWindow *w = Windows::find(window);
+        ui::FormWindow *w = shell::Windows::find(window);
         return w ? w->findChild<T *>(name) : nullptr;
     }
 

@@ -14,17 +14,17 @@ class ThemeGame : public GameFixture
 public:
     explicit ThemeGame(const QString &theme)
         : name(theme)
-        , themeSpec(*findTheme(theme))
-        , window(static_cast<ThemeWindow *>(Windows::open(theme)))
+        , themeSpec(*game::findTheme(theme))
+        , window(static_cast<game::ThemeWindow *>(shell::Windows::open(theme)))
     { }
 
     const QString name;
-    const ThemeSpec &themeSpec;
-    ThemeWindow *window;
+    const game::ThemeSpec &themeSpec;
+    game::ThemeWindow *window;
 
     QWidget *control(const QString &n) const { return GameFixture::control(name, n); }
     template <typename T> T *control(const QString &n) const { return GameFixture::control<T>(name, n); }
-    Timer *timer(int n) const { return control<Timer>(QString("Timer%1").arg(n)); }
+    platform::Timer *timer(int n) const { return control<platform::Timer>(QString("Timer%1").arg(n)); }
     QString text(const QString &n) const { return GameFixture::text(name, n); }
     bool shown(const QString &n) const { return GameFixture::shown(name, n); }
     bool click(const QString &n) { return GameFixture::click(name, n); }

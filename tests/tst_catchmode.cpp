@@ -37,7 +37,7 @@ void TestCatchMode::slideToTheLossLine()
     QVERIFY(g.vp.messages.isEmpty());
     int leftDuringBox = 0;
     bool slidingDuringBox = true;
-    g.vp.onMessage = [&](const VirtualPlatform::Message &) {
+    g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) {
         leftDuringBox = left(target);
         slidingDuringBox = g.timer(5)->isEnabled();
     };
@@ -100,7 +100,7 @@ void TestCatchMode::targetStandsStillDuringLevelUp()
     const QPoint clicked(left(target), top(target));
     bool markerShown = true, targetShown = false, sliding = true;
     QPoint during;
-    g.vp.onMessage = [&](const VirtualPlatform::Message &) {
+    g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) {
         markerShown = g.shown(g.themeSpec.hitMarker);
         targetShown = g.shown("Picture2");
         sliding = g.timer(5)->isEnabled();
@@ -124,7 +124,7 @@ void TestCatchMode::targetStandsStillDuringLevelUp()
 void TestCatchMode::slideAfterTheWin_data()
 {
     QTest::addColumn<QString>("theme");
-    for (const ThemeSpec &s : themeCatalogue())
+    for (const game::ThemeSpec &s : game::themeCatalogue())
         QTest::newRow(qPrintable(s.name)) << s.name;
 }
 

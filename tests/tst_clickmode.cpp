@@ -136,7 +136,7 @@ void TestClickMode::finishedLevelTicksNestedInsideLevelUp()
     g.advance(18000 - g.vp.now());
     QVERIFY(g.shown("Picture1"));
     QString labelDuringBox;
-    g.vp.onMessage = [&](const VirtualPlatform::Message &) { labelDuringBox = g.text("Label2"); };
+    g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) { labelDuringBox = g.text("Label2"); };
     g.vp.keepNextMessageOpen(2000);
     QVERIFY(g.click("Picture1"));
     // Timer1 reached count 22 inside the box, found ten hits, and stopped.
@@ -188,7 +188,7 @@ void TestClickMode::wholeGameToTheWin_data()
 {
     QTest::addColumn<QString>("theme");
     QTest::addColumn<bool>("klicken");
-    for (const ThemeSpec &s : themeCatalogue()) {
+    for (const game::ThemeSpec &s : game::themeCatalogue()) {
         QTest::newRow(qPrintable(s.name + " Klicken")) << s.name << true;
         QTest::newRow(qPrintable(s.name + " Fangen")) << s.name << false;
     }
@@ -207,7 +207,7 @@ void TestClickMode::wholeGameToTheWin()
             "Super du hast die 3. Level geschafft nun zur letzten Level",
             "Du bist der Champ du hast alle Level Geschafft" }));
     auto winDisplay = [&] {
-        for (const PlacedPicture &p : g.themeSpec.winPictures)
+        for (const game::PlacedPicture &p : g.themeSpec.winPictures)
             QVERIFY2(g.shown(p.control), qPrintable(p.control));
         if (g.themeSpec.winCaption) {
             QVERIFY(g.shown("Label1"));

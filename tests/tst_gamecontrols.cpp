@@ -37,7 +37,7 @@ void TestGameControls::difficulties_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QList<int>>("levels");
     QTest::addColumn<int>("slide");
-    for (const ThemeSpec &s : themeCatalogue()) {
+    for (const game::ThemeSpec &s : game::themeCatalogue()) {
         auto row = [&](const char *item, QSize size, QList<int> levels, int slide) {
             QTest::addRow("%s %s", qPrintable(s.name), item) << s.name << QString(item) << size << levels << slide;
         };
@@ -184,7 +184,7 @@ void TestGameControls::neuAfterTheWinKeepsTheDisplay()
 void TestGameControls::panelOpensOverThePlayfield_data()
 {
     QTest::addColumn<QString>("theme");
-    for (const ThemeSpec &s : themeCatalogue())
+    for (const game::ThemeSpec &s : game::themeCatalogue())
         QTest::newRow(qPrintable(s.name)) << s.name;
 }
 

@@ -59,7 +59,7 @@ bool showsFocusMark(QWidget *control)
 void TestKeyboard::splashToRunningGame()
 {
     GameFixture g;
-    Windows::open("Start");
+    shell::Windows::open("Start");
     g.advance(4000); // the Start picture shows
     QWidget *splash = g.window("Start");
     activate(splash);
@@ -68,7 +68,7 @@ void TestKeyboard::splashToRunningGame()
     QVERIFY(showsFocusMark(start));
     QTest::keyClick(start, Qt::Key_Return);
     g.vp.settle();
-    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
+    QCOMPARE(shell::Windows::existing(), QStringList { "Hauptmenü" });
 
     // The main menu: "&Level" by its access key, the first theme by Enter.
     QWidget *menu = g.window("Hauptmenü");
@@ -78,7 +78,7 @@ void TestKeyboard::splashToRunningGame()
     QVERIFY(popup);
     QTest::keyClick(popup, Qt::Key_Return);
     g.vp.settle();
-    auto *w = Windows::find<ThemeWindow>("Fisch");
+    auto *w = shell::Windows::find<game::ThemeWindow>("Fisch");
     QVERIFY(w && w->isVisible());
 
     // The theme window: Tab to "Klicken", Space, Tab to Start, Enter.
@@ -110,19 +110,19 @@ void TestKeyboard::splashTakesKeysWithoutTab()
 {
     QFETCH(int, key);
     GameFixture g;
-    Windows::open("Start");
+    shell::Windows::open("Start");
     QWidget *splash = g.window("Start");
     activate(splash);
     g.advance(3500); // the Start picture is not there yet
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : splash, Qt::Key(key));
     g.vp.settle();
-    QCOMPARE(Windows::existing(), QStringList { "Start" });
+    QCOMPARE(shell::Windows::existing(), QStringList { "Start" });
     g.advance(500);
     QVERIFY(g.control("Start", "Image5")->isVisible());
     QVERIFY(!showsFocusMark(g.control("Start", "Image5")));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : splash, Qt::Key(key));
     g.vp.settle();
-    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
+    QCOMPARE(shell::Windows::existing(), QStringList { "Hauptmenü" });
 }
 
 // The focus mark is a thin rectangle on the control's edge, not a panel
@@ -184,8 +184,8 @@ void TestKeyboard::strayKeysAfterStart()
 {
     QFETCH(bool, klicken);
     ThemeGame g("Fisch");
-    Windows::open("Hauptmenü");
-    Windows::hide("Hauptmenü");
+    shell::Windows::open("Hauptmenü");
+    shell::Windows::hide("Hauptmenü");
     activate(g.window);
     QVERIFY(g.click(klicken ? g.themeSpec.klickenLabel : "Label4"));
     QWidget *start = g.control(klicken ? "Command1" : "Command3");
@@ -200,8 +200,8 @@ void TestKeyboard::strayKeysAfterStart()
     }
     QVERIFY(g.window->isVisible());
     QCOMPARE(g.text("Label2"), "Level 1");
-    QCOMPARE(Windows::existing(), (QStringList { "Fisch", "Hauptmenü" }));
-    QVERIFY(!Windows::find("Hauptmenü")->isVisible());
+    QCOMPARE(shell::Windows::existing(), (QStringList { "Fisch", "Hauptmenü" }));
+    QVERIFY(!shell::Windows::find("Hauptmenü")->isVisible());
 
     // Tab: the first control of the focus chain that takes it.
     QWidget *first = g.window->nextInFocusChain();
@@ -223,13 +223,13 @@ void TestKeyboard::escClosesTheDialogs()
 {
     QFETCH(QString, dialog);
     GameFixture g;
-    Windows::open("Hauptmenü");
-    QWidget *w = Windows::open(dialog);
+    shell::Windows::open("Hauptmenü");
+    QWidget *w = shell::Windows::open(dialog);
     activate(w);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
     g.vp.settle();
-    QVERIFY(!Windows::find(dialog));
-    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
+    QVERIFY(!shell::Windows::find(dialog));
+    QCOMPARE(shell::Windows::existing(), QStringList { "Hauptmenü" });
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -27,13 +27,13 @@ private slots:
 
 void TestPlatform::ticksFireInDueOrder()
 {
-    VirtualPlatform vp;
+    platform::VirtualPlatform vp;
     QObject owner;
     QStringList log;
-    Timer *a = vp.createTimer(&owner, "A");
-    Timer *b = vp.createTimer(&owner, "B");
-    connect(a, &Timer::tick, [&] { log << QString("A%1").arg(vp.now()); });
-    connect(b, &Timer::tick, [&] { log << QString("B%1").arg(vp.now()); });
+    platform::Timer *a = vp.createTimer(&owner, "A");
+    platform::Timer *b = vp.createTimer(&owner, "B");
+    connect(a, &platform::Timer::tick, [&] { log << QString("A%1").arg(vp.now()); });
+    connect(b, &platform::Timer::tick, [&] { log << QString("B%1").arg(vp.now()); });
     a->setInterval(300);
     b->setInterval(200);
     a->setEnabled(true);
@@ -45,11 +45,11 @@ void TestPlatform::ticksFireInDueOrder()
 
 void TestPlatform::intervalRestartsPeriodAndEnableKeepsIt()
 {
-    VirtualPlatform vp;
+    platform::VirtualPlatform vp;
     QObject owner;
     QList<qint64> ticks;
-    Timer *t = vp.createTimer(&owner, "T");
-    connect(t, &Timer::tick, [&] { ticks << vp.now(); });
+    platform::Timer *t = vp.createTimer(&owner, "T");
+    connect(t, &platform::Timer::tick, [&] { ticks << vp.now(); });
     t->setInterval(0);
     t->setEnabled(true);
     vp.advance(100);
@@ -65,19 +65,19 @@ void TestPlatform::intervalRestartsPeriodAndEnableKeepsIt()
 
 void TestPlatform::timersTickNestedInsideOpenMessage()
 {
-    VirtualPlatform vp;
+    platform::VirtualPlatform vp;
     QObject owner;
-    Timer *opener = vp.createTimer(&owner, "Opener");
-    Timer *other = vp.createTimer(&owner, "Other");
+    platform::Timer *opener = vp.createTimer(&owner, "Opener");
+    platform::Timer *other = vp.createTimer(&owner, "Other");
     QStringList log;
     int depthSeen = -1;
-    connect(opener, &Timer::tick, [&] {
+    connect(opener, &platform::Timer::tick, [&] {
         log << QString("open%1").arg(vp.now());
         vp.keepNextMessageOpen(250);
         vp.message(nullptr, "box");
         log << QString("closed%1").arg(vp.now());
     });
-    connect(other, &Timer::tick, [&] {
+    connect(other, &platform::Timer::tick, [&] {
         log << QString("other%1").arg(vp.now());
         depthSeen = vp.openMessages();
     });
@@ -101,11 +101,11 @@ void TestPlatform::timersTickNestedInsideOpenMessage()
 
 void TestPlatform::killedTimerNeverTicks()
 {
-    VirtualPlatform vp;
+    platform::VirtualPlatform vp;
     QObject owner;
     int ticks = 0;
-    Timer *t = vp.createTimer(&owner, "T");
-    connect(t, &Timer::tick, [&] { ++ticks; });
+    platform::Timer *t = vp.createTimer(&owner, "T");
+    connect(t, &platform::Timer::tick, [&] { ++ticks; });
     t->setInterval(10);
     t->setEnabled(true);
     t->kill();
@@ -117,7 +117,7 @@ void TestPlatform::killedTimerNeverTicks()
 
 void TestPlatform::drawsAreScriptedThenUniform()
 {
-    VirtualPlatform vp;
+    platform::VirtualPlatform vp;
     vp.scriptDraws({ 0.0, 0.999 });
     QCOMPARE(vp.draw(), 0.0);
     QCOMPARE(vp.draw(), 0.999);
@@ -125,7 +125,7 @@ void TestPlatform::drawsAreScriptedThenUniform()
         const double d = vp.draw();
         QVERIFY(d >= 0.0 && d < 1.0);
     }
-    QtPlatform qt;
+    platform::QtPlatform qt;
     for (int i = 0; i < 1000; ++i) {
         qt.reseed();
         const double d = qt.draw();
@@ -135,11 +135,11 @@ void TestPlatform::drawsAreScriptedThenUniform()
 
 void TestPlatform::realTimerTicksDuringRealMessageBox()
 {
-    QtPlatform qt;
+    platform::QtPlatform qt;
     QObject owner;
-    Timer *t = qt.createTimer(&owner, "T");
+    platform::Timer *t = qt.createTimer(&owner, "T");
     int ticks = 0;
-    connect(t, &Timer::tick, [&] { ++ticks; });
+    connect(t, &platform::Timer::tick, [&] { ++ticks; });
     t->setInterval(10);
     t->setEnabled(true);
     // Close the box from outside once the timer has ticked a few times.

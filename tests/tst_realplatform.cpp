@@ -86,9 +86,9 @@ QAccessibleInterface *menuItem(QAccessibleInterface *parent, const QString &name
 // What a player could see change in the open windows.
 QStringList state()
 {
-    QStringList s = Windows::existing();
-    for (const QString &name : Windows::existing()) {
-        FormWindow *w = Windows::find(name);
+    QStringList s = shell::Windows::existing();
+    for (const QString &name : shell::Windows::existing()) {
+        FormWindow *w = shell::Windows::find(name);
         s << QStringLiteral("%1 %2").arg(name).arg(w->isVisible());
         for (QWidget *c : w->client()->findChildren<QWidget *>())
             s << QStringLiteral("%1 %2%3").arg(c->objectName()).arg(c->isHidden()).arg(c->isEnabled());
@@ -190,32 +190,32 @@ private slots:
     void layoutInTwips();
 
 private:
-    ThemeWindow *launch(const QString &theme);
-    std::unique_ptr<QtPlatform> m_qt;
+    game::ThemeWindow *launch(const QString &theme);
+    std::unique_ptr<platform::QtPlatform> m_qt;
     QTemporaryDir m_scratch;
 };
 
 void TestRealPlatform::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    m_qt = std::make_unique<QtPlatform>();
+    m_qt = std::make_unique<platform::QtPlatform>();
     QVERIFY(app::loadSounds(*m_qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
     QVERIFY(m_qt->hasSoundPlayer());
-    setPlatform(m_qt.get());
+    platform::setCurrent(m_qt.get());
     app::registerWindows();
 }
 
 void TestRealPlatform::cleanup()
 {
-    Windows::destroyAll();
+    shell::Windows::destroyAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-ThemeWindow *TestRealPlatform::launch(const QString &theme)
+game::ThemeWindow *TestRealPlatform::launch(const QString &theme)
 {
-    auto *menu = static_cast<MainMenu *>(Windows::open(QStringLiteral("Hauptmenü")));
+    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open(QStringLiteral("Hauptmenü")));
     menu->launchTheme(theme);
-    return Windows::find<ThemeWindow>(theme);
+    return shell::Windows::find<game::ThemeWindow>(theme);
 }
 
 void TestRealPlatform::closeBoxDuringALevel_data()
@@ -231,9 +231,9 @@ void TestRealPlatform::closeBoxDuringALevel()
     QFETCH(QString, theme);
     QFETCH(bool, klicken);
     BoxWatch boxes;
-    QPointer<ThemeWindow> w = launch(theme);
+    QPointer<game::ThemeWindow> w = launch(theme);
     QVERIFY(w);
-    const ThemeSpec &themeSpec = w->themeSpec();
+    const game::ThemeSpec &themeSpec = w->themeSpec();
     leftClick(w->findChild<QWidget *>(klicken ? themeSpec.klickenLabel : QStringLiteral("Label4")));
     w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
     leftClick(w->findChild<QWidget *>(klicken ? QStringLiteral("Command1") : QStringLiteral("Command3")));
@@ -241,24 +241,24 @@ void TestRealPlatform::closeBoxDuringALevel()
     QTRY_VERIFY(target->isVisible()); // the level runs
 
     pressCloseBox(w);
-    QCOMPARE(Windows::existing(), QStringList { QStringLiteral("Hauptmenü") });
-    QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
+    QCOMPARE(shell::Windows::existing(), QStringList { QStringLiteral("Hauptmenü") });
+    QVERIFY(shell::Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
     QTRY_VERIFY(w.isNull());
     // Long enough for the loss of either mode: a timer left behind would
     // tick into a destroyed window or bring up the loss message.
     QTest::qWait(1500);
     QVERIFY(boxes.texts.isEmpty());
-    QCOMPARE(Windows::existing(), QStringList { QStringLiteral("Hauptmenü") });
+    QCOMPARE(shell::Windows::existing(), QStringList { QStringLiteral("Hauptmenü") });
 }
 
 void TestRealPlatform::closeBoxUnderAMessageBox()
 {
-    QPointer<ThemeWindow> w = launch(QStringLiteral("Computer"));
+    QPointer<game::ThemeWindow> w = launch(QStringLiteral("Computer"));
     bool stillThere = false;
     BoxWatch boxes([&](QMessageBox *) {
         pressCloseBox(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        stillThere = !w.isNull() && w->isVisible() && Windows::find(QStringLiteral("Computer")) == w;
+        stillThere = !w.isNull() && w->isVisible() && shell::Windows::find(QStringLiteral("Computer")) == w;
     });
     leftClick(w->findChild<QWidget *>(QStringLiteral("Label4")));
     w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
@@ -273,7 +273,7 @@ void TestRealPlatform::closeBoxUnderAMessageBox()
     // Afterwards the close box works as ever.
     pressCloseBox(w);
     QTRY_VERIFY(w.isNull());
-    QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
+    QVERIFY(shell::Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
     QTest::qWait(300);
     QCOMPARE(boxes.texts.size(), 1);
 }
@@ -283,7 +283,7 @@ void TestRealPlatform::accessiblePressUnderAMessageBox()
     // The loss message of the slide is open; a screen reader presses the
     // back button behind it, then every other control and menu item. The
     // box takes all input while it is open: nothing reaches the window.
-    QPointer<ThemeWindow> w = launch(QStringLiteral("Computer"));
+    QPointer<game::ThemeWindow> w = launch(QStringLiteral("Computer"));
     QStringList before;
     QStringList during;
     bool boxStayed = false;
@@ -314,11 +314,11 @@ void TestRealPlatform::accessiblePressUnderAMessageBox()
     // The box closed by its OK, the handler that opened it ends the game.
     QVERIFY(w);
     QTRY_VERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture2"))->isVisible());
-    QCOMPARE(Windows::existing(), (QStringList { QStringLiteral("Computer"), QStringLiteral("Hauptmenü") }));
+    QCOMPARE(shell::Windows::existing(), (QStringList { QStringLiteral("Computer"), QStringLiteral("Hauptmenü") }));
     // And the window takes input again.
     accessiblePress(QAccessible::queryAccessibleInterface(w->findChild<QWidget *>(QStringLiteral("Command2"))));
     QTRY_VERIFY(w.isNull());
-    QVERIFY(Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
+    QVERIFY(shell::Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
 }
 
 void TestRealPlatform::messageTextCentred()
@@ -328,7 +328,7 @@ void TestRealPlatform::messageTextCentred()
     // the small screen of the tests wraps, ragged on the right as any
     // paragraph: this one fits.)
     const QString text = QStringLiteral("Super du hast die 1. Level geschafft nun zu Level 2");
-    QPointer<ThemeWindow> w = launch(QStringLiteral("Fisch"));
+    QPointer<game::ThemeWindow> w = launch(QStringLiteral("Fisch"));
     int left = -1, right = -1;
     BoxWatch boxes([&](QMessageBox *box) {
         auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -349,15 +349,15 @@ void TestRealPlatform::noAudioDevice()
         QSKIP("this machine has an audio device; CTest runs this test without one");
     // The splash plays its sound four times on its 400 ms clock; the clock
     // keeps its pace and the window its build-up, silently.
-    Windows::open(QStringLiteral("Start"));
-    auto *counter = Windows::find(QStringLiteral("Start"))->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    shell::Windows::open(QStringLiteral("Start"));
+    auto *counter = shell::Windows::find(QStringLiteral("Start"))->findChild<QLineEdit *>(QStringLiteral("Text1"));
     QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QStringLiteral("10"), 10000);
-    QVERIFY(Windows::find(QStringLiteral("Start"))->findChild<QWidget *>(QStringLiteral("Image5"))->isVisible());
+    QVERIFY(shell::Windows::find(QStringLiteral("Start"))->findChild<QWidget *>(QStringLiteral("Image5"))->isVisible());
     // A theme launch plays the menu sound; many sounds in a row hold up
     // nothing.
     QVERIFY(launch(QStringLiteral("Horror")));
     for (int i = 0; i < 50; ++i)
-        platform().playSound(i % 2 ? QStringLiteral("splashSound") : QStringLiteral("launchSound"));
+        platform::current().playSound(i % 2 ? QStringLiteral("splashSound") : QStringLiteral("launchSound"));
     bool eventLoopRuns = false;
     QTimer::singleShot(0, this, [&] { eventLoopRuns = true; });
     QTRY_VERIFY(eventLoopRuns);
@@ -369,7 +369,7 @@ void TestRealPlatform::noSoundServerSaidOnce()
     // none of Qt Multimedia's warnings reach the error output, however
     // often it plays.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-    QtPlatform silent;
+    platform::QtPlatform silent;
     ErrorOutput errors;
     QVERIFY(app::loadSounds(silent, sounds, WUPPDIX_SOUND_MODULE_FILE));
     for (int i = 0; i < 20; ++i)
@@ -395,7 +395,7 @@ void TestRealPlatform::soundComesBack()
     const QByteArray server = "unix:" + socket.toLocal8Bit();
     qputenv("PULSE_SERVER", server);
 
-    QtPlatform qt;
+    platform::QtPlatform qt;
     ErrorOutput errors;
     QVERIFY(app::loadSounds(qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
     qt.playSound(sounds.first().toString()); // no server yet: silent
@@ -451,7 +451,7 @@ void TestRealPlatform::brokenSoundModule()
     QFETCH(QString, module);
     QFETCH(QString, reason);
     // The game stays silent and says why, once, however often it plays.
-    QtPlatform silent;
+    platform::QtPlatform silent;
     ErrorOutput errors;
     QVERIFY(!app::loadSounds(silent, sounds, qPrintable(module)));
     QVERIFY(!silent.hasSoundPlayer());
@@ -471,7 +471,7 @@ void TestRealPlatform::layoutInTwips_data()
     QTest::addColumn<QString>("window");
     QStringList windows { QStringLiteral("Start"), QStringLiteral("Hauptmenü"), QStringLiteral("Regel"),
         QStringLiteral("info"), QStringLiteral("Ende1") };
-    for (const ThemeSpec &s : themeCatalogue())
+    for (const game::ThemeSpec &s : game::themeCatalogue())
         windows << s.name;
     for (const QString &w : windows)
         QTest::newRow(qPrintable(w)) << w;
@@ -486,7 +486,7 @@ void TestRealPlatform::layoutInTwips()
         = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     const QString font = qEnvironmentVariableIsSet("WUPPDIX_EXPECT_FONT") ? qEnvironmentVariable("WUPPDIX_EXPECT_FONT")
                                                                           : QStringLiteral("Liberation Sans");
-    FormWindow *w = Windows::open(window);
+    FormWindow *w = shell::Windows::open(window);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(w->devicePixelRatio(), scale);
     QCOMPARE(QFontInfo(arial(14.25)).family(), font);

@@ -54,7 +54,7 @@ const QString menu = QStringLiteral("Hauptmenü");
 // The name of a window's "Infos" item: Computer spells it "infos".
 QString infosItem(const QString &window)
 {
-    if (auto *theme = Windows::find<ThemeWindow>(window))
+    if (auto *theme = shell::Windows::find<game::ThemeWindow>(window))
         return theme->themeSpec().infosItem;
     return QStringLiteral("Infos");
 }
@@ -91,7 +91,7 @@ template <std::size_t size> struct Literal
 template <Literal name>
 concept windowName = requires
 {
-    typename std::integral_constant<bool, (Windows::Name(name.text), true)>;
+    typename std::integral_constant<bool, (shell::Windows::Name(name.text), true)>;
 };
 
 static_assert(windowName<"Hauptmenü"> && windowName<"info"> && windowName<"Smiley">);
@@ -163,7 +163,7 @@ void TestShell::creditsTimeline()
     QFETCH(QString, picture);
     QFETCH(bool, byButton);
     GameFixture f;
-    Windows::open(menu);
+    shell::Windows::open(menu);
     const QString origin = theme.isEmpty() ? menu : theme;
     if (!theme.isEmpty())
         QVERIFY(f.click(menu, picture));
@@ -180,8 +180,8 @@ void TestShell::creditsTimeline()
     const QString e = QStringLiteral("Ende1");
     auto *label1 = f.control<QLabel>(e, QStringLiteral("Label1"));
     auto *label2 = f.control<QLabel>(e, QStringLiteral("Label2"));
-    auto *timer1 = f.control<Timer>(e, QStringLiteral("Timer1"));
-    auto *timer2 = f.control<Timer>(e, QStringLiteral("Timer2"));
+    auto *timer1 = f.control<platform::Timer>(e, QStringLiteral("Timer1"));
+    auto *timer2 = f.control<platform::Timer>(e, QStringLiteral("Timer2"));
     for (int tick = 0; tick <= 22; ++tick) {
         if (tick > 0)
             f.advance(100);
@@ -219,7 +219,7 @@ void TestShell::creditsTimeline()
 void TestShell::creditsIgnoreThePlayer()
 {
     GameFixture f;
-    Windows::open(menu);
+    shell::Windows::open(menu);
     QVERIFY(f.click(menu, QStringLiteral("Command1")));
     const qint64 t0 = f.vp.now();
     f.advance(1000);
@@ -271,7 +271,7 @@ void TestShell::dialogsAreSingleAndFresh()
     QFETCH(QString, okButton);
     QFETCH(bool, byCloseBox);
     GameFixture f;
-    Windows::open(menu);
+    shell::Windows::open(menu);
     QVERIFY(f.choose(menu, item));
     QPointer<ui::FormWindow> first = f.window(dialog);
     QVERIFY(first && first->isVisible());
@@ -330,7 +330,7 @@ void TestShell::infoClosesOnEnterAndEsc()
     QFETCH(bool, toButton);
     QFETCH(bool, closes);
     GameFixture f;
-    Windows::open(menu);
+    shell::Windows::open(menu);
     QVERIFY(f.choose(menu, QStringLiteral("Infos")));
     ui::FormWindow *info = f.window(QStringLiteral("info"));
     QWidget *target = toButton ? info->focusWidget() : static_cast<QWidget *>(info);
@@ -347,7 +347,7 @@ void TestShell::infoClosesOnEnterAndEsc()
 void TestShell::dialogsOutliveTheirOpener()
 {
     GameFixture f;
-    Windows::open(menu);
+    shell::Windows::open(menu);
     QVERIFY(f.click(menu, QStringLiteral("Image3"))); // Computer
     const QString computer = QStringLiteral("Computer");
     QVERIFY(f.choose(computer, QStringLiteral("Regeln")));
@@ -356,7 +356,7 @@ void TestShell::dialogsOutliveTheirOpener()
     QPointer<ui::FormWindow> info = f.window(QStringLiteral("info"));
     QVERIFY(regel && info);
 
-    QVERIFY(f.click(computer, Windows::find<ThemeWindow>(computer)->themeSpec().klickenLabel));
+    QVERIFY(f.click(computer, shell::Windows::find<game::ThemeWindow>(computer)->themeSpec().klickenLabel));
     QVERIFY(f.click(computer, QStringLiteral("Command2")));
     QVERIFY(!f.window(computer));
     QVERIFY(f.window(menu)->isVisible());
@@ -394,7 +394,7 @@ void TestShell::closingMenuThroughFrame()
     QFETCH(QString, item);
     QFETCH(QString, okButton);
     GameFixture f;
-    Windows::open(menu);
+    shell::Windows::open(menu);
     if (!dialog.isEmpty())
         QVERIFY(f.choose(menu, item));
     f.advance(500);
@@ -484,12 +484,12 @@ void TestShell::labelsShowTheirWholeText()
     if (family != QStringLiteral("Arial") && family != QStringLiteral("Liberation Sans"))
         QSKIP("Arial resolves to a font of other metrics");
     GameFixture f;
-    Windows::open(menu);
+    shell::Windows::open(menu);
     if (window == QStringLiteral("Ende1")) {
         QVERIFY(f.click(menu, QStringLiteral("Command1")));
         f.advance(2100); // the credit line at rest
     } else {
-        Windows::open(window);
+        shell::Windows::open(window);
     }
     auto *label = f.control<QLabel>(window, name);
     QVERIFY(label);
@@ -544,7 +544,7 @@ void TestShell::windowFrames()
     QFETCH(QSize, clientPixels);
     QFETCH(QColor, back);
     GameFixture f;
-    ui::FormWindow *w = Windows::open(window);
+    ui::FormWindow *w = shell::Windows::open(window);
     const Qt::WindowFlags flags = w->windowFlags();
     QCOMPARE(w->windowTitle(), caption);
     QCOMPARE(w->windowIcon().isNull(), !framed);
@@ -564,13 +564,13 @@ void TestShell::windowFrames()
 void TestShell::closingSplashThroughFrame()
 {
     GameFixture f;
-    ui::FormWindow *splash = Windows::open(QStringLiteral("Start"));
+    ui::FormWindow *splash = shell::Windows::open(QStringLiteral("Start"));
     QVERIFY(splash->windowType() != Qt::SplashScreen);
     QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
     f.advance(1000);
     splash->close();
     f.vp.settle();
-    QVERIFY(Windows::existing().isEmpty());
+    QVERIFY(shell::Windows::existing().isEmpty());
     QCOMPARE(f.vp.endCount, 1);
     QCOMPARE(f.vp.endedAt, f.vp.now());
 }
@@ -606,17 +606,17 @@ void TestShell::windowsOpenUnderTheirNames()
 {
     GameFixture f;
     QStringList names { "Start", "Hauptmenü", "Ende1", "Regel", "info" };
-    for (const ThemeSpec &s : themeCatalogue())
+    for (const game::ThemeSpec &s : game::themeCatalogue())
         names << s.name;
     for (const QString &name : std::as_const(names)) {
-        const std::optional<Windows::Name> known = Windows::Name::find(name);
+        const std::optional<shell::Windows::Name> known = shell::Windows::Name::find(name);
         QVERIFY2(known, qPrintable(name));
         QCOMPARE(known->toString(), name);
-        QCOMPARE(Windows::open(*known)->objectName(), name);
+        QCOMPARE(shell::Windows::open(*known)->objectName(), name);
     }
-    QCOMPARE(Windows::existing().size(), names.size());
+    QCOMPARE(shell::Windows::existing().size(), names.size());
     for (const char *unknown : { "Hauptmenu", "hauptmenü", "Ende", "Info", "Fisch ", "" })
-        QVERIFY2(!Windows::Name::find(QString::fromUtf8(unknown)), unknown);
+        QVERIFY2(!shell::Windows::Name::find(QString::fromUtf8(unknown)), unknown);
 }
 
 QTEST_MAIN(TestShell)

@@ -75,13 +75,13 @@ void TestSoak::cleanupTestCase()
 void TestSoak::thousandVisits()
 {
     GameFixture g;
-    auto *menu = static_cast<MainMenu *>(Windows::open(QStringLiteral("Hauptmenü")));
-    const QList<ThemeSpec> &themes = themeCatalogue();
+    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open(QStringLiteral("Hauptmenü")));
+    const QList<game::ThemeSpec> &themes = game::themeCatalogue();
 
     // One visit: a mode, Start, a few seconds of play with some hits, now and
     // then the speed panel, a difficulty or a dialog, and away again.
     auto visit = [&](int i) {
-        const ThemeSpec &themeSpec = themes[i % themes.size()];
+        const game::ThemeSpec &themeSpec = themes[i % themes.size()];
         const QString name = themeSpec.name;
         menu->launchTheme(name);
         const bool klicken = (i / 5) % 2 == 0;
@@ -107,13 +107,13 @@ void TestSoak::thousandVisits()
         if (i % 2 == 0)
             QVERIFY(g.click(name, QStringLiteral("Command2")));
         else
-            Windows::find(name)->close();
+            shell::Windows::find(name)->close();
         g.vp.settle();
         for (const char *dialog : { "Regel", "info" })
-            if (Windows::find(QString::fromLatin1(dialog)))
-                Windows::find(QString::fromLatin1(dialog))->close();
+            if (shell::Windows::find(QString::fromLatin1(dialog)))
+                shell::Windows::find(QString::fromLatin1(dialog))->close();
         g.vp.settle();
-        QVERIFY(!Windows::find(name));
+        QVERIFY(!shell::Windows::find(name));
         QVERIFY(menu->isVisible());
         // What the program's event loop does between the player's actions:
         // deliver what the window system and Qt queued (exposures, repaints,

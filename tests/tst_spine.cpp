@@ -60,7 +60,7 @@ protected:
 void TestSpine::splashBuildsUpOnItsClock()
 {
     GameFixture g;
-    Windows::open("Start");
+    shell::Windows::open("Start");
     const QStringList images { "Image1", "Image2", "Image3", "Image4", "Image5" };
     auto shownImages = [&] {
         QStringList s;
@@ -96,11 +96,11 @@ void TestSpine::splashBuildsUpOnItsClock()
         QCOMPARE(g.vp.sounds[i].at, times[i]);
     }
     // The clock has stopped; the splash waits for the click without limit.
-    QVERIFY(!g.control<Timer>("Start", "Timer1")->isEnabled());
+    QVERIFY(!g.control<platform::Timer>("Start", "Timer1")->isEnabled());
     g.advance(60000);
     QCOMPARE(g.text("Start", "Text1"), QString("10"));
     QVERIFY(g.click("Start", "Image5"));
-    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
+    QCOMPARE(shell::Windows::existing(), QStringList { "Hauptmenü" });
     QVERIFY(g.window("Hauptmenü")->isVisible());
     QVERIFY(!g.vp.ended());
 }
@@ -108,13 +108,13 @@ void TestSpine::splashBuildsUpOnItsClock()
 void TestSpine::leavingTheSplashStopsItsClock()
 {
     GameFixture g;
-    Windows::open("Start");
+    shell::Windows::open("Start");
     QVERIFY(!g.click("Start", "Image5")); // hidden until tick 9
     g.advance(3700);
     QVERIFY(g.click("Start", "Image5"));
     g.advance(5000);
     QCOMPARE(g.vp.sounds.size(), 4);
-    QVERIFY(!Windows::find("Start"));
+    QVERIFY(!shell::Windows::find("Start"));
     QVERIFY(!g.vp.ended());
 }
 
@@ -138,22 +138,22 @@ void TestSpine::themeCommands()
     QFETCH(bool, isMenuItem);
     QFETCH(QString, theme);
     GameFixture g;
-    Windows::open("Hauptmenü");
+    shell::Windows::open("Hauptmenü");
     QVERIFY(isMenuItem ? g.choose("Hauptmenü", command) : g.click("Hauptmenü", command));
     QCOMPARE(g.vp.sounds.size(), 1);
     QCOMPARE(g.vp.sounds[0].name, QString("launchSound"));
     QStringList existing { "Hauptmenü", theme };
     existing.sort(); // the registry lists windows by name
-    QCOMPARE(Windows::existing(), existing);
+    QCOMPARE(shell::Windows::existing(), existing);
     QVERIFY(g.window(theme)->isVisible());
     QVERIFY(!g.window("Hauptmenü")->isVisible());
-    QCOMPARE(Windows::find<ThemeWindow>(theme)->themeSpec().name, theme);
+    QCOMPARE(shell::Windows::find<game::ThemeWindow>(theme)->themeSpec().name, theme);
 }
 
 void TestSpine::secondVisitStartsFresh()
 {
     GameFixture g;
-    auto *menu = static_cast<MainMenu *>(Windows::open("Hauptmenü"));
+    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open("Hauptmenü"));
     menu->launchTheme("Horror");
     QVERIFY(g.click("Horror", "Label4")); // Fangen
     QVERIFY(g.choose("Horror", "Unmöglich"));
@@ -163,13 +163,13 @@ void TestSpine::secondVisitStartsFresh()
     QVERIFY(!g.item("Horror", "Unmöglich")->isChecked());
     QVERIFY(g.item("Horror", "Klicken")->isChecked());
     QVERIFY(g.shown("Horror", "Frame2"));
-    QCOMPARE(g.control<Timer>("Horror", "Timer5")->interval(), 15);
+    QCOMPARE(g.control<platform::Timer>("Horror", "Timer5")->interval(), 15);
 }
 
 void TestSpine::startState_data()
 {
     QTest::addColumn<QString>("theme");
-    for (const ThemeSpec &s : themeCatalogue())
+    for (const game::ThemeSpec &s : game::themeCatalogue())
         QTest::newRow(qPrintable(s.name)) << s.name;
 }
 
@@ -177,9 +177,9 @@ void TestSpine::startState()
 {
     QFETCH(QString, theme);
     GameFixture g;
-    Windows::open(theme);
-    const ThemeSpec &s = *findTheme(theme);
-    auto *w = Windows::find<ThemeWindow>(theme);
+    shell::Windows::open(theme);
+    const game::ThemeSpec &s = *game::findTheme(theme);
+    auto *w = shell::Windows::find<game::ThemeWindow>(theme);
     QCOMPARE(w->windowTitle(), QString("Wuppdix"));
     QCOMPARE(w->client()->size(), QSize(452, px(s.clientHeight)));
 
@@ -195,12 +195,12 @@ void TestSpine::startState()
     // What is shown and what is not.
     QStringList shown { "Label3", "Label2", "Frame1", "Text2", "Image1", "Frame2", s.klickenLabel, "Label4", "Label5",
         "Command1", "Command2", "Line1" };
-    for (const PlacedPicture &p : s.chooserPictures)
+    for (const game::PlacedPicture &p : s.chooserPictures)
         shown << p.control;
     for (const QString &name : shown)
         QVERIFY2(g.shown(theme, name), qPrintable(name));
     QStringList hidden { "Picture1", "Picture2", s.hitMarker, "Command3", "Frame3" };
-    for (const PlacedPicture &p : s.winPictures)
+    for (const game::PlacedPicture &p : s.winPictures)
         hidden << p.control;
     if (s.winCaption)
         hidden << "Label1";
@@ -239,7 +239,7 @@ void TestSpine::startState()
         QVERIFY(!g.item(theme, item)->isChecked());
     const int intervals[] = { 900, 700, 600, 500, 15, 0 };
     for (int i = 0; i < 6; ++i) {
-        Timer *t = g.control<Timer>(theme, QString("Timer%1").arg(i + 1));
+        platform::Timer *t = g.control<platform::Timer>(theme, QString("Timer%1").arg(i + 1));
         QVERIFY(!t->isRunning());
         QCOMPARE(t->interval(), intervals[i]);
     }
@@ -251,7 +251,7 @@ void TestSpine::chooser_data()
 {
     QTest::addColumn<QString>("theme");
     QTest::addColumn<bool>("klicken");
-    for (const ThemeSpec &s : themeCatalogue()) {
+    for (const game::ThemeSpec &s : game::themeCatalogue()) {
         QTest::newRow(qPrintable(s.name + " Klicken")) << s.name << true;
         QTest::newRow(qPrintable(s.name + " Fangen")) << s.name << false;
     }
@@ -262,8 +262,8 @@ void TestSpine::chooser()
     QFETCH(QString, theme);
     QFETCH(bool, klicken);
     GameFixture g;
-    Windows::open(theme);
-    QVERIFY(g.click(theme, klicken ? findTheme(theme)->klickenLabel : "Label4"));
+    shell::Windows::open(theme);
+    QVERIFY(g.click(theme, klicken ? game::findTheme(theme)->klickenLabel : "Label4"));
     QVERIFY(!g.shown(theme, "Frame2"));
     QCOMPARE(g.item(theme, "Klicken")->isChecked(), klicken);
     QCOMPARE(g.item(theme, "Fangen")->isChecked(), !klicken);
@@ -279,32 +279,32 @@ void TestSpine::chooser()
 void TestSpine::backButtonShowsTheSameMainMenu()
 {
     GameFixture g;
-    Windows::open("Start");
+    shell::Windows::open("Start");
     g.advance(3600);
     QVERIFY(g.click("Start", "Image5"));
-    auto *menu = Windows::find("Hauptmenü");
+    auto *menu = shell::Windows::find("Hauptmenü");
     menu->move(10, 20);
     QVERIFY(g.click("Hauptmenü", "Image3"));
     QVERIFY(!g.click("Computer", "Command2")); // disabled before a mode is chosen
     QVERIFY(g.click("Computer", "Label1"));
     QVERIFY(g.click("Computer", "Command2"));
-    QCOMPARE(Windows::find("Hauptmenü"), menu);
+    QCOMPARE(shell::Windows::find("Hauptmenü"), menu);
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->pos(), QPoint(10, 20));
-    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
+    QCOMPARE(shell::Windows::existing(), QStringList { "Hauptmenü" });
     QVERIFY(!g.vp.ended());
 }
 
 void TestSpine::closeBoxOfThemeWindowActsAsBack()
 {
     GameFixture g;
-    static_cast<MainMenu *>(Windows::open("Hauptmenü"))->launchTheme("Fisch");
+    static_cast<shell::MainMenu *>(shell::Windows::open("Hauptmenü"))->launchTheme("Fisch");
     QVERIFY(g.click("Fisch", "Label7"));
     QVERIFY(g.click("Fisch", "Command1"));
-    Windows::find("Fisch")->close();
+    shell::Windows::find("Fisch")->close();
     g.vp.settle();
-    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
-    QVERIFY(Windows::find("Hauptmenü")->isVisible());
+    QCOMPARE(shell::Windows::existing(), QStringList { "Hauptmenü" });
+    QVERIFY(shell::Windows::find("Hauptmenü")->isVisible());
     g.advance(30000);
     QVERIFY(g.vp.messages.isEmpty()); // the closed game never ticks again
     QVERIFY(!g.vp.ended());
@@ -313,8 +313,8 @@ void TestSpine::closeBoxOfThemeWindowActsAsBack()
 void TestSpine::closingLastWindowEndsProcessOnce()
 {
     GameFixture g;
-    Windows::open("Hauptmenü");
-    Windows::find("Hauptmenü")->close();
+    shell::Windows::open("Hauptmenü");
+    shell::Windows::find("Hauptmenü")->close();
     g.vp.settle();
     QCOMPARE(g.vp.endCount, 1);
 }
@@ -342,8 +342,8 @@ void TestSpine::inputUnderAMessageBox()
     g.start(true);
     g.vp.keepNextMessageOpen(500);
     bool refused = false;
-    g.vp.onMessage = [&](const VirtualPlatform::Message &) {
-        const QStringList windows = Windows::existing();
+    g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) {
+        const QStringList windows = shell::Windows::existing();
         const bool klicken = g.item("Smiley", "Klicken")->isChecked();
         if (menuItem)
             g.item("Smiley", control)->trigger();
@@ -351,16 +351,16 @@ void TestSpine::inputUnderAMessageBox()
             b->click();
         else
             emit ui::clicks(g.control(control))->clicked();
-        refused = Windows::existing() == windows && g.window->isVisible()
+        refused = shell::Windows::existing() == windows && g.window->isVisible()
             && g.item("Smiley", "Klicken")->isChecked() == klicken && !g.item("Smiley", "Fangen")->isChecked()
-            && g.text("Text2") == "0" && !Windows::find("Ende1");
+            && g.text("Text2") == "0" && !shell::Windows::find("Ende1");
     };
     g.advance(20000); // no hit: level 1 is lost
     QCOMPARE(g.messageTexts(), QStringList { g.themeSpec.lossMessage });
     QVERIFY(refused);
     // Once the box is closed the window takes input again.
     QVERIFY(g.click("Command2"));
-    QVERIFY(!Windows::find("Smiley"));
+    QVERIFY(!shell::Windows::find("Smiley"));
 }
 
 namespace {
@@ -439,16 +439,16 @@ void TestSpine::windowClosedUnderItsMessageBox()
     // stops there: the window it would go on with is gone.
     QFETCH(bool, klicken);
     ThemeGame g("Horror");
-    QPointer<ThemeWindow> w = g.window;
+    QPointer<game::ThemeWindow> w = g.window;
     HideCount targetHidden(g.control(klicken ? "Picture1" : "Picture2"));
     HideCount markerHidden(g.control(g.themeSpec.hitMarker));
     g.start(klicken);
     bool aliveUnderTheBox = false;
-    g.vp.onMessage = [&](const VirtualPlatform::Message &) {
+    g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) {
         targetHidden.count = 0;
         markerHidden.count = 0;
-        Windows::open("Hauptmenü");
-        Windows::close("Horror");
+        shell::Windows::open("Hauptmenü");
+        shell::Windows::close("Horror");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         aliveUnderTheBox = !w.isNull() && !w->isVisible();
     };
@@ -466,7 +466,7 @@ void TestSpine::windowClosedUnderItsMessageBox()
     // went on: the target was not hidden, and no hit marker was moved.
     QCOMPARE(targetHidden.count, 0);
     QCOMPARE(markerHidden.count, 0);
-    QCOMPARE(Windows::existing(), QStringList { "Hauptmenü" });
+    QCOMPARE(shell::Windows::existing(), QStringList { "Hauptmenü" });
     g.advance(30000);
     QCOMPARE(g.vp.messages.size(), 1);
 }

@@ -22,12 +22,12 @@ namespace ui {
 
 bool reachable(const QWidget *control)
 {
-    return !platform().messageOpen() && control->isVisible() && control->isEnabled();
+    return !platform::current().messageOpen() && control->isVisible() && control->isEnabled();
 }
 
 bool reachable(const QAction *item)
 {
-    if (platform().messageOpen() || !item->isEnabled())
+    if (platform::current().messageOpen() || !item->isEnabled())
         return false;
     for (QObject *o : item->associatedObjects()) {
         if (auto *menu = qobject_cast<QMenu *>(o))
@@ -57,7 +57,7 @@ public:
     {
         if (action != pressAction() || !m_clicks)
             return;
-        platform().post([clicks = m_clicks] {
+        platform::current().post([clicks = m_clicks] {
             if (clicks)
                 emit clicks->clicked();
         });
@@ -160,7 +160,7 @@ public:
         if (!m_item->isEnabled())
             return;
         if (action == pressAction()) {
-            platform().post([item = m_item] {
+            platform::current().post([item = m_item] {
                 if (item && item->isEnabled())
                     item->trigger();
             });

@@ -181,7 +181,7 @@ SoundObject::SoundObject(QWidget *parent, const QString &name, res::Name sound)
 
 void SoundObject::play()
 {
-    platform().playSound(m_sound.toString());
+    platform::current().playSound(m_sound.toString());
 }
 
 void SoundObject::paintEvent(QPaintEvent *)

@@ -115,9 +115,9 @@ void FormWindow::showWindow()
     activateWindow();
 }
 
-Timer *FormWindow::addTimer(const QString &name, int interval)
+platform::Timer *FormWindow::addTimer(const QString &name, int interval)
 {
-    Timer *t = platform().createTimer(this, name);
+    platform::Timer *t = platform::current().createTimer(this, name);
     t->setInterval(interval);
     return t;
 }
@@ -156,8 +156,8 @@ bool FormWindow::message(const QString &text)
 {
     if (m_disposed)
         return false;
-    platform().message(this, text);
-    if (m_disposed && !platform().messageOpen(this))
+    platform::current().message(this, text);
+    if (m_disposed && !platform::current().messageOpen(this))
         deleteLater();
     return !m_disposed;
 }
@@ -167,12 +167,12 @@ void FormWindow::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    for (Timer *t : findChildren<Timer *>())
+    for (platform::Timer *t : findChildren<platform::Timer *>())
         t->kill();
     hide();
     // A handler of this window waiting in one of its message boxes still
     // runs on it; the last box to close deletes it.
-    if (!platform().messageOpen(this))
+    if (!platform::current().messageOpen(this))
         deleteLater();
 }
 
@@ -187,7 +187,7 @@ void FormWindow::closeEvent(QCloseEvent *event)
     // and deleted by them. Like every input, a close request waits while a
     // message box is open.
     event->ignore();
-    if (!platform().messageOpen())
+    if (!platform::current().messageOpen())
         frameClosed();
 }
 

@@ -12,7 +12,10 @@
 #include <functional>
 
 class QAction;
+
+namespace platform {
 class Timer;
+} // namespace platform
 
 namespace ui {
 
@@ -53,7 +56,7 @@ public:
     void showWindow();
 
     // A timer of this window, stopped, with the interval given.
-    Timer *addTimer(const QString &name, int interval);
+    platform::Timer *addTimer(const QString &name, int interval);
 
     // A message box of this window (see Platform::message). False if the
     // window was closed while the box was open: the handler that opened it

@@ -55,7 +55,7 @@ bool isDecimal(const QString &s)
 QStringList themeNames()
 {
     QStringList names;
-    for (const ThemeSpec &s : themeCatalogue())
+    for (const game::ThemeSpec &s : game::themeCatalogue())
         names << s.name;
     return names;
 }
@@ -63,7 +63,7 @@ QStringList themeNames()
 // The virtual clock with a few hooks: every timer reports its ticks, the
 // random draws come from the sequence's own seed, and the end of the process
 // is checked against the two ways it may come.
-class FuzzPlatform : public VirtualPlatform
+class FuzzPlatform : public platform::VirtualPlatform
 {
 public:
     explicit FuzzPlatform(std::uint64_t seed)
@@ -73,14 +73,14 @@ public:
     std::function<void(QObject *owner, const QString &window, const QString &timer)> onTick;
     std::function<void()> onEnd;
 
-    Timer *createTimer(QObject *owner, const QString &name) override
+    platform::Timer *createTimer(QObject *owner, const QString &name) override
     {
-        Timer *t = VirtualPlatform::createTimer(owner, name);
+        platform::Timer *t = platform::VirtualPlatform::createTimer(owner, name);
         // Connected before the window connects its handler, so it sees the
         // tick first.
         QPointer<QObject> o(owner);
         const QString window = owner ? owner->objectName() : QString();
-        QObject::connect(t, &Timer::tick, t, [this, o, window, name] {
+        QObject::connect(t, &platform::Timer::tick, t, [this, o, window, name] {
             if (onTick)
                 onTick(o.data(), window, name);
         });
@@ -104,7 +104,7 @@ public:
 
     void endProcess() override
     {
-        VirtualPlatform::endProcess();
+        platform::VirtualPlatform::endProcess();
         if (onEnd)
             onEnd();
     }
@@ -116,8 +116,8 @@ private:
 // What the checks remember about one theme window from its opening on.
 struct ThemeRecord
 {
-    QPointer<ThemeWindow> window;
-    const ThemeSpec *themeSpec = nullptr;
+    QPointer<game::ThemeWindow> window;
+    const game::ThemeSpec *themeSpec = nullptr;
     QString name;
     QPushButton *command1 = nullptr;
     QPushButton *command3 = nullptr;
@@ -125,7 +125,7 @@ struct ThemeRecord
     QWidget *picture1 = nullptr;
     QWidget *picture2 = nullptr;
     QWidget *hitMarker = nullptr;
-    Timer *timer5 = nullptr;
+    platform::Timer *timer5 = nullptr;
     QLineEdit *text2 = nullptr;
     QList<QLineEdit *> counters;
     QLabel *label2 = nullptr;
@@ -173,29 +173,29 @@ public:
     explicit World(std::uint64_t drawSeed)
         : vp(drawSeed)
     {
-        setPlatform(&vp);
+        platform::setCurrent(&vp);
         app::registerWindows();
         vp.onTick = [this](QObject *owner, const QString &window, const QString &timer) {
             ++stats.ticks;
-            if (!owner || static_cast<QObject *>(Windows::find(window)) != owner)
+            if (!owner || static_cast<QObject *>(shell::Windows::find(window)) != owner)
                 violate(QStringLiteral("no tick of a closed window"), window + QLatin1Char('/') + timer);
         };
         vp.onEnd = [this] { processEnded(); };
-        vp.onMessage = [this](const VirtualPlatform::Message &m) { messageOpened(m); };
-        Windows::open(splash);
+        vp.onMessage = [this](const platform::VirtualPlatform::Message &m) { messageOpened(m); };
+        shell::Windows::open(splash);
     }
 
     ~World()
     {
         for (auto &r : records)
             drop(*r);
-        Windows::destroyAll();
+        shell::Windows::destroyAll();
         vp.settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The virtual clock runs no event loop: drain what the window system
         // queued for the windows of this sequence.
         QCoreApplication::processEvents();
-        setPlatform(nullptr);
+        platform::setCurrent(nullptr);
     }
 
     FuzzPlatform vp;
@@ -206,10 +206,10 @@ public:
 
     void violate(const QString &rule, const QString &detail) { violations << rule + QStringLiteral(": ") + detail; }
 
-    ThemeWindow *themeWindow() const
+    game::ThemeWindow *themeWindow() const
     {
         for (const QString &name : themeNames())
-            if (auto *w = Windows::find<ThemeWindow>(name))
+            if (auto *w = shell::Windows::find<game::ThemeWindow>(name))
                 return w;
         return nullptr;
     }
@@ -217,7 +217,7 @@ public:
     ThemeRecord *record(const QString &name) const
     {
         for (const auto &r : records)
-            if (r->name == name && r->window && static_cast<QObject *>(Windows::find(name)) == r->window.data())
+            if (r->name == name && r->window && static_cast<QObject *>(shell::Windows::find(name)) == r->window.data())
                 return r.get();
         return nullptr;
     }
@@ -225,7 +225,7 @@ public:
     QString resolveWindow(const QString &role) const
     {
         if (role == theme) {
-            ThemeWindow *w = themeWindow();
+            game::ThemeWindow *w = themeWindow();
             return w ? w->objectName() : QString();
         }
         return role;
@@ -233,7 +233,7 @@ public:
 
     QString resolveControl(const QString &window, const QString &control) const
     {
-        auto *w = Windows::find<ThemeWindow>(window);
+        auto *w = shell::Windows::find<game::ThemeWindow>(window);
         if (!w)
             return control;
         if (control == QLatin1String("klickenLabel"))
@@ -247,7 +247,7 @@ public:
 
     QWidget *widget(const QString &window, const QString &name) const
     {
-        ui::FormWindow *w = Windows::find(window);
+        ui::FormWindow *w = shell::Windows::find(window);
         return w ? w->findChild<QWidget *>(name) : nullptr;
     }
 
@@ -281,7 +281,7 @@ public:
 
     bool choose(const QString &window, const QString &name)
     {
-        ui::FormWindow *w = Windows::find(window);
+        ui::FormWindow *w = shell::Windows::find(window);
         QAction *a = w ? w->findChild<QAction *>(name) : nullptr;
         if (!w || !w->isVisible() || !reachable(a))
             return false;
@@ -295,7 +295,7 @@ public:
     // press action, if it offers one.
     bool accessiblePress(const QString &window, const QString &name)
     {
-        ui::FormWindow *w = Windows::find(window);
+        ui::FormWindow *w = shell::Windows::find(window);
         if (!w)
             return false;
         if (auto *b = w->findChild<QAbstractButton *>(name)) {
@@ -325,8 +325,8 @@ public:
     static QStringList snapshot()
     {
         QStringList s;
-        for (const QString &name : Windows::existing()) {
-            ui::FormWindow *w = Windows::find(name);
+        for (const QString &name : shell::Windows::existing()) {
+            ui::FormWindow *w = shell::Windows::find(name);
             s << name + (w->isVisible() ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
             for (QWidget *c : w->findChildren<QWidget *>()) {
                 if (c->objectName().isEmpty())
@@ -348,7 +348,7 @@ public:
             }
             for (QAction *a : w->findChildren<QAction *>())
                 s << QStringLiteral("%1/%2 %3%4").arg(name, a->objectName()).arg(a->isEnabled()).arg(a->isChecked());
-            for (Timer *t : w->findChildren<Timer *>())
+            for (platform::Timer *t : w->findChildren<platform::Timer *>())
                 s << QStringLiteral("%1/%2 %3 %4").arg(name, t->objectName()).arg(t->isRunning()).arg(t->interval());
         }
         return s;
@@ -357,7 +357,7 @@ public:
     // A Press armed for the next message box.
     std::optional<Action> pressInBox;
 
-    void pressWhileOpen(const VirtualPlatform::Message &m)
+    void pressWhileOpen(const platform::VirtualPlatform::Message &m)
     {
         const Action a = *std::exchange(pressInBox, std::nullopt);
         const QString window = resolveWindow(a.window);
@@ -369,7 +369,7 @@ public:
                 QStringLiteral("a Press on %1/%2 under \"%3\"").arg(window, control, m.text));
     }
 
-    void messageOpened(const VirtualPlatform::Message &m)
+    void messageOpened(const platform::VirtualPlatform::Message &m)
     {
         if (pressInBox)
             pressWhileOpen(m);
@@ -397,26 +397,27 @@ public:
 
     void processEnded()
     {
-        const bool noWindow = Windows::existing().isEmpty();
-        const bool byCredits = Windows::find(credits) && creditsOpenedAt >= 0 && vp.now() - creditsOpenedAt == 2200;
+        const bool noWindow = shell::Windows::existing().isEmpty();
+        const bool byCredits
+            = shell::Windows::find(credits) && creditsOpenedAt >= 0 && vp.now() - creditsOpenedAt == 2200;
         if (byCredits)
             ++stats.credits;
         else if (noWindow)
             ++stats.lastWindow;
         else
             violate(QStringLiteral("the process ends only by the credits or with its last window"),
-                QStringLiteral("ended at %1 ms with %2 open").arg(vp.now()).arg(Windows::existing().join(", ")));
+                QStringLiteral("ended at %1 ms with %2 open").arg(vp.now()).arg(shell::Windows::existing().join(", ")));
     }
 
     // Starts remembering a theme window the moment it is first seen.
     void discover()
     {
         for (const QString &name : themeNames())
-            if (auto *w = Windows::find<ThemeWindow>(name); w && !record(name))
+            if (auto *w = shell::Windows::find<game::ThemeWindow>(name); w && !record(name))
                 remember(w);
     }
 
-    void remember(ThemeWindow *w)
+    void remember(game::ThemeWindow *w)
     {
         ++stats.launches;
         auto r = std::make_unique<ThemeRecord>();
@@ -429,7 +430,7 @@ public:
         r->picture1 = w->findChild<QWidget *>(QStringLiteral("Picture1"));
         r->picture2 = w->findChild<QWidget *>(QStringLiteral("Picture2"));
         r->hitMarker = w->findChild<QWidget *>(w->themeSpec().hitMarker);
-        r->timer5 = w->findChild<Timer *>(QStringLiteral("Timer5"));
+        r->timer5 = w->findChild<platform::Timer *>(QStringLiteral("Timer5"));
         r->text2 = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
         for (const char *c : { "Text1", "Text2", "Text3", "Text4", "Text5" })
             r->counters << w->findChild<QLineEdit *>(QString::fromLatin1(c));
@@ -461,7 +462,7 @@ public:
     {
         for (auto it = records.begin(); it != records.end();) {
             ThemeRecord &r = **it;
-            if (!r.window || static_cast<QObject *>(Windows::find(r.name)) != r.window.data()) {
+            if (!r.window || static_cast<QObject *>(shell::Windows::find(r.name)) != r.window.data()) {
                 drop(r);
                 it = records.erase(it);
             } else {
@@ -519,13 +520,13 @@ public:
                 newGame = true;
             break;
         case Kind::CloseBox:
-            if (ui::FormWindow *w = Windows::find(window); w && w->isVisible()) {
+            if (ui::FormWindow *w = shell::Windows::find(window); w && w->isVisible()) {
                 w->close();
                 done = true;
             }
             break;
         case Kind::Key:
-            if (ui::FormWindow *w = Windows::find(window); w && w->isVisible()) {
+            if (ui::FormWindow *w = shell::Windows::find(window); w && w->isVisible()) {
                 const int key = control == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return;
                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
                 QApplication::sendEvent(w, &press);
@@ -585,7 +586,7 @@ public:
         if (newGame && r)
             r->gameActive = false;
         vp.settle();
-        if (!Windows::find(credits))
+        if (!shell::Windows::find(credits))
             creditsOpenedAt = -1;
         else if (creditsOpenedAt < 0)
             creditsOpenedAt = vp.now();
@@ -601,7 +602,7 @@ public:
             return violations.first();
         // The Text2 changes of the step, for the windows that lived through it.
         for (auto &r : records) {
-            if (!r->window || static_cast<QObject *>(Windows::find(r->name)) != r->window.data())
+            if (!r->window || static_cast<QObject *>(shell::Windows::find(r->name)) != r->window.data())
                 continue;
             QString previous = r->lastText2;
             for (const QString &t : std::as_const(r->text2Changes)) {
@@ -629,9 +630,9 @@ public:
         discover();
 
         int themes = 0;
-        for (const QString &name : Windows::existing()) {
-            ui::FormWindow *w = Windows::find(name);
-            if (auto *t = qobject_cast<ThemeWindow *>(w)) {
+        for (const QString &name : shell::Windows::existing()) {
+            ui::FormWindow *w = shell::Windows::find(name);
+            if (auto *t = qobject_cast<game::ThemeWindow *>(w)) {
                 ++themes;
                 if (auto problem = checkTheme(*record(t->objectName())))
                     return problem;
@@ -645,8 +646,8 @@ public:
             }
         }
         if (themes > 1)
-            return QStringLiteral("at most one theme window: %1").arg(Windows::existing().join(", "));
-        if (!vp.ended() && Windows::existing().isEmpty())
+            return QStringLiteral("at most one theme window: %1").arg(shell::Windows::existing().join(", "));
+        if (!vp.ended() && shell::Windows::existing().isEmpty())
             return QStringLiteral("the process ends with its last window: no window left at %1 ms").arg(vp.now());
         if (!vp.ended() && creditsOpenedAt >= 0 && vp.now() > creditsOpenedAt + 2200)
             return QStringLiteral("the credits end the process 2200 ms after they open: still running at %1 ms")
@@ -680,7 +681,7 @@ public:
         // The targets move only over the playfield, or partly past its lower
         // and right edges.
         for (QWidget *target : { r.picture1, r.picture2 }) {
-            const QRect field(playfield.left, playfield.top, playfield.width, playfield.height);
+            const QRect field(game::playfield.left, game::playfield.top, game::playfield.width, game::playfield.height);
             if (!target->isHidden() && !field.contains(ui::left(target), ui::top(target)))
                 return QStringLiteral("a target stands on the playfield: %1/%2 at %3, %4")
                     .arg(r.name, target->objectName())
@@ -859,7 +860,7 @@ Action Generator::next(Session &s)
     };
 
     // The keen player: hits what shows, otherwise waits a little for it.
-    if (ThemeWindow *t = w.themeWindow()) {
+    if (game::ThemeWindow *t = w.themeWindow()) {
         const QString name = t->objectName();
         for (const char *target : { "Picture1", "Picture2" })
             if (visible(name, QString::fromLatin1(target)) && chance(m_diligence))
@@ -867,7 +868,7 @@ Action Generator::next(Session &s)
         // Waiting at most one tick of the fastest game timer sees every
         // appearance of the target.
         int tick = 0;
-        for (Timer *timer : t->findChildren<Timer *>())
+        for (platform::Timer *timer : t->findChildren<platform::Timer *>())
             if (timer->isRunning() && timer->objectName() != QLatin1String("Timer6"))
                 tick = tick ? std::min(tick, timer->interval()) : timer->interval();
         if (tick && chance(m_diligence * 0.8))
@@ -878,8 +879,8 @@ Action Generator::next(Session &s)
     add(1, Kind::SpanNext, {}, {}, messageSpan());
     add(0.3, Kind::SpanDefault, {}, {}, messageSpan());
 
-    for (const QString &name : Windows::existing()) {
-        ui::FormWindow *win = Windows::find(name);
+    for (const QString &name : shell::Windows::existing()) {
+        ui::FormWindow *win = shell::Windows::find(name);
         if (!win || !win->isVisible())
             continue;
         if (name == splash) {
@@ -897,7 +898,7 @@ Action Generator::next(Session &s)
             add(0.15, Kind::Click, name, QStringLiteral("Command1"));
             add(0.2, Kind::Click, name, QStringLiteral("Label1"));
             add(0.15, Kind::CloseBox, name);
-        } else if (auto *t = qobject_cast<ThemeWindow *>(win)) {
+        } else if (auto *t = qobject_cast<game::ThemeWindow *>(win)) {
             const bool chooser = !w.widget(name, QStringLiteral("Frame2"))->isHidden();
             const bool panel = !w.widget(name, QStringLiteral("Frame3"))->isHidden();
             add(chooser ? 6 : 0.2, Kind::Click, theme, QStringLiteral("klickenLabel"));
@@ -945,16 +946,16 @@ Action Generator::next(Session &s)
 
     // A screen reader may press any control or menu item of any window, also
     // hidden, disabled or behind an open message box.
-    const QStringList windows = Windows::existing();
+    const QStringList windows = shell::Windows::existing();
     if (!windows.isEmpty()) {
         const QString name = windows.at(pick(0, static_cast<int>(windows.size()) - 1));
         QStringList controls;
-        for (QObject *o : Windows::find(name)->findChildren<QObject *>())
+        for (QObject *o : shell::Windows::find(name)->findChildren<QObject *>())
             if ((qobject_cast<QWidget *>(o) || qobject_cast<QAction *>(o)) && !o->objectName().isEmpty()
                 && !o->objectName().startsWith(QLatin1String("qt_")))
                 controls << o->objectName();
         if (!controls.isEmpty()) {
-            const QString role = qobject_cast<ThemeWindow *>(Windows::find(name)) ? theme : name;
+            const QString role = qobject_cast<game::ThemeWindow *>(shell::Windows::find(name)) ? theme : name;
             add(1, Kind::Press, role, controls.at(pick(0, static_cast<int>(controls.size()) - 1)));
             add(1, Kind::PressInBox, role, controls.at(pick(0, static_cast<int>(controls.size()) - 1)));
         }

@@ -21,7 +21,9 @@
 #include <random>
 #include <vector>
 
+namespace game {
 class ThemeWindow;
+} // namespace game
 
 namespace fuzz {
 

@@ -62,8 +62,8 @@ void TestFuzz::plantedFaultIsFoundAndShrunk()
         s.afterAction = [](const fuzz::Action &a) {
             if (a.kind != fuzz::Kind::Click || (a.control != "Command1" && a.control != "Command3"))
                 return;
-            for (const QString &name : Windows::existing())
-                if (auto *w = Windows::find<ThemeWindow>(name))
+            for (const QString &name : shell::Windows::existing())
+                if (auto *w = shell::Windows::find<game::ThemeWindow>(name))
                     w->findChild<QWidget *>("Frame2")->show();
         };
     };

@@ -49,7 +49,7 @@ void save(const QPixmap &pixmap, const QString &file)
 
 void save(const QString &window, const QString &file)
 {
-    if (QWidget *w = Windows::find(window))
+    if (QWidget *w = shell::Windows::find(window))
         save(w->grab(), file);
 }
 
@@ -82,7 +82,7 @@ void tabTo(QWidget *control)
 // if a submenu is named, that submenu opened from it.
 void saveMenu(const QString &window, const QString &menu, const QString &submenu, const QString &file)
 {
-    QWidget *w = Windows::find(window);
+    QWidget *w = shell::Windows::find(window);
     auto *bar = w ? w->findChild<QMenuBar *>() : nullptr;
     auto *m = bar ? bar->findChild<QMenu *>(menu, Qt::FindDirectChildrenOnly) : nullptr;
     if (!m)
@@ -110,11 +110,11 @@ void saveMenu(const QString &window, const QString &menu, const QString &submenu
 }
 
 // A message box as the platform shows it.
-void saveMessage(const VirtualPlatform::Message &m)
+void saveMessage(const platform::VirtualPlatform::Message &m)
 {
     if (messagePrefix.isEmpty())
         return;
-    std::unique_ptr<QMessageBox> box(newMessageBox(Windows::find(m.owner), m.text));
+    std::unique_ptr<QMessageBox> box(platform::newMessageBox(shell::Windows::find(m.owner), m.text));
     box->show();
     QApplication::processEvents();
     save(box->grab(), QStringLiteral("%1-message-%2").arg(messagePrefix).arg(++messageCount));
@@ -122,7 +122,7 @@ void saveMessage(const VirtualPlatform::Message &m)
 
 // Hits in the mode "Klicken" until the counter reads the number given;
 // the target is hit as soon as it shows.
-void hitClicks(VirtualPlatform &vp, ThemeWindow *w, QWidget *target, QWidget *counter, int hits)
+void hitClicks(platform::VirtualPlatform &vp, game::ThemeWindow *w, QWidget *target, QWidget *counter, int hits)
 {
     auto *field = static_cast<QLineEdit *>(counter);
     for (int guard = 0; guard < 20000 && ui::counterValue(field) < hits; ++guard) {
@@ -142,38 +142,38 @@ int main(int argc, char *argv[])
     ui::applyLook();
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(folder);
-    VirtualPlatform vp;
-    setPlatform(&vp);
+    platform::VirtualPlatform vp;
+    platform::setCurrent(&vp);
     vp.onMessage = saveMessage;
     app::registerWindows();
 
     // The splash: the logo, two shots fired, the Start picture with the focus.
-    Windows::open("Start");
+    shell::Windows::open("Start");
     vp.advance(500);
     save("Start", "splash-1-logo");
     vp.advance(1600);
     save("Start", "splash-2-shots");
     vp.advance(1900);
     save("Start", "splash-3-start");
-    if (QWidget *start = Windows::find("Start")->findChild<QWidget *>("Image5")) {
+    if (QWidget *start = shell::Windows::find("Start")->findChild<QWidget *>("Image5")) {
         tabTo(start);
         save("Start", "splash-4-start-focused");
     }
-    Windows::close("Start");
+    shell::Windows::close("Start");
 
-    auto *menu = static_cast<MainMenu *>(Windows::open("Hauptmenü"));
+    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open("Hauptmenü"));
     save("Hauptmenü", "hauptmenue");
     saveMenu("Hauptmenü", "Daten", {}, "hauptmenue-menu-daten");
     saveMenu("Hauptmenü", "Level", {}, "hauptmenue-menu-level");
 
-    for (const ThemeSpec &themeSpec : themeCatalogue()) {
+    for (const game::ThemeSpec &themeSpec : game::themeCatalogue()) {
         const QString t = themeSpec.name;
         const QString n = t.toLower();
         messageCount = 0;
 
         // Fresh: the mode chooser, Start and Zurück disabled.
         menu->launchTheme(t);
-        auto *w = Windows::find<ThemeWindow>(t);
+        auto *w = shell::Windows::find<game::ThemeWindow>(t);
         QWidget *counter = w->findChild<QWidget *>("Text2");
         save(t, n + "-01-fresh");
         saveMenu(t, "Daten", {}, n + "-02-fresh-menu-daten");
@@ -210,7 +210,7 @@ int main(int argc, char *argv[])
 
         // Level 2 reached, then won, in "Klicken".
         w->neuClick();
-        w->difficultyClick(ThemeWindow::Difficulty::Leicht);
+        w->difficultyClick(game::ThemeWindow::Difficulty::Leicht);
         w->command1Click();
         messagePrefix = n + "-13-klicken-level";
         hitClicks(vp, w, w->findChild<QWidget *>("Picture1"), counter, 10);
@@ -227,7 +227,7 @@ int main(int argc, char *argv[])
 
         // "Fangen" in a new window: chosen, sliding, hit, lost, won.
         menu->launchTheme(t);
-        w = Windows::find<ThemeWindow>(t);
+        w = shell::Windows::find<game::ThemeWindow>(t);
         counter = w->findChild<QWidget *>("Text2");
         w->fangenLabelClick();
         save(t, n + "-15-fangen-chosen");
@@ -251,12 +251,12 @@ int main(int argc, char *argv[])
         vp.settle();
     }
 
-    Windows::open("Regel");
+    shell::Windows::open("Regel");
     save("Regel", "regel");
-    Windows::close("Regel");
-    Windows::open("info");
+    shell::Windows::close("Regel");
+    shell::Windows::open("info");
     save("info", "info");
-    Windows::close("info");
+    shell::Windows::close("info");
     vp.settle();
 
     // The credits: the lead-in rising, then both halves at rest.
@@ -265,6 +265,6 @@ int main(int argc, char *argv[])
     save("Ende1", "ende1-1-sliding");
     vp.advance(1200);
     save("Ende1", "ende1-2-rest");
-    Windows::destroyAll();
+    shell::Windows::destroyAll();
     return 0;
 }
