@@ -16,15 +16,14 @@ using namespace ui;
 namespace {
 
 // Interval of "Nr 1" .. "Nr 5" in milliseconds.
-constexpr int speedIntervals[] = { 40, 30, 20, 15, 10 };
+constexpr int speedIntervals[speedButtonCount] = { 40, 30, 20, 15, 10 };
 
 // Where the panel stands while it is open.
 constexpr int openLeft = 0;
 constexpr int openTop = 120;
 
-// The preview's run: from Left 120, where it stands at load, to short of
-// Left 6000, and round again.
-constexpr int previewStartLeft = 120;
+// The preview runs from previewStartLeft to short of Left 6000, and round
+// again.
 constexpr int previewEndLeft = 6000;
 
 } // namespace

@@ -44,6 +44,10 @@ inline constexpr int placementHeight = 4920;
 // Twips the catch-mode target moves right per tick of the slide; the speed
 // panel's preview moves as far, so that it shows the slide's speed.
 inline constexpr int slideStep = 60;
+// The speed panel: its buttons "Nr 1" .. "Nr 5", and where its preview
+// stands at load, and again after each run across the panel.
+inline constexpr int speedButtonCount = 5;
+inline constexpr int previewStartLeft = 120;
 
 // Where the catch-mode target jumps after a hit (twips).
 struct JumpPosition

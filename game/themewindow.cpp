@@ -213,10 +213,10 @@ void ThemeWindow::buildSpeedPanel()
     m_panel.speed
         = label(m_panel.frame, QStringLiteral("Label8"), QStringLiteral("4"), arial(20.25), text, std::nullopt);
     setBounds(m_panel.speed, 5280, 2040, 495, 615);
-    m_panel.preview = image(m_panel.frame, s.previewImage, "testPatternIcon", 120, 3720);
+    m_panel.preview = image(m_panel.frame, s.previewImage, "testPatternIcon", previewStartLeft, 3720);
 
-    const int lefts[] = { 480, 1680, 3000, 4320, 5520 };
-    for (int i = 0; i < 5; ++i) {
+    const int lefts[speedButtonCount] = { 480, 1680, 3000, 4320, 5520 };
+    for (int i = 0; i < speedButtonCount; ++i) {
         m_panel.buttons[i]
             = button(m_panel.frame, QStringLiteral("Command%1").arg(4 + i), QStringLiteral("Nr %1").arg(i + 1));
         setBounds(m_panel.buttons[i], lefts[i], 5160, 855, 495);
@@ -249,7 +249,7 @@ void ThemeWindow::connectHandlers()
     onClick(m_click.start, [this] { command1Click(); });
     onClick(m_backButton, [this] { command2Click(); });
     onClick(m_catch.start, [this] { command3Click(); });
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < speedButtonCount; ++i)
         onClick(m_panel.buttons[i], [this, i] { speedButtonClick(i + 1); });
     onClick(m_panel.ok, [this] { command9Click(); });
 

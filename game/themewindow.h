@@ -137,7 +137,7 @@ private:
         ui::FrameBox *frame = nullptr; // Frame3
         QLabel *speed = nullptr; // Label8
         ui::ImageControl *preview = nullptr; // named by the theme
-        std::array<QPushButton *, 5> buttons {}; // Command4 .. Command8: "Nr 1" .. "Nr 5"
+        std::array<QPushButton *, speedButtonCount> buttons {}; // Command4 .. Command8: "Nr 1" .. "Nr 5"
         QPushButton *ok = nullptr; // Command9
         platform::Timer *previewTimer = nullptr; // Timer6
     } m_panel;
