@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 """What every playfield scene shares: its command line, an empty Cycles scene
-with a fixed seed, and the render to a PNG file.
+with a fixed seed, the render to a PNG file, and `Shader`, which writes a
+material's node tree as nested calls.
 
 A scene script is run by Blender, never by plain Python:
 
@@ -69,3 +70,86 @@ def render(opts):
     scene.render.image_settings.color_depth = "8"
     scene.render.filepath = opts.out
     bpy.ops.render.render(write_still=True)
+
+
+class Shader:
+    """A material whose node tree is written as nested calls: each call adds
+    a node, links the sockets and nodes it is given to the node's inputs (in
+    order, or by name) and sets every other value; a setting that is no
+    input is one of the node's properties."""
+
+    def __init__(self, name):
+        self.mat = bpy.data.materials.new(name)
+        self.mat.use_nodes = True
+        self.tree = self.mat.node_tree
+        self.tree.nodes.clear()
+
+    def node(self, kind, *inputs, **settings):
+        n = self.tree.nodes.new("ShaderNode" + kind)
+        for i, value in enumerate(inputs):
+            self._set(n.inputs[i], value)
+        for key, value in settings.items():
+            if key in n.inputs.keys():
+                self._set(n.inputs[key], value)
+            else:
+                setattr(n, key, value)
+        return n
+
+    def _set(self, socket, value):
+        if value is None:
+            return
+        if isinstance(value, bpy.types.NodeSocket):
+            self.tree.links.new(value, socket)
+        elif isinstance(value, bpy.types.Node):
+            self.tree.links.new(value.outputs[0], socket)
+        else:
+            if isinstance(value, (tuple, list)) and len(value) == 3 and hasattr(socket.default_value, "__len__") \
+                    and len(socket.default_value) == 4:
+                value = (*value, 1.0)
+            socket.default_value = value
+
+    def math(self, op, a, b=None, c=None, clamp=False):
+        n = self.node("Math", operation=op, use_clamp=clamp)
+        for i, value in enumerate((a, b, c)):
+            if value is not None:
+                self._set(n.inputs[i], value)
+        return n.outputs[0]
+
+    def mix(self, fac, a, b, blend="MIX"):
+        return self.node("MixRGB", fac, a, b, blend_type=blend).outputs[0]
+
+    def ramp(self, fac, stops, interpolation="LINEAR"):
+        n = self.node("ValToRGB", fac)
+        n.color_ramp.interpolation = interpolation
+        els = n.color_ramp.elements
+        while len(els) < len(stops):
+            els.new(0.5)
+        for el, (pos, col) in zip(els, stops):
+            el.position = pos
+            el.color = (*col, 1.0) if len(col) == 3 else col
+        return n.outputs[0]
+
+    def map(self, value, a, b, c=0.0, d=1.0):
+        return self.node("MapRange", value, a, b, c, d).outputs[0]
+
+    def attr(self, name, out="Color"):
+        return self.node("Attribute", attribute_name=name).outputs[out]
+
+    def xyz(self, vec):
+        n = self.node("SeparateXYZ", vec)
+        return n.outputs[0], n.outputs[1], n.outputs[2]
+
+    def vec(self, x, y, z=0.0):
+        return self.node("CombineXYZ", x, y, z).outputs[0]
+
+    def bump(self, height, strength=0.3, distance=0.01, normal=None):
+        return self.node("Bump", Strength=strength, Distance=distance, Height=height, Normal=normal).outputs[0]
+
+    def output(self, surface, displacement=None, volume=None):
+        out = self.node("OutputMaterial")
+        self._set(out.inputs["Surface"], surface)
+        if volume is not None:
+            self._set(out.inputs["Volume"], volume)
+        if displacement is not None:
+            self._set(out.inputs["Displacement"], displacement)
+        return self.mat

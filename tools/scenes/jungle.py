@@ -48,64 +48,8 @@ FOG = (0.01, 0.045, 0.022)   # the colour of the moonlit haze
 
 # --- Node helpers -----------------------------------------------------------
 
-class Shader:
-    """A material whose node tree is written as nested calls."""
-
-    def __init__(self, name):
-        self.mat = bpy.data.materials.new(name)
-        self.mat.use_nodes = True
-        self.tree = self.mat.node_tree
-        self.tree.nodes.clear()
-
-    def node(self, kind, *inputs, **settings):
-        n = self.tree.nodes.new("ShaderNode" + kind)
-        for i, value in enumerate(inputs):
-            self._set(n.inputs[i], value)
-        for key, value in settings.items():
-            if key in n.inputs.keys():
-                self._set(n.inputs[key], value)
-            else:
-                setattr(n, key, value)
-        return n
-
-    def _set(self, socket, value):
-        if value is None:
-            return
-        if isinstance(value, bpy.types.NodeSocket):
-            self.tree.links.new(value, socket)
-        elif isinstance(value, bpy.types.Node):
-            self.tree.links.new(value.outputs[0], socket)
-        else:
-            if isinstance(value, (tuple, list)) and len(value) == 3 and hasattr(socket.default_value, "__len__") \
-                    and len(socket.default_value) == 4:
-                value = (*value, 1.0)
-            socket.default_value = value
-
-    def math(self, op, a, b=None, c=None, clamp=False):
-        n = self.node("Math", operation=op, use_clamp=clamp)
-        for i, value in enumerate((a, b, c)):
-            if value is not None:
-                self._set(n.inputs[i], value)
-        return n.outputs[0]
-
-    def mix(self, fac, a, b, blend="MIX"):
-        return self.node("MixRGB", fac, a, b, blend_type=blend).outputs[0]
-
-    def ramp(self, fac, stops):
-        n = self.node("ValToRGB", fac)
-        els = n.color_ramp.elements
-        while len(els) < len(stops):
-            els.new(0.5)
-        for el, (pos, col) in zip(els, stops):
-            el.position = pos
-            el.color = (*col, 1.0) if len(col) == 3 else col
-        return n.outputs[0]
-
-    def map(self, value, a, b, c=0.0, d=1.0):
-        return self.node("MapRange", value, a, b, c, d).outputs[0]
-
-    def bump(self, height, strength=0.3, distance=0.01, normal=None):
-        return self.node("Bump", Strength=strength, Distance=distance, Height=height, Normal=normal).outputs[0]
+class Shader(common.Shader):
+    """The common node calls; every surface ends in the mist."""
 
     def output(self, surface, haze=True):
         """Ends the tree; with `haze`, the camera sees the surface through
@@ -121,9 +65,7 @@ class Shader:
             glow = self.map(z, 0.0, 7.0, 1.25, 0.6)
             fac = self.math("MULTIPLY", fac, self.map(z, 0.0, 7.0, 1.0, 0.8))
             surface = self.node("MixShader", fac, surface, self.node("Emission", FOG, glow))
-        out = self.node("OutputMaterial")
-        self._set(out.inputs["Surface"], surface)
-        return self.mat
+        return super().output(surface)
 
 
 def smooth_pulse(s, v, centre, half):

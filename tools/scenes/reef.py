@@ -43,79 +43,12 @@ ASPECT = 4.0 / 3.0
 
 # --- Node helpers -----------------------------------------------------------
 
-class Shader:
-    """A material whose node tree is written as nested calls."""
-
-    def __init__(self, name):
-        self.mat = bpy.data.materials.new(name)
-        self.mat.use_nodes = True
-        self.tree = self.mat.node_tree
-        self.tree.nodes.clear()
-
-    def node(self, kind, *inputs, **settings):
-        n = self.tree.nodes.new("ShaderNode" + kind)
-        for i, value in enumerate(inputs):
-            self._set(n.inputs[i], value)
-        for key, value in settings.items():
-            if key in n.inputs.keys():
-                self._set(n.inputs[key], value)
-            else:
-                setattr(n, key, value)
-        return n
-
-    def _set(self, socket, value):
-        if value is None:
-            return
-        if isinstance(value, bpy.types.NodeSocket):
-            self.tree.links.new(value, socket)
-        elif isinstance(value, bpy.types.Node):
-            self.tree.links.new(value.outputs[0], socket)
-        else:
-            if isinstance(value, (tuple, list)) and len(value) == 3 and hasattr(socket.default_value, "__len__") \
-                    and len(socket.default_value) == 4:
-                value = (*value, 1.0)
-            socket.default_value = value
-
-    def math(self, op, a, b=None, c=None, clamp=False):
-        n = self.node("Math", operation=op, use_clamp=clamp)
-        for i, value in enumerate((a, b, c)):
-            if value is not None:
-                self._set(n.inputs[i], value)
-        return n.outputs[0]
-
-    def mix(self, fac, a, b, blend="MIX"):
-        return self.node("MixRGB", fac, a, b, blend_type=blend).outputs[0]
-
-    def ramp(self, fac, stops):
-        n = self.node("ValToRGB", fac)
-        els = n.color_ramp.elements
-        while len(els) < len(stops):
-            els.new(0.5)
-        for el, (pos, col) in zip(els, stops):
-            el.position = pos
-            el.color = (*col, 1.0) if len(col) == 3 else col
-        return n.outputs[0]
+class Shader(common.Shader):
+    """The common node calls, and a smooth mapping."""
 
     def remap(self, value, a, b, c=0.0, d=1.0):
         """value mapped from [a, b] to [c, d], clamped, smoothly."""
         return self.node("MapRange", value, a, b, c, d, interpolation_type="SMOOTHSTEP").outputs[0]
-
-    def attr(self, name, out="Fac"):
-        return self.node("Attribute", attribute_name=name).outputs[out]
-
-    def xyz(self, vec):
-        n = self.node("SeparateXYZ", vec)
-        return n.outputs[0], n.outputs[1], n.outputs[2]
-
-    def output(self, surface, volume=None):
-        out = self.node("OutputMaterial")
-        self._set(out.inputs["Surface"], surface)
-        if volume is not None:
-            self._set(out.inputs["Volume"], volume)
-        return self.mat
-
-    def bump(self, height, strength=0.3, distance=0.01, normal=None):
-        return self.node("Bump", Strength=strength, Distance=distance, Height=height, Normal=normal).outputs[0]
 
 
 def band(s, v, centre, half, soft):
@@ -434,7 +367,7 @@ def coral_material(name, base, tip, rough=0.6, pores=90.0):
     s = Shader(name)
     obj = s.node("TexCoord").outputs["Object"]
     rnd = s.node("ObjectInfo").outputs["Random"]
-    grow = s.attr("grow")
+    grow = s.attr("grow", "Fac")
     polyps = s.node("TexVoronoi", obj, Scale=pores).outputs["Distance"]
     mottle = s.node("TexNoise", obj, Scale=12.0, Detail=4).outputs["Fac"]
     col = s.mix(s.remap(grow, 0.55, 1.0), base, tip)
@@ -497,7 +430,7 @@ def brain_material():
     s = Shader("brain coral")
     obj = s.node("TexCoord").outputs["Object"]
     rnd = s.node("ObjectInfo").outputs["Random"]
-    ridge = s.attr("ridge")
+    ridge = s.attr("ridge", "Fac")
     mottle = s.node("TexNoise", obj, Scale=2.0, Detail=4).outputs["Fac"]
     valley_col = s.mix(rnd, (0.06, 0.08, 0.03), (0.1, 0.05, 0.03))
     ridge_col = s.mix(rnd, (0.7, 0.6, 0.3), (0.6, 0.45, 0.32))
