@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <string_view>
+
 namespace res {
 
 // The name of a resource as the windows use it, checked against the
@@ -34,16 +36,10 @@ public:
     bool isEmpty() const { return *m_name == 0; }
 
 private:
-    static consteval bool equal(const char *a, const char *b)
-    {
-        while (*a && *a == *b)
-            ++a, ++b;
-        return *a == *b;
-    }
     static consteval const char *checked(const char *name)
     {
         for (const catalogue::Entry &entry : catalogue::entries)
-            if (equal(entry.name, name))
+            if (std::string_view(entry.name) == name)
                 return name;
         throw "not a resource of the catalogue";
     }

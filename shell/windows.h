@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 namespace ui {
 class FormWindow;
@@ -60,16 +61,10 @@ public:
             "Horror",
             "Smiley",
         };
-        static consteval bool equal(const char *a, const char *b)
-        {
-            while (*a && *a == *b)
-                ++a, ++b;
-            return *a == *b;
-        }
         static consteval int checked(const char *name)
         {
             for (int i = 0; i < int(std::size(all)); ++i)
-                if (equal(all[i], name))
+                if (std::string_view(all[i]) == name)
                     return i;
             throw "not a window of the game";
         }

@@ -1016,17 +1016,15 @@ def main():
     populate(rng, m)
     build_lights(scene)
     build_camera(scene)
-    scene.cycles.max_bounces = 6
-    scene.cycles.diffuse_bounces = 2
-    scene.cycles.glossy_bounces = 3
-    scene.cycles.transmission_bounces = 2
-    scene.cycles.caustics_reflective = False
-    scene.cycles.caustics_refractive = False
-    scene.cycles.blur_glossy = 1.0
-    scene.cycles.sample_clamp_indirect = 3.0
-    scene.cycles.sample_clamp_direct = 12.0
-    scene.view_settings.look = "Medium High Contrast"
-    scene.view_settings.exposure = 0.0
+    common.light_paths(
+        scene,
+        max_bounces=6,
+        diffuse_bounces=2,
+        glossy_bounces=3,
+        transmission_bounces=2,
+        sample_clamp_indirect=3.0,
+        sample_clamp_direct=12.0,
+    )
     common.render(opts)
 
 

@@ -14,7 +14,8 @@ A scene script is run by Blender, never by plain Python:
 (tools/render-scenes.sh does that for every scene) and reads its arguments
 with `options(samples)`. It builds everything from nothing
 (geometry, procedural materials, lights, camera), draws every random choice
-from its own `random.Random(seed)`, and ends with `render(opts)`.
+from its own `random.Random(seed)`, and ends with `light_paths(scene, …)`
+and `render(opts)`.
 """
 
 import argparse
@@ -57,19 +58,37 @@ def empty_scene(seed):
     return scene
 
 
-def render(opts):
-    """Renders the current scene at the asked size and samples into an
-    8-bit RGB PNG at opts.out."""
+def light_paths(scene, look="Medium High Contrast", **cycles):
+    """What every scene renders with: no caustics, glossy blur against
+    fireflies, and its film look; then the scene's own Cycles settings
+    (bounces, clamps, adaptive threshold) given by name."""
+    scene.cycles.caustics_reflective = False
+    scene.cycles.caustics_refractive = False
+    scene.cycles.blur_glossy = 1.0
+    for name, value in cycles.items():
+        setattr(scene.cycles, name, value)
+    scene.view_settings.look = look
+    scene.view_settings.exposure = 0.0
+
+
+def render_still(width, height, samples, path):
+    """Renders the current scene at that size and samples into an 8-bit RGB
+    PNG at path."""
     scene = bpy.context.scene
-    scene.render.resolution_x = opts.width
-    scene.render.resolution_y = opts.height
+    scene.render.resolution_x = width
+    scene.render.resolution_y = height
     scene.render.resolution_percentage = 100
-    scene.cycles.samples = opts.samples
+    scene.cycles.samples = samples
     scene.render.image_settings.file_format = "PNG"
     scene.render.image_settings.color_mode = "RGB"
     scene.render.image_settings.color_depth = "8"
-    scene.render.filepath = opts.out
+    scene.render.filepath = path
     bpy.ops.render.render(write_still=True)
+
+
+def render(opts):
+    """Renders the current scene at the asked size and samples into opts.out."""
+    render_still(opts.width, opts.height, opts.samples, opts.out)
 
 
 class Shader:

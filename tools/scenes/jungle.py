@@ -927,18 +927,16 @@ def main():
     # haze) are not worth sampling as lights.
     for mat in bpy.data.materials:
         mat.cycles.sample_as_light = False
-    scene.cycles.max_bounces = 4
-    scene.cycles.diffuse_bounces = 2
-    scene.cycles.glossy_bounces = 1
-    scene.cycles.transmission_bounces = 2
-    scene.cycles.transparent_max_bounces = 4
-    scene.cycles.caustics_reflective = False
-    scene.cycles.caustics_refractive = False
-    scene.cycles.blur_glossy = 1.0
-    scene.cycles.adaptive_threshold = 0.02
-    scene.cycles.sample_clamp_indirect = 2.0
-    scene.view_settings.look = "Medium High Contrast"
-    scene.view_settings.exposure = 0.0
+    common.light_paths(
+        scene,
+        max_bounces=4,
+        diffuse_bounces=2,
+        glossy_bounces=1,
+        transmission_bounces=2,
+        transparent_max_bounces=4,
+        adaptive_threshold=0.02,
+        sample_clamp_indirect=2.0,
+    )
     common.render(opts)
 
 

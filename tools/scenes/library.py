@@ -575,12 +575,7 @@ def paint_portrait(tmpdir, rng, samples):
     scene.camera = cob
     scene.world.node_tree.nodes["Background"].inputs[1].default_value = 0.0
     path = os.path.join(tmpdir, "portrait.png")
-    scene.render.resolution_x, scene.render.resolution_y = 320, 400
-    scene.render.resolution_percentage = 100
-    scene.cycles.samples = samples
-    scene.render.image_settings.file_format = "PNG"
-    scene.render.filepath = path
-    bpy.ops.render.render(write_still=True)
+    common.render_still(320, 400, samples, path)
     # Clear the sitter away for the room.
     for ob in list(coll.objects):
         bpy.data.objects.remove(ob, do_unlink=True)
@@ -1121,19 +1116,17 @@ def main():
     build_camera()
     # Light paths: enough bounces for the fire's light to fill the room,
     # no caustics.
-    scene.cycles.max_bounces = 4
-    scene.cycles.diffuse_bounces = 2
-    scene.cycles.glossy_bounces = 1
-    scene.cycles.transmission_bounces = 2
-    scene.cycles.caustics_reflective = False
-    scene.cycles.caustics_refractive = False
-    scene.cycles.blur_glossy = 1.0
-    scene.cycles.adaptive_threshold = 0.02
-    # Small flames bounced off varnish and gilt make fireflies; clamp them.
-    scene.cycles.sample_clamp_indirect = 2.0
-    scene.cycles.transparent_max_bounces = 16
-    scene.view_settings.look = "Medium High Contrast"
-    scene.view_settings.exposure = 0.0
+    common.light_paths(
+        scene,
+        max_bounces=4,
+        diffuse_bounces=2,
+        glossy_bounces=1,
+        transmission_bounces=2,
+        adaptive_threshold=0.02,
+        # Small flames bounced off varnish and gilt make fireflies; clamp them.
+        sample_clamp_indirect=2.0,
+        transparent_max_bounces=16,
+    )
     common.render(opts)
     os.remove(portrait)
     os.rmdir(tmpdir)

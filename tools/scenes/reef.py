@@ -1292,19 +1292,17 @@ def main():
     build_bubbles(rng, exhaust, bubble_material())
     # Light paths: direct light and one diffuse bounce carry the scene; the
     # water scatters each ray once.
-    scene.cycles.max_bounces = 4
-    scene.cycles.diffuse_bounces = 1
-    scene.cycles.glossy_bounces = 1
-    scene.cycles.transmission_bounces = 1
-    scene.cycles.volume_bounces = 0
-    scene.cycles.transparent_max_bounces = 16
-    scene.cycles.caustics_reflective = False
-    scene.cycles.caustics_refractive = False
-    scene.cycles.blur_glossy = 1.0
-    scene.cycles.sample_clamp_indirect = 3.0
-    scene.cycles.adaptive_threshold = 0.02
-    scene.view_settings.look = "Medium High Contrast"
-    scene.view_settings.exposure = 0.0
+    common.light_paths(
+        scene,
+        max_bounces=4,
+        diffuse_bounces=1,
+        glossy_bounces=1,
+        transmission_bounces=1,
+        volume_bounces=0,
+        transparent_max_bounces=16,
+        sample_clamp_indirect=3.0,
+        adaptive_threshold=0.02,
+    )
     common.render(opts)
 
 

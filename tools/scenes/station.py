@@ -1034,8 +1034,6 @@ def build_grade(width):
     dark.inputs[0].default_value = 1.0
     out = n("CompositorNodeComposite")
     links.new(dark.outputs[0], out.inputs[0])
-    scene.view_settings.look = "Medium Low Contrast"
-    scene.view_settings.exposure = 0.0
 
 
 def main():
@@ -1070,16 +1068,17 @@ def main():
     build_camera()
     build_light()
     build_grade(opts.width)
-    scene.cycles.max_bounces = 6
-    scene.cycles.diffuse_bounces = 3
-    scene.cycles.glossy_bounces = 2
-    scene.cycles.transmission_bounces = 2
-    scene.cycles.transparent_max_bounces = 12
-    scene.cycles.caustics_reflective = False
-    scene.cycles.caustics_refractive = False
-    scene.cycles.blur_glossy = 1.0
-    scene.cycles.adaptive_threshold = 0.02
-    scene.cycles.sample_clamp_indirect = 3.0
+    common.light_paths(
+        scene,
+        look="Medium Low Contrast",
+        max_bounces=6,
+        diffuse_bounces=3,
+        glossy_bounces=2,
+        transmission_bounces=2,
+        transparent_max_bounces=12,
+        adaptive_threshold=0.02,
+        sample_clamp_indirect=3.0,
+    )
     common.render(opts)
 
 
