@@ -24,6 +24,7 @@ Units are millimetres.
         --width 1600 --height 1200 --out /tmp/circuitboard.png
 """
 
+import functools
 import math
 import os
 import random
@@ -35,6 +36,7 @@ from mathutils import Matrix, Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
+from common import add_object, cylinder, lathe  # noqa: E402
 
 SEED = 2323
 
@@ -65,11 +67,8 @@ class Shader(common.Shader):
 
 # --- Mesh helpers -----------------------------------------------------------
 
-def add_object(name, data, location=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1)):
-    ob = bpy.data.objects.new(name, data)
-    ob.location, ob.rotation_euler, ob.scale = location, rotation, scale
-    bpy.context.scene.collection.objects.link(ob)
-    return ob
+# The board and its parts are flat-shaded unless a call says otherwise.
+bm_to_object = functools.partial(common.bm_to_object, smooth=False)
 
 
 def bevel(ob, width, segments=2, angle=50):
@@ -79,17 +78,6 @@ def bevel(ob, width, segments=2, angle=50):
     m.use_clamp_overlap = True
     m.harden_normals = False
     return m
-
-
-def bm_to_object(bm, name, materials, smooth=False, **kw):
-    me = bpy.data.meshes.new(name)
-    bm.to_mesh(me)
-    bm.free()
-    for p in me.polygons:
-        p.use_smooth = smooth
-    for m in materials:
-        me.materials.append(m)
-    return add_object(name, me, **kw)
 
 
 def box(bm, centre, size, matrix=Matrix()):
@@ -109,28 +97,6 @@ def slab(bm, p0, p1, across, thick, up=Vector((0, 0, 1))):
     vs = [bm.verts.new(p) for p in pts] + [bm.verts.new(p + n) for p in pts]
     for f in ((0, 3, 2, 1), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)):
         bm.faces.new([vs[i] for i in f])
-
-
-def cylinder(bm, radius1, radius2, depth, segments=24, matrix=Matrix()):
-    bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=segments, radius1=radius1, radius2=radius2,
-                          depth=depth, matrix=matrix)
-
-
-def lathe(bm, profile, segments=32, matrix=Matrix(), close=True):
-    """A solid of revolution about z from (radius, z) pairs, bottom to top."""
-    rings = []
-    for r, z in profile:
-        ring = []
-        for s in range(segments):
-            a = 2 * math.pi * s / segments
-            ring.append(bm.verts.new(matrix @ Vector((r * math.cos(a), r * math.sin(a), z))))
-        rings.append(ring)
-    for r0, r1 in zip(rings, rings[1:]):
-        for s in range(segments):
-            bm.faces.new((r0[s], r0[(s + 1) % segments], r1[(s + 1) % segments], r1[s]))
-    if close:
-        bm.faces.new(list(reversed(rings[0])))
-        bm.faces.new(rings[-1])
 
 
 def fillet(bm, face_at, outward, across, height, reach, z0=0.035, steps=5):

@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT
 
 """What every playfield scene shares: its command line, an empty Cycles scene
-with a fixed seed, the render to a PNG file, and `Shader`, which writes a
-material's node tree as nested calls.
+with a fixed seed, the settings and the render to a PNG file, `Shader`,
+which writes a material's node tree as nested calls, and the mesh helpers
+that more than one scene uses.
 
 A scene script is run by Blender, never by plain Python:
 
@@ -19,9 +20,12 @@ and `render(opts)`.
 """
 
 import argparse
+import math
 import sys
 
+import bmesh
 import bpy
+from mathutils import Matrix, Vector
 
 
 def options(samples):
@@ -172,3 +176,77 @@ class Shader:
         if displacement is not None:
             self._set(out.inputs["Displacement"], displacement)
         return self.mat
+
+
+# --- Mesh helpers -----------------------------------------------------------
+
+def add_object(name, data, location=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1), collection=None, parent=None):
+    """A new object of that data, placed and linked into the collection (the
+    scene's own by default)."""
+    ob = bpy.data.objects.new(name, data)
+    ob.location, ob.rotation_euler, ob.scale = location, rotation, scale
+    (collection or bpy.context.scene.collection).objects.link(ob)
+    if parent is not None:
+        ob.parent = parent
+    return ob
+
+
+def bm_to_object(bm, name, materials, smooth=True, normals=False, **kw):
+    """The bmesh as a new mesh object with these materials, smooth-shaded or
+    flat; with `normals`, its faces turned outwards first. The rest as
+    add_object takes it. Frees bm."""
+    if normals:
+        bmesh.ops.recalc_face_normals(bm, faces=bm.faces[:])
+    me = bpy.data.meshes.new(name)
+    bm.to_mesh(me)
+    bm.free()
+    for p in me.polygons:
+        p.use_smooth = smooth
+    for m in materials:
+        me.materials.append(m)
+    return add_object(name, me, **kw)
+
+
+def cylinder(bm, radius1, radius2, depth, segments=24, matrix=Matrix()):
+    """A capped cone or cylinder along z, centred on the origin of matrix."""
+    bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=segments, radius1=radius1, radius2=radius2,
+                          depth=depth, matrix=matrix)
+
+
+def lathe(bm, profile, segments=32, matrix=Matrix(), close=True, wobble=None):
+    """A solid of revolution about z from (radius, z) pairs, bottom to top,
+    its ends closed unless `close` is false; wobble(angle, z) scales the
+    radius. Returns the rings of vertices."""
+    rings = []
+    for r, z in profile:
+        ring = []
+        for s in range(segments):
+            a = 2 * math.pi * s / segments
+            k = wobble(a, z) if wobble else 1.0
+            ring.append(bm.verts.new(matrix @ Vector((r * k * math.cos(a), r * k * math.sin(a), z))))
+        rings.append(ring)
+    for r0, r1 in zip(rings, rings[1:]):
+        for s in range(segments):
+            bm.faces.new((r0[s], r0[(s + 1) % segments], r1[(s + 1) % segments], r1[s]))
+    if close:
+        bm.faces.new(list(reversed(rings[0])))
+        bm.faces.new(rings[-1])
+    return rings
+
+
+def remesh(ob, voxel, smooth=4):
+    """Voxel remeshing with a smoothing pass: one clean skin over blobs."""
+    m = ob.modifiers.new("remesh", "REMESH")
+    m.mode, m.voxel_size, m.use_smooth_shade = "VOXEL", voxel, True
+    s = ob.modifiers.new("smooth", "CORRECTIVE_SMOOTH")
+    s.iterations, s.use_only_smooth = smooth, True
+    s.smooth_type = "LENGTH_WEIGHTED"
+
+
+def hide_from_light(ob):
+    """The camera sees the object; it neither lights nor shadows the scene."""
+    ob.visible_diffuse = False
+    ob.visible_glossy = False
+    ob.visible_transmission = False
+    ob.visible_volume_scatter = False
+    ob.visible_shadow = False

@@ -34,6 +34,7 @@ from mathutils import Matrix, Quaternion, Vector, noise
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
+from common import add_object, bm_to_object, hide_from_light  # noqa: E402
 
 SEED = 2323
 
@@ -75,33 +76,6 @@ def smooth_pulse(s, v, centre, half):
 
 
 # --- Mesh helpers -----------------------------------------------------------
-
-def add_object(name, data, location=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1)):
-    ob = bpy.data.objects.new(name, data)
-    ob.location, ob.rotation_euler, ob.scale = location, rotation, scale
-    bpy.context.scene.collection.objects.link(ob)
-    return ob
-
-
-def bm_to_object(bm, name, materials, smooth=True, **kw):
-    me = bpy.data.meshes.new(name)
-    bm.to_mesh(me)
-    bm.free()
-    for p in me.polygons:
-        p.use_smooth = smooth
-    for m in materials:
-        me.materials.append(m)
-    return add_object(name, me, **kw)
-
-
-def hide_from_light(ob):
-    """The camera sees the object; it neither lights nor shadows the scene."""
-    ob.visible_diffuse = False
-    ob.visible_glossy = False
-    ob.visible_transmission = False
-    ob.visible_volume_scatter = False
-    ob.visible_shadow = False
-
 
 def tube(bm, points, radii, segments=12, rough=0.0, seed=0.0, mat=0, caps=True):
     """A tube along `points` with a radius for each point; its UV runs around

@@ -34,6 +34,7 @@ from mathutils import Matrix, Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
+from common import Shader, add_object, bm_to_object, cylinder, lathe, hide_from_light, remesh  # noqa: E402
 
 SEED = 1313
 
@@ -47,8 +48,6 @@ BREAST_W = 2.2
 
 
 # --- Node helpers -----------------------------------------------------------
-
-Shader = common.Shader
 
 
 def smooth_pulse(s, v, centre, half):
@@ -134,50 +133,11 @@ class Builder:
         return me
 
 
-def add_object(name, data, location=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1), collection=None):
-    ob = bpy.data.objects.new(name, data)
-    ob.location, ob.rotation_euler, ob.scale = location, rotation, scale
-    (collection or bpy.context.scene.collection).objects.link(ob)
-    return ob
-
-
 def bevel(ob, width, segments=2):
     m = ob.modifiers.new("bevel", "BEVEL")
     m.width, m.segments, m.limit_method = width, segments, "ANGLE"
     m.harden_normals = False
     return m
-
-
-def bm_to_object(bm, name, materials, smooth=True, collection=None, **kw):
-    me = bpy.data.meshes.new(name)
-    bm.to_mesh(me)
-    bm.free()
-    for p in me.polygons:
-        p.use_smooth = smooth
-    for m in materials:
-        me.materials.append(m)
-    return add_object(name, me, collection=collection, **kw)
-
-
-def cylinder(bm, radius1, radius2, depth, segments=24, matrix=Matrix()):
-    bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=segments, radius1=radius1, radius2=radius2,
-                          depth=depth, matrix=matrix)
-
-
-def lathe(bm, profile, segments=32, matrix=Matrix()):
-    """A solid of revolution about z from (radius, z) pairs, bottom to top."""
-    rings = []
-    for r, z in profile:
-        ring = []
-        for s in range(segments):
-            a = 2 * math.pi * s / segments
-            ring.append(bm.verts.new(matrix @ Vector((r * math.cos(a), r * math.sin(a), z))))
-        rings.append(ring)
-    for r0, r1 in zip(rings, rings[1:]):
-        for s in range(segments):
-            bm.faces.new((r0[s], r0[(s + 1) % segments], r1[(s + 1) % segments], r1[s]))
-    bm.faces.new(list(reversed(rings[0])))
-    bm.faces.new(rings[-1])
 
 
 # --- Materials --------------------------------------------------------------
@@ -370,15 +330,6 @@ def flame_material(name, strength, hot=(1.0, 0.82, 0.5), cool=(1.0, 0.35, 0.06),
     return s.output(mix)
 
 
-def hide_from_light(ob):
-    """The camera sees the object; it neither lights nor shadows the room."""
-    ob.visible_diffuse = False
-    ob.visible_glossy = False
-    ob.visible_transmission = False
-    ob.visible_volume_scatter = False
-    ob.visible_shadow = False
-
-
 # --- Heads: the bust and the sitter of the portrait -------------------------
 
 def gauss(d2, sigma):
@@ -458,14 +409,6 @@ def head_mesh(bm, curls=True, rng=None, eyes=True):
             c = Vector((dx * 0.72, dy * 0.9, dz * 1.0 + 0.02))
             bmesh.ops.create_icosphere(bm, subdivisions=2, radius=rng.uniform(0.09, 0.14),
                                        matrix=Matrix.Translation(c))
-
-
-def remesh(ob, voxel, smooth=4):
-    m = ob.modifiers.new("remesh", "REMESH")
-    m.mode, m.voxel_size, m.use_smooth_shade = "VOXEL", voxel, True
-    s = ob.modifiers.new("smooth", "CORRECTIVE_SMOOTH")
-    s.iterations, s.use_only_smooth = smooth, True
-    s.smooth_type = "LENGTH_WEIGHTED"
 
 
 # --- The portrait, painted from a small render of a sitter -------------------

@@ -31,6 +31,7 @@ from mathutils import Euler, Matrix, Vector, noise
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
+from common import add_object, bm_to_object, lathe, remesh  # noqa: E402
 
 SEED = 2323
 
@@ -58,26 +59,6 @@ def band(s, v, centre, half, soft):
 
 
 # --- Mesh helpers -----------------------------------------------------------
-
-def add_object(name, data, location=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1)):
-    ob = bpy.data.objects.new(name, data)
-    ob.location, ob.rotation_euler, ob.scale = location, rotation, scale
-    bpy.context.scene.collection.objects.link(ob)
-    return ob
-
-
-def bm_to_object(bm, name, materials, smooth=True, normals=False, **kw):
-    if normals:
-        bmesh.ops.recalc_face_normals(bm, faces=bm.faces[:])
-    me = bpy.data.meshes.new(name)
-    bm.to_mesh(me)
-    bm.free()
-    for p in me.polygons:
-        p.use_smooth = smooth
-    for m in materials:
-        me.materials.append(m)
-    return add_object(name, me, **kw)
-
 
 def frame_at(t, prev=None):
     """A normal perpendicular to the tangent t, carried along from prev."""
@@ -119,25 +100,6 @@ def tube(bm, pts, radii, segs=8, cap0=True, cap1=True, values=None, layer=None, 
     return rings
 
 
-def lathe(bm, profile, segments=32, matrix=Matrix(), wobble=None):
-    """A solid of revolution about z from (radius, z) pairs, bottom to top;
-    wobble(angle, z) scales the radius."""
-    rings = []
-    for r, z in profile:
-        ring = []
-        for s in range(segments):
-            a = 2 * math.pi * s / segments
-            k = wobble(a, z) if wobble else 1.0
-            ring.append(bm.verts.new(matrix @ Vector((r * k * math.cos(a), r * k * math.sin(a), z))))
-        rings.append(ring)
-    for r0, r1 in zip(rings, rings[1:]):
-        for s in range(segments):
-            bm.faces.new((r0[s], r0[(s + 1) % segments], r1[(s + 1) % segments], r1[s]))
-    bm.faces.new(list(reversed(rings[0])))
-    bm.faces.new(rings[-1])
-    return rings
-
-
 def sheet(bm, rows, mat=0):
     """A grid of quads through rows of points (each row the same length)."""
     vs = [[bm.verts.new(p) for p in row] for row in rows]
@@ -145,14 +107,6 @@ def sheet(bm, rows, mat=0):
         for k in range(len(r0) - 1):
             bm.faces.new((r0[k], r0[k + 1], r1[k + 1], r1[k])).material_index = mat
     return vs
-
-
-def remesh(ob, voxel, smooth=4):
-    m = ob.modifiers.new("remesh", "REMESH")
-    m.mode, m.voxel_size, m.use_smooth_shade = "VOXEL", voxel, True
-    s = ob.modifiers.new("smooth", "CORRECTIVE_SMOOTH")
-    s.iterations, s.use_only_smooth = smooth, True
-    s.smooth_type = "LENGTH_WEIGHTED"
 
 
 def smoothstep(a, b, x):

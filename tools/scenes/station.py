@@ -30,6 +30,7 @@ from mathutils import Matrix, Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
+from common import Shader, add_object  # noqa: E402
 
 SEED = 2323
 
@@ -52,8 +53,6 @@ FIRST_BAY = -9.0
 
 # --- Node helpers -----------------------------------------------------------
 
-Shader = common.Shader
-
 
 def pulse(s, v, period, width):
     """1 on thin lines every `period` along v, `width` wide, softly edged."""
@@ -63,15 +62,6 @@ def pulse(s, v, period, width):
 
 
 # --- Mesh helpers -----------------------------------------------------------
-
-def add_object(name, data, location=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1), parent=None):
-    ob = bpy.data.objects.new(name, data)
-    ob.location, ob.rotation_euler, ob.scale = location, rotation, scale
-    bpy.context.scene.collection.objects.link(ob)
-    if parent is not None:
-        ob.parent = parent
-    return ob
-
 
 class Mesh:
     """A bmesh with material indices and a per-vertex colour "col"."""
