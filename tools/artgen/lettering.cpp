@@ -105,11 +105,15 @@ QPainterPath mapped(QPainterPath path, const std::function<QPointF(QPointF)> &ma
     return path;
 }
 
-// The title's letters, tall enough to fill the logo from top to bottom,
-// so that the splash's bullet holes and the one the main menu sets over its
-// lower right corner all strike letters: the small letters drawn almost to
-// the height of the capital, ascenders and descenders short, and the final x
-// a tall cross from the top of the picture to its foot.
+// The title's letters, drawn round the places where the splash and the
+// main menu set their bullet holes over the logo: each hole stands on a
+// square of opaque white, so no letter may reach under one. The capital W
+// and the ascender of the d run from the top of the picture to a baseline
+// a little below the middle, clear of the hole the splash sets under the W;
+// the small letters start below the hole over the middle of the top edge,
+// and the x below the one over the top right corner; only the two p's reach
+// down to the foot, left of the credit line and of the menu's hole, which
+// share the room under the d, the i and the x.
 QPainterPath titleLetters()
 {
     const QFont f = face("Yanone Kaffeesatz", "Bold");
@@ -124,7 +128,7 @@ QPainterPath titleLetters()
     const double descender = probe.boundingRect().bottom();
     // The rows of the logo: top of the ascenders, of the small letters,
     // the baseline, the foot of the descenders.
-    const double top = 8, small = 24, baseline = 127, foot = 145;
+    const double top = 5, small = 47, baseline = 95, foot = 146;
     auto band = [](double y, double y0, double y1, double to0, double to1) {
         return to0 + (y - y0) * (to1 - to0) / (y1 - y0);
     };
@@ -141,16 +145,19 @@ QPainterPath titleLetters()
     word.addText(0, 0, spaced, "Wuppdi");
     x.addText(0, 0, f, "x");
     word = mapped(word, [&](QPointF pt) { return QPointF(pt.x(), rows(pt.y())); });
+    // The x stands taller than the small letters, from under the corner's
+    // hole down to the baseline.
+    const double xTop = 31;
     const QRectF xr = x.boundingRect();
-    x = mapped(
-        x, [&](QPointF pt) { return QPointF(pt.x() - xr.left(), band(pt.y(), xr.top(), xr.bottom(), top, foot + 3)); });
+    x = mapped(x,
+        [&](QPointF pt) { return QPointF(pt.x() - xr.left(), band(pt.y(), xr.top(), xr.bottom(), xTop, baseline)); });
     // The x a little wider than the small letters, for its height.
-    const double xWidth = xr.width() * 1.25, gap = 6;
+    const double xWidth = xr.width() * 1.3, gap = 6;
     const QRectF wr = word.boundingRect();
-    const double left = 6, right = 244;
+    const double left = 6, right = 243;
     const double sx = (right - left - gap * 1.0) / (wr.width() + xWidth);
     QPainterPath letters = mapped(word, [&](QPointF pt) { return QPointF(left + (pt.x() - wr.left()) * sx, pt.y()); });
-    letters.addPath(mapped(x, [&](QPointF pt) { return QPointF(right - xWidth * sx + pt.x() * 1.25 * sx, pt.y()); }));
+    letters.addPath(mapped(x, [&](QPointF pt) { return QPointF(right - xWidth * sx + pt.x() * 1.3 * sx, pt.y()); }));
     return letters;
 }
 
