@@ -203,25 +203,54 @@ QImage gravestoneHand(int ratio)
     return image;
 }
 
-// Rows of small yellow skulls on red: nine across and seven down, each
-// centred in its cell, so that the tile repeats without a seam and no skull
-// is cut at an edge.
+// One small skull for the win picture, drawn for its size: about 20
+// pixels tall in a cell of 28, with big round sockets, a nose, four square
+// teeth with a pixel of dark between each two, and a jaw below them. The
+// teeth and the jaw sit on whole pixels, so that they stay apart at 1x.
+void smallSkull(QPainter &p)
+{
+    const QColor bone(255, 228, 40), shadow(215, 150, 0), hollow(95, 0, 0);
+    QRadialGradient shade(QPointF(11, 7), 15);
+    shade.setColorAt(0, bone.lighter(108));
+    shade.setColorAt(0.6, bone);
+    shade.setColorAt(1, shadow);
+    // The jaw: a rounded band under the teeth, behind the skull.
+    QPainterPath jaw;
+    jaw.addRoundedRect(QRectF(8.5, 19.5, 12, 5), 2.2, 2.2);
+    inked(p, jaw, shade, hollow, 1.0);
+    // The cranium and the cheekbones narrowing to the upper teeth.
+    const QPainterPath cranium = smoothClosed({ { 14.5, 2.0 }, { 21.5, 4.0 }, { 24.0, 10.0 }, { 22.5, 15.0 },
+        { 20.0, 17.0 }, { 19.5, 20.5 }, { 9.5, 20.5 }, { 9.0, 17.0 }, { 6.5, 15.0 }, { 5.0, 10.0 }, { 7.5, 4.0 } });
+    inked(p, cranium, shade, hollow, 1.0);
+    // The sockets and the nose.
+    p.setPen(Qt::NoPen);
+    p.setBrush(hollow);
+    p.drawEllipse(QPointF(10.9, 11.2), 2.9, 3.1);
+    p.drawEllipse(QPointF(18.1, 11.2), 2.9, 3.1);
+    p.drawPolygon(QPolygonF { { 13.3, 15.2 }, { 15.7, 15.2 }, { 14.5, 17.6 } });
+    // The teeth: four, each two pixels wide, with a dark line of the mouth
+    // across them and a pixel of dark between each two.
+    p.fillRect(QRectF(8, 19, 13, 4), hollow);
+    for (int i = 0; i < 4; ++i)
+        p.fillRect(QRectF(9 + 3 * i, 19, 2, 3), bone);
+    p.fillRect(QRectF(10, 23, 9, 1), shadow);
+}
+
+// Rows of small yellow skulls on red: nine across and seven down, each in a
+// cell of 28 by 28 pixels at whole-pixel places, so that every skull is the
+// same to the pixel.
 QImage skullPattern(int ratio)
 {
     const QSize size(254, 197);
-    return supersampled(size, ratio, QColor(200, 0, 0), 4, [size](QPainter &p) {
-        const int columns = 9, rows = 7;
-        const double cellWidth = double(size.width()) / columns, cellHeight = double(size.height()) / rows;
-        const double scale = 0.68;
-        for (int row = 0; row < rows; ++row) {
+    return supersampled(size, ratio, QColor(200, 0, 0), 4, [](QPainter &p) {
+        const int columns = 9, rows = 7, cell = 28, left = 1;
+        for (int row = 0; row < rows; ++row)
             for (int col = 0; col < columns; ++col) {
                 p.save();
-                p.translate((col + 0.5) * cellWidth - 16 * scale, (row + 0.5) * cellHeight - 16.5 * scale);
-                p.scale(scale, scale);
-                skullShape(p, QColor(255, 230, 40), QColor(210, 150, 0), QColor(90, 0, 0), 1.0);
+                p.translate(left + col * cell, row * cell);
+                smallSkull(p);
                 p.restore();
             }
-        }
     });
 }
 
