@@ -11,6 +11,7 @@
 #include "game/themewindow.h"
 #include "gamefixture.h"
 #include "platform/platform.h"
+#include "resources/resources.h"
 #include "shell/credits.h"
 #include "shell/dialogs.h"
 #include "shell/mainmenu.h"
@@ -45,6 +46,8 @@ private slots:
     void firstPlaceOnScreen_data();
     void firstPlaceOnScreen();
     void windowsOpenUnderTheirNames();
+    void nothingOverTheLogoCutsALetter_data();
+    void nothingOverTheLogoCutsALetter();
 };
 
 namespace {
@@ -617,6 +620,56 @@ void TestShell::windowsOpenUnderTheirNames()
     QCOMPARE(shell::Windows::existing().size(), names.size());
     for (const char *unknown : { "Hauptmenu", "hauptmenü", "Ende", "Info", "Fisch ", "" })
         QVERIFY2(!shell::Windows::Name::find(QString::fromUtf8(unknown)), unknown);
+}
+
+// The bullet holes that the splash and the main menu set over the title logo
+// each stand on a square of opaque white, and the splash's credit line runs
+// over the logo's foot: the lettering leaves white room under every one of
+// them, in the picture and in its sharper drawing, so none cuts a notch out
+// of a letter or runs over one.
+void TestShell::nothingOverTheLogoCutsALetter_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("logo");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("over");
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        QTest::addRow("Start@%g", ratio) << QStringLiteral("Start") << QStringLiteral("Image1")
+                                         << QStringLiteral("titleLogo")
+                                         << QStringList { "Image2", "Image3", "Image4", "Label1" } << ratio;
+        QTest::addRow("Hauptmenü@%g", ratio)
+            << menu << QStringLiteral("Image6") << QStringLiteral("titleLogoShot") << QStringList { "Image7" } << ratio;
+    }
+}
+
+void TestShell::nothingOverTheLogoCutsALetter()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, logo);
+    QFETCH(QString, picture);
+    QFETCH(QStringList, over);
+    QFETCH(qreal, ratio);
+    GameFixture f;
+    shell::Windows::open(window);
+    auto *image = f.control<ui::ImageControl>(window, logo);
+    QVERIFY(image);
+    const QImage pixels = res::picture(picture, ratio).toImage();
+    QCOMPARE(pixels.size(), image->size() * ratio);
+    for (const QString &name : over) {
+        QWidget *control = f.control(window, name);
+        QVERIFY(control);
+        const QRect under = control->geometry().intersected(image->geometry()).translated(-image->pos());
+        QVERIFY2(!under.isEmpty(), qPrintable(name + QStringLiteral(" does not lie over the logo")));
+        int inked = 0;
+        for (int y = int(under.top() * ratio); y < int((under.bottom() + 1) * ratio); ++y)
+            for (int x = int(under.left() * ratio); x < int((under.right() + 1) * ratio); ++x) {
+                const QRgb c = pixels.pixel(x, y);
+                if (qRed(c) < 245 || qGreen(c) < 245 || qBlue(c) < 245)
+                    ++inked;
+            }
+        QVERIFY2(inked == 0, qPrintable(QStringLiteral("%1 covers %2 inked pixels").arg(name).arg(inked)));
+    }
 }
 
 QTEST_MAIN(TestShell)

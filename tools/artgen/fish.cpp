@@ -78,49 +78,59 @@ QImage fish(bool facingRight, int ratio)
 QImage coolShark(int ratio)
 {
     return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
-        // Seen from the side, swimming to the right: a pointed snout, a
-        // tall dorsal fin, a crescent tail, grey above and white below.
-        const QColor grey(105, 122, 140), dark(80, 95, 112), belly(246, 246, 250);
-        // The crescent tail, two solid lobes, and the tall dorsal fin swept
-        // back, both shaded from the body's grey to a darker tip.
+        // Seen from the side, swimming to the right, drawn for 32 pixels: a
+        // big round head with black sunglasses and a white grin, a short
+        // body, and the trunks as one purple band round the hips, with grey
+        // body left between them and the tail so that each reads apart.
+        const QColor grey(112, 128, 150), dark(70, 84, 104), belly(250, 250, 252);
+        const QColor outline(28, 32, 48);
+        // The crescent tail, joined to the body by a narrow grey stem.
         QPainterPath tail;
-        tail.moveTo(9.5, 14.2);
-        tail.cubicTo(6.5, 10.5, 4, 6.5, 0.8, 2.6);
-        tail.cubicTo(2.2, 8, 2.4, 12.5, 3.4, 16.6);
-        tail.cubicTo(2.4, 21, 2.0, 25, 1.0, 29.6);
-        tail.cubicTo(4.5, 25.5, 7.0, 22, 9.5, 19.4);
+        tail.moveTo(8.6, 15.2);
+        tail.cubicTo(6.4, 11.5, 4.2, 8.0, 1.2, 4.6);
+        tail.cubicTo(2.2, 9.5, 2.6, 13.0, 3.6, 17.0);
+        tail.cubicTo(2.6, 21.0, 2.0, 24.5, 1.2, 28.6);
+        tail.cubicTo(4.2, 25.0, 6.4, 22.0, 8.6, 19.2);
         tail.closeSubpath();
         QLinearGradient tailShade(9, 0, 1, 0);
         tailShade.setColorAt(0, grey);
-        tailShade.setColorAt(1, dark.darker(125));
-        inked(p, tail, tailShade, ink, 0.8);
+        tailShade.setColorAt(1, dark);
+        inked(p, tail, tailShade, outline, 0.9);
+        // The dorsal fin, tall and swept back, over the middle of the back.
         QPainterPath dorsal;
-        dorsal.moveTo(20.6, 11.0);
-        dorsal.cubicTo(18.5, 7.5, 16, 4.5, 12.6, 1.2);
-        dorsal.cubicTo(12.2, 5, 11.4, 8.5, 10.0, 12.6);
+        dorsal.moveTo(22.0, 10.2);
+        dorsal.cubicTo(19.8, 7.4, 17.6, 4.6, 14.6, 1.6);
+        dorsal.cubicTo(14.6, 5.0, 14.4, 8.0, 13.6, 11.6);
         dorsal.closeSubpath();
-        QLinearGradient dorsalShade(0, 12, 0, 1);
+        QLinearGradient dorsalShade(0, 11, 0, 2);
         dorsalShade.setColorAt(0, grey);
-        dorsalShade.setColorAt(1, dark.darker(125));
-        inked(p, dorsal, dorsalShade, ink, 0.8);
-        // The body, from the tail stem to the pointed snout.
+        dorsalShade.setColorAt(1, dark);
+        inked(p, dorsal, dorsalShade, outline, 0.9);
+        // The pectoral fin, swept down and back under the belly.
+        QPainterPath pectoral;
+        pectoral.moveTo(23.0, 22.0);
+        pectoral.cubicTo(21.5, 24.5, 19.5, 27.0, 16.2, 30.0);
+        pectoral.cubicTo(19.6, 29.4, 22.6, 27.6, 25.6, 23.4);
+        pectoral.closeSubpath();
+        inked(p, pectoral, dark, outline, 0.9);
+        // The body: a narrow stem behind, a big round head in front.
         QPainterPath body;
-        body.moveTo(7, 15.2);
-        body.cubicTo(11, 12.2, 16, 10.2, 21, 10.4);
-        body.cubicTo(25, 10.6, 28.5, 13, 31, 16.4);
-        body.cubicTo(28.5, 18.6, 25, 22.4, 19.5, 23);
-        body.cubicTo(14.5, 23.4, 10.5, 21, 7, 18.6);
+        body.moveTo(7.6, 15.4);
+        body.cubicTo(12, 12.4, 16, 9.4, 22, 9.2);
+        body.cubicTo(27.6, 9.0, 31.2, 12.8, 31.2, 17.2);
+        body.cubicTo(31.2, 21.6, 27.4, 24.6, 21.4, 24.6);
+        body.cubicTo(15.5, 24.6, 11.5, 21.8, 7.6, 19.0);
         body.closeSubpath();
-        QLinearGradient skin(0, 10, 0, 23);
-        skin.setColorAt(0, grey.darker(115));
-        skin.setColorAt(1, grey.lighter(125));
-        inked(p, body, skin, ink, 0.9);
-        // The white belly.
+        QLinearGradient skin(0, 9, 0, 24);
+        skin.setColorAt(0, grey.darker(112));
+        skin.setColorAt(1, grey.lighter(118));
+        inked(p, body, skin, outline, 0.9);
+        // The white belly and jaw.
         QPainterPath lower;
-        lower.moveTo(6, 18.8);
-        lower.cubicTo(12, 16.6, 20, 17.2, 31.5, 16.8);
-        lower.lineTo(31.5, 26);
-        lower.lineTo(6, 26);
+        lower.moveTo(8, 19.4);
+        lower.cubicTo(14, 19.0, 20, 18.4, 32, 18.2);
+        lower.lineTo(32, 26);
+        lower.lineTo(8, 26);
         lower.closeSubpath();
         p.save();
         p.setClipPath(body);
@@ -128,84 +138,69 @@ QImage coolShark(int ratio)
         p.setBrush(belly);
         p.drawPath(lower);
         p.restore();
-        p.setPen(QPen(ink, 0.9));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(body);
-        // The pectoral fin, swept down and back, solid and shaded.
-        QPainterPath pectoral;
-        pectoral.moveTo(22.5, 20.2);
-        pectoral.cubicTo(20.5, 23, 17.5, 26.5, 13.2, 30.2);
-        pectoral.cubicTo(16.5, 28.8, 19.5, 26.5, 17.2, 21.0);
-        pectoral.closeSubpath();
-        QLinearGradient pectoralShade(20, 20, 14, 30);
-        pectoralShade.setColorAt(0, grey);
-        pectoralShade.setColorAt(1, dark.darker(125));
-        inked(p, pectoral, pectoralShade, ink, 0.7);
-        // Gill slits.
-        p.setPen(QPen(QColor(55, 65, 80), 0.55, Qt::SolidLine, Qt::RoundCap));
-        for (double x : { 17.8, 19.0, 20.2 })
-            p.drawLine(QPointF(x, 14.6), QPointF(x - 0.5, 17.6));
-        // Purple swimming trunks on the hips: a light waistband round the
-        // body with a white drawstring, and a short flared leg with a hem
-        // that stands out below the belly.
-        const QColor purple(140, 40, 200);
-        QPainterPath trunks;
-        trunks.moveTo(9.2, 13.8);
-        trunks.lineTo(16.0, 11.2);
-        trunks.cubicTo(16.6, 15, 17.0, 19, 18.8, 24.4);
-        trunks.cubicTo(16, 25.2, 13, 25.4, 10.4, 24.9);
-        trunks.cubicTo(10.2, 21.5, 9.6, 18, 9.2, 13.8);
-        trunks.closeSubpath();
+        // The trunks: a purple band round the hips, a little wider at the
+        // belly where the legs would be, its hem standing out below.
+        const QColor purple(150, 40, 210);
+        QPainterPath band;
+        band.moveTo(10.6, 12.6);
+        band.lineTo(15.4, 10.6);
+        band.lineTo(17.8, 26.2);
+        band.lineTo(14.6, 26.2);
+        band.lineTo(13.9, 24.6);
+        band.lineTo(13.2, 26.0);
+        band.lineTo(10.0, 25.0);
+        band.closeSubpath();
+        const QPainterPath trunks = band.intersected(body.united(QPainterPath(ellipse({ 13.8, 23.4 }, 4.6, 3.0))));
         QLinearGradient cloth(0, 11, 0, 25);
-        cloth.setColorAt(0, purple.lighter(115));
-        cloth.setColorAt(1, purple.darker(145));
-        inked(p, trunks, cloth, ink, 0.6);
+        cloth.setColorAt(0, purple.lighter(120));
+        cloth.setColorAt(1, purple.darker(130));
+        inked(p, trunks, cloth, outline, 0.8);
+        // The waistband, a light stripe along the top.
         p.save();
         p.setClipPath(trunks);
-        p.setPen(QPen(QColor(235, 205, 255), 1.2));
-        p.drawLine(QPointF(9.0, 14.6), QPointF(16.4, 11.9));
-        // The hem of the leg, a lighter band, and its opening in shadow.
-        p.setPen(QPen(QColor(200, 150, 240), 1.0));
-        p.drawLine(QPointF(10.4, 23.6), QPointF(18.2, 23.2));
+        p.setPen(QPen(QColor(225, 190, 255), 1.3));
+        p.drawLine(QPointF(10.2, 13.6), QPointF(16.0, 11.4));
         p.restore();
-        p.setPen(QPen(ink, 0.7, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(10.8, 24.9), QPointF(18.2, 24.3));
-        // The drawstring, tied in front at the waistband.
-        p.setPen(QPen(Qt::white, 0.55, Qt::SolidLine, Qt::RoundCap));
-        p.drawPolyline(QPolygonF { { 14.8, 13.4 }, { 14.6, 15.6 }, { 13.8, 17.2 } });
-        p.drawPolyline(QPolygonF { { 14.8, 13.4 }, { 15.8, 15.4 }, { 15.8, 17.0 } });
-        // The wide grin under the snout, with white triangular teeth.
+        p.setPen(QPen(outline, 0.9));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(body.subtracted(trunks));
+        // The drawstring, tied in a bow at the front of the waistband.
+        p.setPen(QPen(Qt::white, 0.7, Qt::SolidLine, Qt::RoundCap));
+        p.drawPolyline(QPolygonF { { 13.6, 12.4 }, { 12.8, 14.6 }, { 12.4, 16.2 } });
+        p.drawPolyline(QPolygonF { { 13.6, 12.4 }, { 14.2, 14.6 }, { 14.4, 16.2 } });
+        // The grin: a dark mouth under the snout, open in a smile, with one
+        // row of clean white teeth along the top.
         QPainterPath mouth;
-        mouth.moveTo(19.6, 18.4);
-        mouth.cubicTo(23, 19.4, 27, 18.8, 30.2, 17.0);
-        mouth.cubicTo(28.4, 21.6, 23.5, 23.4, 19.6, 18.4);
-        inked(p, mouth, QColor(120, 0, 25), ink, 0.55);
+        mouth.moveTo(20.2, 18.6);
+        mouth.cubicTo(23.5, 19.6, 27.5, 19.2, 30.6, 17.4);
+        mouth.cubicTo(29.4, 21.6, 24.0, 23.0, 20.2, 18.6);
+        mouth.closeSubpath();
+        inked(p, mouth, QColor(40, 36, 56), outline, 0.6);
         p.save();
         p.setClipPath(mouth);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        for (double x = 20.8; x < 30; x += 1.75) {
-            const double lip = 18.7 + (x - 19.6) * 0.02 - std::pow((x - 19.6) / 10.6, 3) * 1.6;
-            p.drawPolygon(QPolygonF { { x - 0.85, lip - 0.6 }, { x + 0.85, lip - 0.6 }, { x, lip + 1.6 } });
-        }
-        for (double x = 21.9; x < 29; x += 1.9) {
-            const double lip = 20.9 + 0.2 * (24 - x) - std::pow(std::max(0.0, x - 24) / 6, 2) * 2.6;
-            p.drawPolygon(QPolygonF { { x - 0.8, lip + 0.8 }, { x + 0.8, lip + 0.8 }, { x, lip - 1.2 } });
+        for (double x = 21.6; x < 30.5; x += 2.0) {
+            const double lip = 18.9 + (x - 20.2) * 0.06 - std::pow((x - 20.2) / 10.4, 3) * 1.6;
+            p.drawPolygon(QPolygonF { { x - 1.0, lip - 0.8 }, { x + 1.0, lip - 0.8 }, { x, lip + 1.5 } });
         }
         p.restore();
-        // Sunglasses: the near lens and, past the snout, the far one, each
-        // dark with a glint; a bridge between them and the arm running back.
-        p.setPen(QPen(Qt::black, 0.8, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(21.6, 13.2), QPointF(18.4, 12.4));
-        p.drawLine(QPointF(25.6, 13.3), QPointF(27.4, 13.5));
-        QLinearGradient lens(0, 12, 0, 16.5);
-        lens.setColorAt(0, QColor(60, 70, 110));
-        lens.setColorAt(1, QColor(5, 5, 15));
-        inked(p, ellipse({ 23.6, 14.2 }, 2.4, 1.9), lens, Qt::black, 0.6);
-        inked(p, ellipse({ 28.9, 14.5 }, 1.5, 1.4), lens, Qt::black, 0.5);
-        p.setPen(QPen(Qt::white, 0.7, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(22.4, 13.4), QPointF(23.4, 12.9));
-        p.drawPoint(QPointF(28.4, 13.8));
+        // The sunglasses: a big dark near lens and the edge of the far one
+        // past the snout, a bridge between them and the arm running back.
+        p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(21.6, 13.4), QPointF(17.6, 12.6));
+        p.drawLine(QPointF(27.4, 13.4), QPointF(29.0, 13.4));
+        QLinearGradient lens(0, 11.5, 0, 16.5);
+        lens.setColorAt(0, QColor(70, 80, 120));
+        lens.setColorAt(1, QColor(0, 0, 10));
+        QPainterPath near;
+        near.addRoundedRect(QRectF(21.0, 11.6, 6.6, 4.2), 1.6, 1.6);
+        inked(p, near, lens, Qt::black, 0.7);
+        QPainterPath far;
+        far.addRoundedRect(QRectF(28.6, 11.8, 2.6, 3.6), 1.0, 1.0);
+        inked(p, far, lens, Qt::black, 0.6);
+        p.setPen(QPen(Qt::white, 0.9, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(22.4, 12.8), QPointF(23.8, 12.6));
     });
 }
 

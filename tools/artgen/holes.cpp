@@ -163,43 +163,12 @@ QImage holeOn(const QColor &ground, int ratio, int variant = 0)
     return image;
 }
 
-// On black the black opening would melt into its ground: a ring of dark
-// grey soot round the hole and a thin lip around the opening, lit at the top
-// left, set it apart, even at the three quarters of its size that the
-// Horror hit marker is stretched to.
+// On black the hole is the same as on every other colour: its grey torn
+// flaps, lit at the top left, and the lit edges of its cracks ring the black
+// opening, so it reads without a ring or a glow of its own.
 QImage holeOnBlack(int ratio)
 {
-    const QPointF c(16, 16);
-    const QImage soot = supersampled({ 32, 33 }, ratio, Qt::transparent, 8, [&c](QPainter &p) {
-        QRadialGradient ring(c, 15);
-        ring.setColorAt(0, QColor(92, 88, 84));
-        ring.setColorAt(0.45, QColor(70, 66, 62));
-        ring.setColorAt(0.8, QColor(34, 32, 30));
-        ring.setColorAt(1, QColor(0, 0, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(ring);
-        p.drawEllipse(c, 15, 15);
-    });
-    // The lip, in a dark groove: bright where it faces the light, dim below.
-    const QImage lip = supersampled({ 32, 33 }, ratio, Qt::transparent, 8, [&c](QPainter &p) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0, 0, 0, 170), 1.0));
-        p.drawEllipse(c, 7.0, 7.0);
-        QConicalGradient lit(c, 135);
-        lit.setColorAt(0, QColor(255, 252, 245));
-        lit.setColorAt(0.5, QColor(130, 126, 120));
-        lit.setColorAt(1, QColor(255, 252, 245));
-        p.setPen(QPen(QBrush(lit), 1.0));
-        p.drawEllipse(c, 6.0, 6.0);
-    });
-    QImage image(QSize(32, 33) * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    QPainter p(&image);
-    p.drawImage(0, 0, soot);
-    p.drawImage(0, 0, bulletHole(32, ratio));
-    p.drawImage(0, 0, lip);
-    return image;
+    return holeOn(Qt::black, ratio);
 }
 
 } // namespace

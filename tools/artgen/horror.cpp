@@ -91,70 +91,45 @@ QImage ghost(int ratio)
     });
 }
 
-// A stroke along `spine` whose width falls from `from` to `to` along its
-// length, with sharp corners: the segments as trapezoids, united.
-QPainterPath taperedStroke(const QList<QPointF> &spine, double from, double to)
+// The shape shrunk by `inset` on every side.
+QPainterPath inset(const QPainterPath &shape, double by)
 {
-    double total = 0;
-    for (int i = 1; i < spine.size(); ++i)
-        total += QLineF(spine[i - 1], spine[i]).length();
-    QPainterPath stroke;
-    stroke.setFillRule(Qt::WindingFill);
-    double done = 0;
-    for (int i = 1; i < spine.size(); ++i) {
-        const QLineF segment(spine[i - 1], spine[i]);
-        const double w0 = from + (to - from) * done / total;
-        done += segment.length();
-        const double w1 = from + (to - from) * done / total;
-        const QPointF n = QPointF(-segment.dy(), segment.dx()) / segment.length();
-        QPainterPath piece;
-        piece.addPolygon(QPolygonF { segment.p1() + n * w0 / 2, segment.p2() + n * w1 / 2, segment.p2() - n * w1 / 2,
-            segment.p1() - n * w0 / 2 });
-        piece.closeSubpath();
-        stroke = stroke.united(piece);
-    }
-    return stroke.simplified();
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * by);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    return shape.subtracted(stroker.createStroke(shape)).simplified();
 }
 
 QImage lightningBolt(int ratio)
 {
     return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
-        // One bold, angular zig-zag from the top right to the bottom left:
-        // wide at the top, stepping out twice, tapering to a point.
+        // One bold zig-zag from the top right to a point at the bottom left,
+        // with a thinner branch forking off its step. Its long edges run
+        // two pixels down for one across, or one for one, so they step
+        // evenly at 32 pixels. Its corners
+        // sit on pixel corners, so that its steps are crisp at 32 pixels; no
+        // glow, but a dark-blue edge one pixel wide, electric blue inside and
+        // a white-hot core.
         QPainterPath bolt;
-        bolt.addPolygon(QPolygonF { { 18.5, 0.8 }, { 28.5, 0.8 }, { 20.5, 11 }, { 25.5, 11 }, { 14, 22 }, { 17.5, 22 },
-            { 3.5, 32.2 }, { 9.5, 24.5 }, { 6, 24.5 }, { 14, 14 }, { 10, 14 } });
-        bolt.closeSubpath();
-        // Two short forks from the steps.
-        for (const QPolygonF &fork :
-            { QPolygonF { { 23, 12.2 }, { 25.4, 11.8 }, { 26.2, 15.4 }, { 29.2, 18.6 }, { 25.2, 16.4 } },
-                QPolygonF { { 7.5, 24 }, { 9, 25 }, { 5.5, 26.2 }, { 1.8, 25.6 }, { 5.2, 25.2 } } }) {
-            QPainterPath path;
-            path.addPolygon(fork);
-            path.closeSubpath();
-            bolt = bolt.united(path);
-        }
-        // The white-hot core along its middle.
-        const QPainterPath core = taperedStroke(
-            { { 23.2, 1.2 }, { 16.2, 12.4 }, { 19.6, 12.6 }, { 10.3, 23.2 }, { 13, 23.3 }, { 4.2, 31.6 } }, 3.6, 0.3)
-                                      .intersected(bolt);
-
-        // A faint glow around it.
-        p.setBrush(Qt::NoBrush);
-        for (const auto &[width, alpha] : { std::pair { 4.0, 45 }, { 2.4, 70 } }) {
-            p.setPen(QPen(QColor(90, 160, 255, alpha), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPath(bolt);
-        }
-        // The electric-blue edge and the white core.
-        QLinearGradient blue(0, 0, 0, 33);
-        blue.setColorAt(0, QColor(80, 180, 255));
-        blue.setColorAt(1, QColor(20, 100, 255));
-        inked(p, bolt, blue, QColor(0, 40, 190), 0.8);
+        bolt.addPolygon(
+            QPolygonF { { 17, 1 }, { 27, 1 }, { 21, 13 }, { 27, 13 }, { 9, 31 }, { 14, 21 }, { 7, 21 }, { 17, 1 } });
+        // A thinner branch forks off the middle step to the right, with a
+        // zig of its own.
+        QPainterPath branch;
+        branch.addPolygon(QPolygonF { { 23, 16 }, { 27, 13 }, { 28, 19 }, { 31, 19 }, { 27, 29 }, { 26, 23 },
+            { 24, 23 }, { 25, 18 }, { 23, 16 } });
+        bolt = bolt.united(branch);
+        bolt = bolt.simplified();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(200, 235, 255));
-        p.drawPath(core.translated(0.35, 0.2).intersected(bolt));
+        p.setBrush(QColor(0, 30, 150));
+        p.drawPath(bolt);
+        QLinearGradient blue(0, 0, 0, 33);
+        blue.setColorAt(0, QColor(90, 190, 255));
+        blue.setColorAt(1, QColor(30, 110, 255));
+        p.setBrush(blue);
+        p.drawPath(inset(bolt, 1.0));
         p.setBrush(Qt::white);
-        p.drawPath(core);
+        p.drawPath(inset(bolt, 2.4));
     });
 }
 
@@ -228,25 +203,54 @@ QImage gravestoneHand(int ratio)
     return image;
 }
 
-// Rows of small yellow skulls on red: nine across and seven down, each
-// centred in its cell, so that the tile repeats without a seam and no skull
-// is cut at an edge.
+// One small skull for the win picture, drawn for its size: about 20
+// pixels tall in a cell of 28, with big round sockets, a nose, four square
+// teeth with a pixel of dark between each two, and a jaw below them. The
+// teeth and the jaw sit on whole pixels, so that they stay apart at 1x.
+void smallSkull(QPainter &p)
+{
+    const QColor bone(255, 228, 40), shadow(215, 150, 0), hollow(95, 0, 0);
+    QRadialGradient shade(QPointF(11, 7), 15);
+    shade.setColorAt(0, bone.lighter(108));
+    shade.setColorAt(0.6, bone);
+    shade.setColorAt(1, shadow);
+    // The jaw: a rounded band under the teeth, behind the skull.
+    QPainterPath jaw;
+    jaw.addRoundedRect(QRectF(8.5, 19.5, 12, 5), 2.2, 2.2);
+    inked(p, jaw, shade, hollow, 1.0);
+    // The cranium and the cheekbones narrowing to the upper teeth.
+    const QPainterPath cranium = smoothClosed({ { 14.5, 2.0 }, { 21.5, 4.0 }, { 24.0, 10.0 }, { 22.5, 15.0 },
+        { 20.0, 17.0 }, { 19.5, 20.5 }, { 9.5, 20.5 }, { 9.0, 17.0 }, { 6.5, 15.0 }, { 5.0, 10.0 }, { 7.5, 4.0 } });
+    inked(p, cranium, shade, hollow, 1.0);
+    // The sockets and the nose.
+    p.setPen(Qt::NoPen);
+    p.setBrush(hollow);
+    p.drawEllipse(QPointF(10.9, 11.2), 2.9, 3.1);
+    p.drawEllipse(QPointF(18.1, 11.2), 2.9, 3.1);
+    p.drawPolygon(QPolygonF { { 13.3, 15.2 }, { 15.7, 15.2 }, { 14.5, 17.6 } });
+    // The teeth: four, each two pixels wide, with a dark line of the mouth
+    // across them and a pixel of dark between each two.
+    p.fillRect(QRectF(8, 19, 13, 4), hollow);
+    for (int i = 0; i < 4; ++i)
+        p.fillRect(QRectF(9 + 3 * i, 19, 2, 3), bone);
+    p.fillRect(QRectF(10, 23, 9, 1), shadow);
+}
+
+// Rows of small yellow skulls on red: nine across and seven down, each in a
+// cell of 28 by 28 pixels at whole-pixel places, so that every skull is the
+// same to the pixel.
 QImage skullPattern(int ratio)
 {
     const QSize size(254, 197);
-    return supersampled(size, ratio, QColor(200, 0, 0), 4, [size](QPainter &p) {
-        const int columns = 9, rows = 7;
-        const double cellWidth = double(size.width()) / columns, cellHeight = double(size.height()) / rows;
-        const double scale = 0.68;
-        for (int row = 0; row < rows; ++row) {
+    return supersampled(size, ratio, QColor(200, 0, 0), 4, [](QPainter &p) {
+        const int columns = 9, rows = 7, cell = 28, left = 1;
+        for (int row = 0; row < rows; ++row)
             for (int col = 0; col < columns; ++col) {
                 p.save();
-                p.translate((col + 0.5) * cellWidth - 16 * scale, (row + 0.5) * cellHeight - 16.5 * scale);
-                p.scale(scale, scale);
-                skullShape(p, QColor(255, 230, 40), QColor(210, 150, 0), QColor(90, 0, 0), 1.0);
+                p.translate(left + col * cell, row * cell);
+                smallSkull(p);
                 p.restore();
             }
-        }
     });
 }
 

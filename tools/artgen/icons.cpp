@@ -97,19 +97,34 @@ void pixelText(QImage &image, int x, int y, const QString &text, QColor colour)
     }
 }
 
+// Three overlapping discs of pure blue, green and red, their light added:
+// cyan, magenta, yellow and white where they overlap. Hard-edged, pixel by
+// pixel of the picture's resolution, so that every ratio shows the same
+// eight colours and the 16 colours of the icon hold them exactly.
 QImage testPattern(int ratio)
 {
-    QImage image = supersampled({ 32, 32 }, ratio, Qt::black, 8, [](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setCompositionMode(QPainter::CompositionMode_Plus);
-        p.setBrush(QColor(0, 60, 255));
-        p.drawEllipse(QPointF(11.5, 21), 7, 7);
-        p.setBrush(QColor(0, 230, 0));
-        p.drawEllipse(QPointF(20.5, 21), 7, 7);
-        p.setBrush(QColor(255, 0, 0));
-        p.drawEllipse(QPointF(16, 26), 6.5, 6.5);
-    });
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    QImage image = blankIcon(ratio);
+    image.fill(Qt::black);
+    struct Disc
+    {
+        QPointF centre;
+        double radius;
+        QRgb light;
+    };
+    const Disc discs[] = {
+        { { 11.5, 18.5 }, 6.6, qRgb(0, 0, 255) },
+        { { 20.5, 18.5 }, 6.6, qRgb(0, 255, 0) },
+        { { 16.0, 25.0 }, 6.6, qRgb(255, 0, 0) },
+    };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF at = (QPointF(x, y) + QPointF(0.5, 0.5)) / ratio;
+            QRgb sum = qRgb(0, 0, 0);
+            for (const Disc &d : discs)
+                if (QLineF(at, d.centre).length() < d.radius)
+                    sum |= d.light;
+            image.setPixel(x, y, sum);
+        }
     pixelText(image, 1, 2, "TEST!!", Qt::white);
     return image;
 }

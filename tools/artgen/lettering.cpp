@@ -105,11 +105,15 @@ QPainterPath mapped(QPainterPath path, const std::function<QPointF(QPointF)> &ma
     return path;
 }
 
-// The title's letters, tall enough to fill the logo from top to bottom,
-// so that the splash's bullet holes and the one the main menu sets over its
-// lower right corner all strike letters: the small letters drawn almost to
-// the height of the capital, ascenders and descenders short, and the final x
-// a tall cross from the top of the picture to its foot.
+// The title's letters, drawn round the places where the splash and the
+// main menu set their bullet holes over the logo: each hole stands on a
+// square of opaque white, so no letter may reach under one. The capital W
+// and the ascender of the d run from the top of the picture to a baseline
+// a little below the middle, clear of the hole the splash sets under the W;
+// the small letters start below the hole over the middle of the top edge,
+// and the x below the one over the top right corner; only the two p's reach
+// down to the foot, left of the credit line and of the menu's hole, which
+// share the room under the d, the i and the x.
 QPainterPath titleLetters()
 {
     const QFont f = face("Yanone Kaffeesatz", "Bold");
@@ -124,7 +128,7 @@ QPainterPath titleLetters()
     const double descender = probe.boundingRect().bottom();
     // The rows of the logo: top of the ascenders, of the small letters,
     // the baseline, the foot of the descenders.
-    const double top = 8, small = 24, baseline = 127, foot = 145;
+    const double top = 5, small = 47, baseline = 95, foot = 146;
     auto band = [](double y, double y0, double y1, double to0, double to1) {
         return to0 + (y - y0) * (to1 - to0) / (y1 - y0);
     };
@@ -141,16 +145,19 @@ QPainterPath titleLetters()
     word.addText(0, 0, spaced, "Wuppdi");
     x.addText(0, 0, f, "x");
     word = mapped(word, [&](QPointF pt) { return QPointF(pt.x(), rows(pt.y())); });
+    // The x stands taller than the small letters, from under the corner's
+    // hole down to the baseline.
+    const double xTop = 31;
     const QRectF xr = x.boundingRect();
-    x = mapped(
-        x, [&](QPointF pt) { return QPointF(pt.x() - xr.left(), band(pt.y(), xr.top(), xr.bottom(), top, foot + 3)); });
+    x = mapped(x,
+        [&](QPointF pt) { return QPointF(pt.x() - xr.left(), band(pt.y(), xr.top(), xr.bottom(), xTop, baseline)); });
     // The x a little wider than the small letters, for its height.
-    const double xWidth = xr.width() * 1.25, gap = 6;
+    const double xWidth = xr.width() * 1.3, gap = 6;
     const QRectF wr = word.boundingRect();
-    const double left = 6, right = 244;
+    const double left = 6, right = 243;
     const double sx = (right - left - gap * 1.0) / (wr.width() + xWidth);
     QPainterPath letters = mapped(word, [&](QPointF pt) { return QPointF(left + (pt.x() - wr.left()) * sx, pt.y()); });
-    letters.addPath(mapped(x, [&](QPointF pt) { return QPointF(right - xWidth * sx + pt.x() * 1.25 * sx, pt.y()); }));
+    letters.addPath(mapped(x, [&](QPointF pt) { return QPointF(right - xWidth * sx + pt.x() * 1.3 * sx, pt.y()); }));
     return letters;
 }
 
@@ -197,15 +204,48 @@ QImage titleLogoShot(int ratio)
     return image;
 }
 
+// The credits show the monogram squeezed to 41 x 41 pixels: two tall,
+// heavy letters in the title's narrow face that fill the picture from top to
+// bottom, set apart by more than the depth of their extrusion so that the
+// W's side never runs into the X, with a dark edge that holds at less than
+// half the size.
 QImage monogramArt(int ratio)
 {
     return supersampled({ 100, 90 }, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters = setWord("WX", face("League Spartan", "Black"), QRectF(3, 3, 88, 79), 0.06, 0.55);
-        QLinearGradient colour(0, 10, 90, 74);
-        colour.setColorAt(0, QColor(40, 90, 255));
+        const QFont f = face("Yanone Kaffeesatz", "Bold");
+        const double depth = 6, gap = 11, weight = 3.5;
+        QPainterPath w, x;
+        w.addText(0, 0, f, "W");
+        x.addText(0, 0, f, "X");
+        const QRectF wr = w.boundingRect(), xr = x.boundingRect();
+        // Both letters to the same height, the gap between them in pixels.
+        const QRectF box(2 + weight / 2, 2 + weight / 2, 100 - 4 - depth * 0.8 - weight, 90 - 4 - depth - weight);
+        const double sy = box.height() / wr.height();
+        const double sx = (box.width() - gap) / (wr.width() + xr.width());
+        QTransform tw, tx;
+        tw.translate(box.left(), box.top());
+        tw.scale(sx, sy);
+        tw.translate(-wr.left(), -wr.top());
+        tx.translate(box.left() + wr.width() * sx + gap, box.top());
+        tx.scale(sx, sy);
+        tx.translate(-xr.left(), -wr.top());
+        QPainterPath letters = tw.map(w);
+        letters.addPath(tx.map(x));
+        letters = bolder(letters, weight);
+        QLinearGradient colour(0, 2, 0, 82);
+        colour.setColorAt(0, QColor(60, 130, 255));
+        colour.setColorAt(0.5, QColor(80, 70, 245));
         colour.setColorAt(1, QColor(150, 30, 220));
-        extruded(p, letters, colour, QColor(80, 40, 160), 7, QColor(20, 10, 80));
-        glint(p, letters, 140, 1.2);
+        extruded(p, letters, colour, QColor(70, 30, 140), depth, QColor(20, 10, 70));
+        p.setPen(QPen(QColor(20, 10, 70), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(letters);
+        // A light edge inside the top left of each face.
+        p.save();
+        p.setClipPath(letters);
+        p.setPen(QPen(QColor(255, 255, 255, 150), 2.0));
+        p.drawPath(letters.translated(1.6, 1.6));
+        p.restore();
     });
 }
 
@@ -224,18 +264,44 @@ QImage startWordArt(int ratio)
     });
 }
 
+// "Fisch" in Leckerli One, with room between the F and the i, so that the
+// dot of the i stands free of the F's top stroke; fitted into `box`.
+QPainterPath fischLetters(const QRectF &box)
+{
+    const QFont f = face("Leckerli One", "Regular");
+    QPainterPath first, rest;
+    first.addText(0, 0, f, "F");
+    const double apart = QFontMetricsF(f).horizontalAdvance("F") + 0.12 * f.pixelSize();
+    rest.addText(apart, 0, f, "isch");
+    QPainterPath word = first;
+    word.addPath(rest);
+    // As tall as the box, narrowed a little if need be.
+    const QRectF r = word.boundingRect();
+    double sy = box.height() / r.height(), sx = std::max(box.width() / r.width(), 0.85 * sy);
+    sx = std::min(sx, sy);
+    if (r.width() * sx > box.width()) {
+        sy *= box.width() / (r.width() * sx);
+        sx = box.width() / r.width();
+    }
+    QTransform t;
+    t.translate(box.center().x(), box.center().y());
+    t.scale(sx, sy);
+    t.translate(-r.center().x(), -r.center().y());
+    return t.map(word);
+}
+
 QImage fischWordArt(int ratio)
 {
     return supersampled({ 115, 80 }, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters
-            = bolder(setWord("Fisch", face("Leckerli One", "Regular"), QRectF(5, 7, 102, 62), 0.04), 2.6);
+        const QPainterPath letters = bolder(fischLetters(QRectF(5, 7, 102, 62)), 2.6);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 40, 120, 110));
         p.drawPath(letters.translated(3, 3));
         p.save();
         p.setClipPath(letters);
-        // Water, deeper towards the foot of the letters, with ripples of
-        // light and a few small fish, all fine beside the strokes.
+        // Water, deeper towards the foot of the letters, with soft bands of
+        // light and a few fish big enough to read as fish, each where a
+        // letter is wide enough to hold it whole.
         QLinearGradient water(0, 6, 0, 72);
         water.setColorAt(0, QColor(70, 200, 235));
         water.setColorAt(0.5, QColor(20, 130, 200));
@@ -243,34 +309,46 @@ QImage fischWordArt(int ratio)
         p.fillRect(QRectF(0, 0, 115, 80), water);
         const Noise ripples(77);
         p.setBrush(Qt::NoBrush);
-        // Short wavering ripples of light, brightest near the surface.
-        Rng rippleRng(5);
-        for (int i = 0; i < 70; ++i) {
-            const double x0 = rippleRng.range(-4, 112), y = rippleRng.range(4, 74), length = rippleRng.range(5, 11);
+        // A few long, soft waves of light near the surface.
+        for (int i = 0; i < 6; ++i) {
+            const double y0 = 12 + i * 7.5;
             QPainterPath line;
-            for (double x = x0; x <= x0 + length; x += 1) {
-                const QPointF at(x, y + 1.4 * std::sin((x - x0) / length * M_PI * 2 + ripples.at(x0, y) * 6));
-                x == x0 ? line.moveTo(at) : line.lineTo(at);
+            for (double x = 0; x <= 115; x += 1) {
+                const QPointF at(x, y0 + 1.6 * std::sin(x / 9.0 + i * 1.7) + 2 * ripples.at(x / 14, i));
+                x == 0 ? line.moveTo(at) : line.lineTo(at);
             }
-            p.setPen(QPen(QColor(210, 245, 255, int(150 - y * 1.5)), 0.55, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(QColor(200, 240, 255, std::max(0, 90 - i * 14)), 1.2, Qt::SolidLine, Qt::RoundCap));
             p.drawPath(line);
         }
-        Rng rng(31);
-        for (int i = 0; i < 16; ++i) {
-            const QPointF at(rng.range(4, 110), rng.range(16, 68));
-            const double size = rng.range(1.6, 2.4), dir = rng.below(2) ? 1 : -1;
-            QPainterPath fish = ellipse(at, size, size * 0.45);
-            fish.moveTo(at + QPointF(dir * size * 0.8, 0));
-            fish.lineTo(at + QPointF(dir * size * 1.7, -size * 0.5));
-            fish.lineTo(at + QPointF(dir * size * 1.7, size * 0.5));
-            fish.closeSubpath();
+        // The fish: a body, a tail fan and a dark eye, 7 pixels long,
+        // facing alternately left and right, at least 14 pixels apart.
+        QList<QPointF> places;
+        for (double y = 14; y < 66 && places.size() < 5; y += 1)
+            for (double x = 6; x < 108 && places.size() < 5; x += 1) {
+                const QPointF at(x, y);
+                if (!letters.contains(QRectF(at - QPointF(4.8, 2.8), QSizeF(9.6, 5.6))))
+                    continue;
+                bool free = true;
+                for (const QPointF &other : places)
+                    free = free && QLineF(at, other).length() >= 14;
+                if (free)
+                    places.append(at);
+            }
+        for (int i = 0; i < places.size(); ++i) {
+            const QPointF at = places[i];
+            const double dir = i % 2 ? 1 : -1; // the way the fish faces
+            QPainterPath fish = ellipse(at, 2.6, 1.6);
+            QPainterPath tail;
+            tail.moveTo(at - QPointF(dir * 1.8, 0));
+            tail.lineTo(at - QPointF(dir * 4.2, 1.8));
+            tail.lineTo(at - QPointF(dir * 4.2, -1.8));
+            tail.closeSubpath();
+            fish = fish.united(tail);
+            inked(p, fish, i % 2 ? QColor(255, 200, 40) : QColor(255, 120, 60), QColor(120, 40, 0), 0.5);
             p.setPen(Qt::NoPen);
-            p.setBrush(i % 3 ? QColor(255, 200, 60) : QColor(255, 120, 80));
-            p.drawPath(fish);
+            p.setBrush(QColor(20, 10, 0));
+            p.drawEllipse(at + QPointF(dir * 1.2, -0.4), 0.55, 0.55);
         }
-        p.setPen(QPen(QColor(230, 250, 255, 200), 0.4));
-        for (int i = 0; i < 10; ++i)
-            p.drawEllipse(QPointF(rng.range(4, 110), rng.range(10, 70)), 0.8, 0.8);
         // Light from the surface.
         QLinearGradient surface(0, 6, 0, 70);
         surface.setColorAt(0, QColor(200, 240, 255, 110));
