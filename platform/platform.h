@@ -71,7 +71,8 @@ public:
     virtual void reseed() = 0;
     virtual double draw() = 0;
 
-    // Plays a sound resource from its start; never blocks, never fails loudly.
+    // Starts a sound resource from its beginning and returns without waiting
+    // for it to end; a sound that cannot be played stays silent.
     virtual void playSound(const QString &name) = 0;
 
     // Runs fn once the current event has been handled.

@@ -20,8 +20,12 @@ public:
 
     // Gets a sound ready to play under its name, from a WAV file.
     virtual void load(const QString &name, const QUrl &source) = 0;
-    // Plays a loaded sound from its start; never blocks, never fails loudly.
-    // A sound that is not loaded, or that no device plays, stays silent.
+    // Plays a loaded sound from its start; never fails loudly. A sound that
+    // is not loaded, or that no device plays, stays silent, and so does every
+    // sound until the sound server has answered: the player asks it on a
+    // thread of its own and never waits for it. (Once it has answered, Qt
+    // Multimedia opens each sound's stream on the calling thread, a matter of
+    // milliseconds with a server that works.)
     virtual void play(const QString &name) = 0;
 };
 

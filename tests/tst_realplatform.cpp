@@ -5,8 +5,9 @@
 // Faults of the real platform, with Qt's own timers, message boxes and sound
 // on the offscreen screen: the close box of a theme window's frame in the
 // middle of a level and under an open message box, a machine without an
-// audio device, a sound module that is missing or broken, a scale factor of
-// 2 and a machine without the Liberation fonts. CTest runs the layout test three times: as is, with
+// audio device, a sound server that is missing, hangs or comes late, a sound
+// module that is missing or broken, a scale factor of 2 and a machine without
+// the Liberation fonts. CTest runs the layout test three times: as is, with
 // QT_SCALE_FACTOR=2, and with a fontconfig that knows only DejaVu.
 #include "app/composition.h"
 #include "app/startup.h"
@@ -33,14 +34,19 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 using namespace ui;
@@ -141,14 +147,23 @@ public:
     }
     ~ErrorOutput() { restore(); }
 
+    // What was written so far; the capture goes on.
+    QString text() const
+    {
+        std::fflush(stderr);
+        QByteArray all;
+        char buffer[4096];
+        // Read at an offset: the file position is the writers' too.
+        for (ssize_t n; (n = pread(fileno(m_file), buffer, sizeof buffer, all.size())) > 0;)
+            all.append(buffer, n);
+        return QString::fromLocal8Bit(all);
+    }
+
     // Ends the capture; what was written.
     QString take()
     {
         restore();
-        QFile file;
-        file.open(m_file, QIODevice::ReadOnly);
-        file.seek(0);
-        return QString::fromLocal8Bit(file.readAll());
+        return text();
     }
 
 private:
@@ -166,7 +181,77 @@ private:
     std::FILE *m_file = nullptr;
 };
 
+// The socket of a sound server that takes every connection and answers none:
+// it leaves each waiting for ever, or with `hangUp` closes it at once. It
+// counts the connections it hangs up.
+class SilentServer : public QObject
+{
+public:
+    SilentServer(const QString &path, bool hangUp)
+        : m_path(path.toLocal8Bit())
+        , m_socket(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.constData(), sizeof address.sun_path - 1);
+        m_listening = m_socket >= 0 && bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+            && listen(m_socket, 64) == 0;
+        if (!m_listening || !hangUp)
+            return;
+        auto *notifier = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            const int connection = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                return;
+            close(connection);
+            connections << m_clock.elapsed();
+        });
+        m_clock.start();
+    }
+    ~SilentServer() override
+    {
+        if (m_socket >= 0)
+            close(m_socket);
+        unlink(m_path.constData());
+    }
+    bool isListening() const { return m_listening; }
+    QByteArray address() const { return "unix:" + m_path; }
+
+    // When each connection came, in milliseconds since the server began.
+    QList<qint64> connections;
+
+private:
+    QByteArray m_path;
+    int m_socket;
+    bool m_listening = false;
+    QElapsedTimer m_clock;
+};
+
+// The time from a window's opening to the first showing of one of its
+// controls, in milliseconds, or -1 while it has not been shown.
+class ShowClock : public QObject
+{
+public:
+    explicit ShowClock(QWidget *control)
+    {
+        m_clock.start();
+        control->installEventFilter(this);
+    }
+    qint64 shownAfter = -1;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && shownAfter < 0)
+            shownAfter = m_clock.elapsed();
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+};
+
 const QList<res::Name> sounds { "splashSound", "launchSound" };
+const char noSound[] = "wuppdix: no sound: ";
 
 } // namespace
 
@@ -182,7 +267,10 @@ private slots:
     void accessiblePressUnderAMessageBox();
     void messageTextCentred();
     void noAudioDevice();
-    void noSoundServerSaidOnce();
+    void noSoundServer();
+    void silentServerAskedEveryFewSeconds();
+    void splashTimelineWithAHangingServer();
+    void splashTimeline();
     void soundComesBack();
     void brokenSoundModule_data();
     void brokenSoundModule();
@@ -198,6 +286,10 @@ private:
 void TestRealPlatform::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's names, as main() gives them: the sound module names its
+    // client after them.
+    QApplication::setApplicationName(QStringLiteral("Wuppdix"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.wuppdix.Wuppdix"));
     m_qt = std::make_unique<platform::QtPlatform>();
     QVERIFY(app::loadSounds(*m_qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
     QVERIFY(m_qt->hasSoundPlayer());
@@ -363,72 +455,234 @@ void TestRealPlatform::noAudioDevice()
     QTRY_VERIFY(eventLoopRuns);
 }
 
-void TestRealPlatform::noSoundServerSaidOnce()
+void TestRealPlatform::noSoundServer()
 {
-    // Without a sound server the game says so once, in its own line, and
-    // none of Qt Multimedia's warnings reach the error output, however
-    // often it plays.
+    // Without a sound server the game says so once, in its own line with
+    // the reason, and none of Qt Multimedia's warnings reach the error
+    // output, however often it plays.
+    // (The line names the server; the lines of the players of other cases
+    // name other ones.)
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    const QString server = QStringLiteral("unix:") + m_scratch.filePath(QStringLiteral("no-server"));
+    const auto restore = qScopeGuard([before = qgetenv("PULSE_SERVER")] { qputenv("PULSE_SERVER", before); });
+    qputenv("PULSE_SERVER", server.toLocal8Bit());
     platform::QtPlatform silent;
     ErrorOutput errors;
     QVERIFY(app::loadSounds(silent, sounds, WUPPDIX_SOUND_MODULE_FILE));
     for (int i = 0; i < 20; ++i)
         silent.playSound(sounds.at(i % 2).toString());
-    QTest::qWait(500);
+    QTRY_VERIFY(errors.text().contains(server));
+    for (int i = 0; i < 20; ++i)
+        silent.playSound(sounds.at(i % 2).toString());
+    bool eventLoopRuns = false;
+    QTimer::singleShot(0, this, [&] { eventLoopRuns = true; });
+    QTRY_VERIFY(eventLoopRuns);
     const QStringList lines = errors.take().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        QVERIFY2(line.startsWith(QLatin1String(noSound)), qPrintable(line));
+    QCOMPARE(lines.filter(server),
+        QStringList {
+            QLatin1String(noSound) + "cannot connect to the sound server " + server + ": Connection refused" });
+}
+
+void TestRealPlatform::silentServerAskedEveryFewSeconds()
+{
+    // A server that hangs up on every connection: the game plays a sound
+    // every 50 ms, asks the server again every few seconds, not at every
+    // sound, and says once that it has no sound. (Load can only stretch
+    // the time between two questions, never shorten it.)
+    SilentServer server(m_scratch.filePath(QStringLiteral("hangs-up")), true);
+    QVERIFY(server.isListening());
+    const auto restore = qScopeGuard([before = qgetenv("PULSE_SERVER")] { qputenv("PULSE_SERVER", before); });
+    qputenv("PULSE_SERVER", server.address());
+    platform::QtPlatform silent;
+    ErrorOutput errors;
+    QVERIFY(app::loadSounds(silent, sounds, WUPPDIX_SOUND_MODULE_FILE));
+    QTimer player;
+    connect(&player, &QTimer::timeout, this, [&] { silent.playSound(sounds.first().toString()); });
+    player.start(50);
+    // Questions never overlap: by the third, the first two are answered.
+    QTRY_VERIFY_WITH_TIMEOUT(server.connections.size() >= 3, 60000);
+    player.stop();
+    for (qsizetype i = 1; i < server.connections.size(); ++i)
+        QVERIFY2(server.connections.at(i) - server.connections.at(i - 1) >= 2500,
+            qPrintable(QStringLiteral("asked at %1 ms and %2 ms")
+                           .arg(server.connections.at(i - 1))
+                           .arg(server.connections.at(i))));
+    const QStringList lines = errors.take().split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(server.address());
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(QStringLiteral("wuppdix: no sound: ")), qPrintable(lines.first()));
+    QVERIFY2(lines.first().startsWith(
+                 QLatin1String(noSound) + "cannot connect to the sound server " + server.address() + ": "),
+        qPrintable(lines.first()));
+}
+
+void TestRealPlatform::splashTimelineWithAHangingServer()
+{
+    // A sound server that takes the connection and never answers, as a
+    // stuck audio daemon does: the splash keeps its time line. Two runs of
+    // the splash side by side, each in a process of its own under the same
+    // load, one with that server and one with no server at all: the Start
+    // picture comes no more than 15 % later with the server that hangs.
+    SilentServer hanging(m_scratch.filePath(QStringLiteral("hangs")), false);
+    QVERIFY(hanging.isListening());
+    QProcess withHanging;
+    QProcess withNone;
+    const QList<std::pair<QProcess *, QByteArray>> runs { { &withHanging, hanging.address() },
+        { &withNone, "unix:" + m_scratch.filePath(QStringLiteral("none")).toLocal8Bit() } };
+    for (const auto &[process, server] : runs) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(server));
+        env.insert(QStringLiteral("WUPPDIX_TEST_SPLASH_TIMELINE"), QStringLiteral("1"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationFilePath(), { QStringLiteral("splashTimeline") });
+    }
+    for (const auto &[process, server] : runs)
+        QVERIFY2(process->waitForFinished(120000), server.constData());
+    auto result = [](QProcess &process, const char *what) {
+        const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Start shown after (\\d+) ms\\n"
+                                                                                "said: ([^\\n]*)\\n"))
+                                                  .match(output);
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !match.hasMatch())
+            qWarning().noquote() << what << output;
+        return std::pair(match.hasMatch() ? match.captured(1).toLongLong() : -1, match.captured(2));
+    };
+    const auto [hangingTime, hangingSaid] = result(withHanging, "with a server that hangs:");
+    const auto [noneTime, noneSaid] = result(withNone, "without a server:");
+    QVERIFY(hangingTime > 0 && noneTime > 0);
+    qInfo("Start shown after %lld ms with a server that hangs, %lld ms without a server", hangingTime, noneTime);
+    QVERIFY2(hangingTime * 100 <= noneTime * 115, qPrintable(QString::number(hangingTime)));
+    QCOMPARE(
+        hangingSaid, QLatin1String(noSound) + "the sound server " + hanging.address() + " does not answer within 3 s");
+    QCOMPARE(noneSaid,
+        QLatin1String(noSound) + "cannot connect to the sound server " + runs.last().second + ": Connection refused");
+}
+
+void TestRealPlatform::splashTimeline()
+{
+    // One run of splashTimelineWithAHangingServer: the splash with the sound
+    // server in PULSE_SERVER, from its opening to its Start picture, and
+    // what the game then says about its sound.
+    if (qEnvironmentVariableIsEmpty("WUPPDIX_TEST_SPLASH_TIMELINE"))
+        QSKIP("runs in a process of its own, from splashTimelineWithAHangingServer");
+    platform::QtPlatform qt;
+    ErrorOutput errors;
+    QVERIFY(app::loadSounds(qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
+    platform::setCurrent(&qt);
+    FormWindow *splash = shell::Windows::open(QStringLiteral("Start"));
+    ShowClock startPicture(splash->findChild<QWidget *>(QStringLiteral("Image5")));
+    QTRY_VERIFY_WITH_TIMEOUT(startPicture.shownAfter >= 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(errors.text().contains(QLatin1String(noSound)), 60000);
+    const QString output = errors.take();
+    const QString said = output.mid(output.indexOf(QLatin1String(noSound))).section(QLatin1Char('\n'), 0, 0);
+    shell::Windows::destroyAll();
+    platform::setCurrent(m_qt.get());
+    std::printf("Start shown after %lld ms\nsaid: %s\n", startPicture.shownAfter, qPrintable(said));
+    std::fflush(stdout);
 }
 
 void TestRealPlatform::soundComesBack()
 {
-    // A sound server that starts after the game: the next sound played
-    // reaches it. Qt Multimedia asks for a server only once per process, so
-    // CTest runs this alone (tst_realplatform_soundback).
+    // A sound server that starts after the game: sound comes back, and comes
+    // back again when the server is restarted during play, without a word
+    // from Qt Multimedia. The game's client carries the game's name and
+    // icon. Qt Multimedia keeps one connection for the process, so CTest runs
+    // this alone (tst_realplatform_soundback).
     if (qEnvironmentVariableIsEmpty("WUPPDIX_TEST_SOUND_BACK"))
         QSKIP("runs in a process of its own: tst_realplatform_soundback");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
     const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
     QVERIFY2(!pulseaudio.isEmpty() && !pactl.isEmpty(), "pulseaudio and pactl (tools/setup.sh installs them)");
     QVERIFY(m_scratch.isValid());
     const QString socket = m_scratch.filePath(QStringLiteral("pulse-native"));
-    const QByteArray server = "unix:" + socket.toLocal8Bit();
-    qputenv("PULSE_SERVER", server);
+    const QString server = QStringLiteral("unix:") + socket;
+    qputenv("PULSE_SERVER", server.toLocal8Bit());
 
     platform::QtPlatform qt;
     ErrorOutput errors;
     QVERIFY(app::loadSounds(qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
     qt.playSound(sounds.first().toString()); // no server yet: silent
-    QVERIFY(errors.take().startsWith(QStringLiteral("wuppdix: no sound: ")));
+    QTRY_VERIFY(errors.text().startsWith(QLatin1String(noSound)));
+    errors.take();
 
-    QProcess daemon;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_scratch.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_scratch.path());
-    daemon.setProcessEnvironment(env);
-    daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    daemon.start(pulseaudio,
-        { QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
-            QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"), QStringLiteral("-L"),
-            QStringLiteral("module-null-sink sink_name=wuppdix"), QStringLiteral("-L"),
-            QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket) });
-    QVERIFY(daemon.waitForStarted());
     auto pactlOutput = [&](const QStringList &args) {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(pactl, QStringList { QStringLiteral("--server=") + QString::fromLocal8Bit(server) } + args);
-        p.waitForFinished(5000);
+        p.start(pactl, QStringList { QStringLiteral("--server=") + server } + args);
+        p.waitForFinished(30000);
         return p.exitCode() == 0 ? QString::fromLocal8Bit(p.readAllStandardOutput()) : QString();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(!pactlOutput({ QStringLiteral("info") }).isEmpty(), 20000);
+    // The server, and what it reports from the moment it is ready: `pactl
+    // subscribe` misses nothing, where a look at the list of sink inputs
+    // could miss a sound of 0.63 s.
+    QProcess daemon;
+    QProcess events;
+    QByteArray reported;
+    auto hasReported = [&](const char *what) {
+        reported += events.readAllStandardOutput();
+        return reported.contains(what);
+    };
+    auto startServer = [&] {
+        reported.clear();
+        daemon.setProcessEnvironment(env);
+        daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon.start(pulseaudio,
+            { QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
+                QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"), QStringLiteral("-L"),
+                QStringLiteral("module-null-sink sink_name=wuppdix"), QStringLiteral("-L"),
+                QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket) });
+        QVERIFY(daemon.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!pactlOutput({ QStringLiteral("info") }).isEmpty(), 60000);
+        events.setProcessEnvironment(env);
+        events.start(pactl, { QStringLiteral("--server=") + server, QStringLiteral("subscribe") });
+        QVERIFY(events.waitForStarted());
+        // Subscribed once it reports another client's coming.
+        QTRY_VERIFY_WITH_TIMEOUT(!pactlOutput({ QStringLiteral("info") }).isEmpty() && hasReported("on client"), 60000);
+    };
+    auto stopServer = [&] {
+        daemon.terminate();
+        QVERIFY(daemon.waitForFinished(30000));
+        QVERIFY(events.waitForFinished(30000));
+    };
+    // The game plays on, a sound every 200 ms, until the server has one.
+    QTimer player;
+    connect(&player, &QTimer::timeout, this, [&] { qt.playSound(sounds.first().toString()); });
+    auto soundReachesServer = [&] {
+        player.start(200);
+        QTRY_VERIFY_WITH_TIMEOUT(hasReported("'new' on sink-input"), 60000);
+        player.stop();
+    };
 
-    // The next sound: the game becomes a client of the server and plays.
-    qt.playSound(sounds.first().toString());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !pactlOutput({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") }).isEmpty(),
-        5000);
-    daemon.terminate();
-    daemon.waitForFinished(5000);
+    using Step = std::function<void()>;
+    for (const Step &step : { Step(startServer), Step(soundReachesServer) }) {
+        step();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // The client that plays it carries the game's name and icon.
+    const QString clients = pactlOutput({ QStringLiteral("list"), QStringLiteral("clients") });
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    int ours = 0;
+    for (const QString &client : clients.split(QStringLiteral("Client #"), Qt::SkipEmptyParts)) {
+        if (!client.contains(QStringLiteral("application.process.id = \"%1\"").arg(pid)))
+            continue;
+        ++ours;
+        QVERIFY2(client.contains(QLatin1String("application.name = \"Wuppdix\"")), qPrintable(client));
+        QVERIFY2(client.contains(QLatin1String("application.icon_name = \"io.github.wuppdix.Wuppdix\"")),
+            qPrintable(client));
+    }
+    QVERIFY2(ours > 0, qPrintable(clients));
+    // The server restarts during play.
+    for (const Step &step : { Step(stopServer), Step(startServer), Step(soundReachesServer), Step(stopServer) }) {
+        step();
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestRealPlatform::brokenSoundModule_data()

@@ -78,12 +78,12 @@ if(NOT dynamic MATCHES "libQt6Multimedia")
     message(FATAL_ERROR "${MODULE} does not link Qt Multimedia:\n${dynamic}")
 endif()
 
-# The installed program, for three seconds on an X server of its own (its
-# first shot comes at 1.2 s), with its module, without it, and with a file
-# that is no library in its place. Still running at the end each time; what
-# it says about its sound on its error output is checked. There is no sound
-# server: with its module too, the program says so in its one line, and
-# none of Qt Multimedia's warnings.
+# The installed program on an X server of its own, with its module, without
+# it, and with a file that is no library in its place. There is no sound
+# server: each time, the program says so in its one line on its error output
+# (with its module too, and none of Qt Multimedia's warnings), and is still
+# running when it has said it and a while after; it is then ended. The line
+# is waited for, however long a busy machine takes to start the program.
 foreach(variable DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS)
     unset(ENV{${variable}})
 endforeach()
@@ -91,26 +91,46 @@ set(ENV{PULSE_SERVER} unix:/nonexistent)
 set(ENV{XDG_RUNTIME_DIR} ${PREFIX}/run)
 file(MAKE_DIRECTORY ${PREFIX}/run)
 file(CHMOD ${PREFIX}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-function(run_for_three_seconds case expected_lines)
-    execute_process(COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" timeout 3 ${PREFIX}/games/wuppdix
-                    RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 60)
-    if(NOT status EQUAL 124)
-        message(FATAL_ERROR "${case}: the program ended (${status}) within three seconds:\n${err}")
+# Exit status: 0 once the line was said and the program still ran 2 s later;
+# 3 if it ended first; 4 if it said nothing within 120 s.
+set(until_said [=[
+    "$1" 2>"$2" &
+    program=$!
+    waited=0
+    until grep -q "^wuppdix: no sound: " "$2"; do
+        kill -0 $program 2>/dev/null || exit 3
+        [ $waited -lt 1200 ] || { kill $program; exit 4; }
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    sleep 2
+    kill -0 $program 2>/dev/null || exit 3
+    kill $program
+    wait $program
+    exit 0
+]=])
+function(run_until_it_says_no_sound case)
+    set(log ${PREFIX}/run/stderr)
+    execute_process(COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+                            sh -c "${until_said}" until-said ${PREFIX}/games/wuppdix ${log}
+                    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET TIMEOUT 300)
+    file(READ ${log} err)
+    if(status EQUAL 3)
+        message(FATAL_ERROR "${case}: the program ended:\n${err}")
+    elseif(NOT status EQUAL 0)
+        message(FATAL_ERROR "${case}: the program did not say that it has no sound (${status}):\n${err}")
     endif()
     string(REGEX MATCHALL "wuppdix: no sound: [^\n]*\n" said "${err}")
     list(LENGTH said lines)
-    if(NOT lines EQUAL expected_lines)
-        message(FATAL_ERROR "${case}: said ${lines} times that it has no sound, not ${expected_lines}:\n${err}")
-    endif()
-    if(expected_lines EQUAL 1 AND NOT err STREQUAL said)
-        message(FATAL_ERROR "${case}: said more than its one line:\n${err}")
+    if(NOT lines EQUAL 1 OR NOT err STREQUAL said)
+        message(FATAL_ERROR "${case}: said more than its one line that it has no sound:\n${err}")
     endif()
 endfunction()
-run_for_three_seconds("with its sound module" 1)
+run_until_it_says_no_sound("with its sound module")
 file(RENAME ${PREFIX}/${MODULE} ${PREFIX}/module-aside)
-run_for_three_seconds("without its sound module" 1)
+run_until_it_says_no_sound("without its sound module")
 file(WRITE ${PREFIX}/${MODULE} "not a library\n")
-run_for_three_seconds("with a broken sound module" 1)
+run_until_it_says_no_sound("with a broken sound module")
 file(RENAME ${PREFIX}/module-aside ${PREFIX}/${MODULE})
 
 # Each PNG is square at its size: read the width and height from the header.
