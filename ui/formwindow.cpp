@@ -76,6 +76,7 @@ FormWindow::FormWindow(const QString &name, const QString &caption, FrameKind ki
     , m_kind(kind)
     , m_clientTwips(clientWidth, clientHeight)
 {
+    installExactPointer();
     setObjectName(name);
     setWindowTitle(caption);
     setFont(defaultFont());
