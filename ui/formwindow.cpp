@@ -195,7 +195,7 @@ void FormWindow::closeEvent(QCloseEvent *event)
 bool FormWindow::focusNextPrevChild(bool next)
 {
     QWidget *focused = focusWidget();
-    if (focused && focused != this && !focused->isEnabled()) {
+    if (focused && focused != this && (!focused->isEnabled() || !focused->isVisible())) {
         setFocus(Qt::OtherFocusReason);
         return true;
     }
