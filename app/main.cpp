@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // Wuppdix: start the game with its splash window.
+#include "app/commandline.h"
 #include "app/composition.h"
 #include "app/nodisplay.h"
 #include "app/startup.h"
@@ -15,6 +16,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Help and version are answered, and a wrong option refused, also where
+    // no display can be opened.
+    if (const std::optional<int> status = app::readCommandLine(argc, argv))
+        return *status;
     // Fontconfig's configuration is read while the display is opened.
     app::FontConfiguration fontConfiguration;
     nodisplay::watch(argc, argv);

@@ -155,6 +155,8 @@ void ThemeWindow::buildControls()
     setBounds(m_backButton, 5760, s.buttonsTop, 975, 375);
     m_catch.start = button(c, QStringLiteral("Command3"), QStringLiteral("&Start"));
     setBounds(m_catch.start, 120, s.buttonsTop, 855, 375);
+    // Tab meets the Start of either mode before "Zurück".
+    setTabOrder(m_click.start, m_catch.start);
 
     // The mode chooser.
     m_chooser.frame = new FrameBox(c, QStringLiteral("Frame2"), QStringLiteral("Wählen sie bitte einen Spielmodus:"),

@@ -23,6 +23,8 @@ private slots:
     void chooserTakesSpace();
     void strayKeysAfterStart_data();
     void strayKeysAfterStart();
+    void focusStaysWhenItsControlGoes_data();
+    void focusStaysWhenItsControlGoes();
     void escClosesTheDialogs_data();
     void escClosesTheDialogs();
 };
@@ -210,6 +212,54 @@ void TestKeyboard::strayKeysAfterStart()
     QVERIFY(first != g.window);
     QTest::keyClick(g.window, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), first);
+}
+
+// A focused control that goes away (a choice of the mode chooser, the speed
+// panel's OK) leaves the focus with the window, not with "Zurück": a stray
+// Return leaves the game running, and Tab goes to Start first.
+void TestKeyboard::focusStaysWhenItsControlGoes_data()
+{
+    QTest::addColumn<bool>("klicken");
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("Space on \"Klicken\"") << true << false;
+    QTest::newRow("Space on \"Fangen\"") << false << false;
+    QTest::newRow("OK of the speed panel, Klicken") << true << true;
+    QTest::newRow("OK of the speed panel, Fangen") << false << true;
+}
+
+void TestKeyboard::focusStaysWhenItsControlGoes()
+{
+    QFETCH(bool, klicken);
+    QFETCH(bool, panel);
+    ThemeGame g("Smiley");
+    shell::Windows::open("Hauptmenü");
+    shell::Windows::hide("Hauptmenü");
+    activate(g.window);
+    QWidget *choice = g.control(klicken ? g.themeSpec.klickenLabel : "Label4");
+    if (panel) {
+        QVERIFY(g.click(klicken ? g.themeSpec.klickenLabel : "Label4"));
+        QVERIFY(g.choose("Konfiguration"));
+        QWidget *ok = g.control("Command9");
+        QVERIFY(tabTo(g.window, ok));
+        QTest::keyClick(ok, Qt::Key_Return);
+        g.vp.settle();
+        QVERIFY(!g.shown("Frame3"));
+    } else {
+        QVERIFY(tabTo(g.window, choice));
+        QTest::keyClick(choice, Qt::Key_Space);
+        g.vp.settle();
+        QVERIFY(!g.shown("Frame2"));
+    }
+    QCOMPARE(QApplication::focusWidget(), g.window);
+
+    QTest::keyClick(g.window, Qt::Key_Return);
+    g.vp.settle();
+    QCOMPARE(shell::Windows::existing(), (QStringList { "Hauptmenü", "Smiley" }));
+    QVERIFY(g.window->isVisible());
+    QVERIFY(!shell::Windows::find("Hauptmenü")->isVisible());
+
+    QTest::keyClick(g.window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), g.control(klicken ? "Command1" : "Command3"));
 }
 
 void TestKeyboard::escClosesTheDialogs_data()

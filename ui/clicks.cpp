@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -17,6 +18,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <QtGui/private/qeventpoint_p.h>
+
+#include <cmath>
 
 namespace ui {
 
@@ -195,6 +200,69 @@ QAccessibleInterface *clickableFactory(const QString &, QObject *object)
 
 } // namespace
 
+namespace {
+
+// The logical pixel whose drawing covers the device pixel under a place of
+// the pointer. Qt paints the logical pixels [a, b) of a window onto its
+// device pixels round(a * ratio) to round(b * ratio) - 1: those whose centre
+// lies in (a * ratio, b * ratio].
+qreal drawnPixel(qreal logical, qreal ratio)
+{
+    const qreal device = std::floor(logical * ratio + 1e-6);
+    return std::ceil((device + 0.5) / ratio - 1e-9) - 1;
+}
+
+// Moves the pointer's place in each mouse event of a window onto the whole
+// logical pixel drawn under its device pixel, before the window picks the
+// control it goes to and rounds the place.
+class ExactPointer : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            break;
+        default:
+            return false;
+        }
+        if (!watched->isWindowType())
+            return false;
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->pointCount() != 1)
+            return false;
+        const qreal ratio = static_cast<QWindow *>(watched)->devicePixelRatio();
+        const QPointF from = me->scenePosition();
+        const QPointF to(drawnPixel(from.x(), ratio), drawnPixel(from.y(), ratio));
+        if (to == from)
+            return false;
+        const QPointF shift = to - from;
+        QEventPoint &point = me->point(0);
+        QMutableEventPoint::detach(point);
+        QMutableEventPoint::setPosition(point, point.position() + shift);
+        QMutableEventPoint::setScenePosition(point, to);
+        QMutableEventPoint::setGlobalPosition(point, point.globalPosition() + shift);
+        return false;
+    }
+};
+
+} // namespace
+
+void installExactPointer()
+{
+    static const bool installed = [] {
+        QCoreApplication::instance()->installEventFilter(new ExactPointer(QCoreApplication::instance()));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 void installAccessibility()
 {
     static const bool installed = [] {
@@ -208,6 +276,7 @@ Clicks::Clicks(QWidget *control)
     : QObject(control)
 {
     installAccessibility();
+    installExactPointer();
     control->installEventFilter(this);
     // A screen reader may have asked for the control while it was being
     // built; drop what it got then, so that it asks again and gets a button.
@@ -259,7 +328,9 @@ bool Clicks::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    // A press that comes soon after another, near it, arrives as a double
+    // click, without a press of its own: it is a press like any other.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         auto *me = static_cast<QMouseEvent *>(event);
         m_pressed = me->button() == Qt::LeftButton;
         return m_pressed;

@@ -26,6 +26,13 @@ bool reachable(const QAction *item);
 // first clickable control or menu item.
 void installAccessibility();
 
+// Every press, release and move goes to the control drawn under the
+// pointer, to the device pixel, at any device pixel ratio: Qt rounds the
+// pointer's place to the nearest logical pixel, which at a ratio above 1 can
+// be the one beside the control drawn there. Installed with the first window
+// or clickable control.
+void installExactPointer();
+
 // What makes a label or picture clickable: clicked() is emitted when the
 // left button is pressed and released over it, or when a screen reader,
 // to which the control is a push button, presses it.

@@ -76,6 +76,7 @@ FormWindow::FormWindow(const QString &name, const QString &caption, FrameKind ki
     , m_kind(kind)
     , m_clientTwips(clientWidth, clientHeight)
 {
+    installExactPointer();
     setObjectName(name);
     setWindowTitle(caption);
     setFont(defaultFont());
@@ -194,7 +195,7 @@ void FormWindow::closeEvent(QCloseEvent *event)
 bool FormWindow::focusNextPrevChild(bool next)
 {
     QWidget *focused = focusWidget();
-    if (focused && focused != this && !focused->isEnabled()) {
+    if (focused && focused != this && (!focused->isEnabled() || !focused->isVisible())) {
         setFocus(Qt::OtherFocusReason);
         return true;
     }

@@ -90,8 +90,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     // A control that loses the keyboard focus because it is disabled (a
-    // Start button that disables itself) hands it to the window, not on to
-    // the next control: no stray key acts on a control the player did not
+    // Start button that disables itself) or hidden (a choice of the mode
+    // chooser, the speed panel's OK) hands it to the window, not on to the
+    // next control: no stray key acts on a control the player did not
     // choose. Tab then starts again at the first control.
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;

@@ -13,7 +13,8 @@ accessibility tree and clicking it with xdotool:
 
   waits for the splash's Start picture and clicks it,
   launches a theme from the main menu, chooses "Klicken", presses Start,
-  hits the target several times, goes back to the main menu,
+  hits the target several times (the first time with a miss just beside it
+  and at once a click just inside its edge), goes back to the main menu,
   presses "Ende" and sees the program exit with status 0 about 2.2 s later.
 
 Finally it checks the recording: the splash's four shots, 800 ms apart, then
@@ -70,6 +71,17 @@ class XPlayer(Player):
         subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
                        env=self.desktop.env, check=True)
         return x, y
+
+    def click_beside_then_inside(self, acc):
+        """A miss 2 px left of the control, then at once a click 2 px inside
+        its left edge: the window system makes the second press a double
+        click, which must count as a click all the same."""
+        e = acc.queryComponent().getExtents(self.at.DESKTOP_COORDS)
+        y = e.y + e.height // 2
+        subprocess.run(["xdotool", "mousemove", "--sync", str(e.x - 2), str(y), "click", "1",
+                        "mousemove", "--sync", str(e.x + 2), str(y), "click", "1"],
+                       env=self.desktop.env, check=True)
+        return e.x + 2, y
 
 
 def play(program, out, theme, wanted_hits):
@@ -130,7 +142,8 @@ def play(program, out, theme, wanted_hits):
                 continue
             if hits == 0:
                 d.screenshot("05-target")
-            p.click(target)
+            # The first hit comes as the second of two quick clicks.
+            (p.click_beside_then_inside if hits == 0 else p.click)(target)
             last = where
             try:
                 wait_for("the hit counter to count the hit", 1.5, lambda: p.hits() > hits)

@@ -279,6 +279,18 @@ public:
         return true;
     }
 
+    // The second press of a double click, as the window system delivers it:
+    // a double click in place of the press, then the release.
+    static void doubleClick(QWidget *w)
+    {
+        const QPointF at = w->rect().center();
+        const QPointF global = w->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+
     bool choose(const QString &window, const QString &name)
     {
         ui::FormWindow *w = shell::Windows::find(window);
@@ -498,13 +510,26 @@ public:
             vp.setMessageSpan(a.ms);
             done = true;
             break;
-        case Kind::Click: {
+        case Kind::Click:
+        case Kind::DoubleClick: {
             const bool target = r && (control == QLatin1String("Picture1") || control == QLatin1String("Picture2"));
             const bool start = r && (control == QLatin1String("Command1") || control == QLatin1String("Command3"));
+            const QPointer<QWidget> w = widget(window, control);
+            const QPoint place = w ? w->mapToGlobal(w->rect().center()) : QPoint();
+            const qsizetype messages = vp.messages.size();
             done = click(window, control);
             // The click reaches only a visible target, and there it counts.
             if (done && target)
                 countedHits = 1;
+            // The second press reaches the control only where it still stands
+            // under the pointer, shown and enabled, and no message box took
+            // the mouse meanwhile.
+            if (done && a.kind == Kind::DoubleClick && w && w->isVisible() && w->isEnabled() && !vp.ended()
+                && vp.messages.size() == messages && w->mapToGlobal(w->rect().center()) == place) {
+                doubleClick(w);
+                if (target)
+                    ++countedHits;
+            }
             if (done && start) {
                 // A game runs from the press of a Start button.
                 r->gameActive = true;
@@ -723,6 +748,8 @@ QString describe(const Action &a)
         return QStringLiteral("accessible Press on %1/%2").arg(a.window, a.control);
     case Kind::PressInBox:
         return QStringLiteral("accessible Press on %1/%2 while the next message box is open").arg(a.window, a.control);
+    case Kind::DoubleClick:
+        return QStringLiteral("double click %1/%2").arg(a.window, a.control);
     }
     return {};
 }
@@ -853,6 +880,9 @@ Action Generator::next(Session &s)
     std::vector<Candidate> c;
     auto add = [&c](double weight, Kind kind, const QString &window = {}, const QString &control = {}, int ms = 0) {
         c.push_back({ weight, Action { kind, window, control, ms } });
+        // Whatever takes a click is also clicked twice in quick succession.
+        if (kind == Kind::Click)
+            c.push_back({ weight / 4, Action { Kind::DoubleClick, window, control, ms } });
     };
     auto visible = [&w](const QString &window, const QString &control) {
         QWidget *x = w.widget(window, control);
@@ -864,7 +894,7 @@ Action Generator::next(Session &s)
         const QString name = t->objectName();
         for (const char *target : { "Picture1", "Picture2" })
             if (visible(name, QString::fromLatin1(target)) && chance(m_diligence))
-                return Action { Kind::Click, theme, QString::fromLatin1(target), 0 };
+                return Action { chance(0.2) ? Kind::DoubleClick : Kind::Click, theme, QString::fromLatin1(target), 0 };
         // Waiting at most one tick of the fastest game timer sees every
         // appearance of the target.
         int tick = 0;

@@ -39,6 +39,7 @@ enum class Kind : std::uint8_t {
     PressRelease, // press on a visible target, ms pass, then the release
     Press, // a screen reader's Press on any control or menu item of any window
     PressInBox, // the same Press, made while the next message box is open
+    DoubleClick, // Click, then at once a second press at the same place, which comes as a double click
 };
 
 // One step of a sequence. The window "Theme" is whichever theme window is
