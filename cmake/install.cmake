@@ -52,6 +52,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # X11 platform plugin, the picture decoders and the sound backend that Qt
 # loads at run time. The metric twin of Arial keeps the layout as designed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The program reads one of Qt's private interfaces (the place of a mouse
+# event, ui/clicks.cpp), which holds only within one Qt release: Debian's Qt
+# libraries provide qt6-base-abi for that release, as such programs ask.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-abi (= ${Qt6_VERSION})")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland")
 # In this project's build folder, also where it is built as part of another.
 set(CPACK_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackConfig.cmake)

@@ -23,10 +23,13 @@ packages=(
     # (tools/artgen draws them at build time; the game reads no font file).
     fonts-yanone-kaffeesatz fonts-league-spartan fonts-leckerli-one fonts-kaushanscript
     fonts-play fonts-gamaliel fonts-cherrybomb
-    # Tests only: Qt's private headers (the object hooks of the soak test,
-    # the window-system events of the real-platform test) and the fallback
-    # font of the test without the Liberation fonts.
-    qt6-base-private-dev fonts-dejavu-core
+    # Qt's private headers: the place of a mouse event, which the game moves
+    # onto the pixel drawn under the pointer (ui/clicks.cpp), and for the
+    # tests the object hooks of the soak test and the window-system events of
+    # the real-platform test.
+    qt6-base-private-dev
+    # Tests only: the fallback font of the test without the Liberation fonts.
+    fonts-dejavu-core
     # Benchmark only: libxcb for bench_firstmap, the X client that times the
     # first mapped window (bench/README.md).
     libxcb1-dev
