@@ -292,7 +292,8 @@ class Player:
             if self._play_one_game(wanted, act):
                 return game
             # No hit can be told from no game: the counter reads 0 after Neu.
-            self.press(self.wait("Neu", role="menu item", showing=False))
+            self.press(wait_for('the menu item "Neu"', 60,
+                                lambda: self.find("Neu", role="menu item", showing=False)))
             wait_for("the new game", 20, lambda: self.hits() == 0 and self.find("Start"))
         raise Failure(f"no game of {games} counted {wanted} hits (see the log above)")
 
@@ -372,7 +373,7 @@ class Player:
                                  lambda: ("menu", None) if self.find("Ende") else self.box_event())
             if what == "menu":
                 return
-            print("  the level's loss message came first")
+            print("  a message box came first (the level's end): closed")
             act(acc)
 
     def target_event(self):
