@@ -273,7 +273,7 @@ class Player:
             return None
         return None
 
-    def play_klicken(self, wanted, act, games=6):
+    def play_klicken(self, wanted, act, games=6, strike=None):
         """Plays the mode "Klicken" of the theme window on the screen, from
         its Start button, until one game has counted `wanted` hits in its
         first level; act(control) presses or clicks a control. The test
@@ -286,10 +286,13 @@ class Player:
         without the counter counting it. A game that can no longer reach
         `wanted` (a level is won only if its ten appearances give ten hits)
         is ended by "Neu", and a new one started; a program that does not
-        count its hits wins none. Returns the number of games played."""
+        count its hits wins none. strike(target, hits) strikes the target
+        where a test strikes it in a way of its own (by default act(target));
+        a strike that is to be counted must come again until it is. Returns
+        the number of games played."""
         for game in range(1, games + 1):
             act(self.wait("Start"))
-            if self._play_one_game(wanted, act):
+            if self._play_one_game(wanted, act, strike or (lambda target, hits: act(target))):
                 return game
             # No hit can be told from no game: the counter reads 0 after Neu.
             self.press(wait_for('the menu item "Neu"', 60,
@@ -297,7 +300,7 @@ class Player:
             wait_for("the new game", 20, lambda: self.hits() == 0 and self.find("Start"))
         raise Failure(f"no game of {games} counted {wanted} hits (see the log above)")
 
-    def _play_one_game(self, wanted, act):
+    def _play_one_game(self, wanted, act, strike):
         counter = wait_for("the hit counter", 60, lambda: self.find("Treffer", role="text", enabled=False))
         target = None
         struck = None  # where the appearance last struck was
@@ -343,7 +346,7 @@ class Player:
             struck = place()
             if struck is None:
                 continue  # gone again before we looked
-            act(target)
+            strike(target, hits)
             what, acc = wait_for("the hit, the target's next place or the level's end", 60, after_strike, 0.02)
             if what == "hit":
                 hits = read_hits()
