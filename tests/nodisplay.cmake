@@ -27,7 +27,9 @@ set(cases
 set(failures "")
 while(cases)
     list(POP_FRONT cases name environment expected)
-    # The program runs straight from here, so that an abort shows as one.
+    # The program runs straight from here, so that an abort shows as one. It
+    # ends at once; the time allowed is only there for a program that hangs,
+    # and no busy machine uses it up.
     foreach(variable DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE QT_FATAL_WARNINGS QT_FATAL_CRITICALS)
         unset(ENV{${variable}})
     endforeach()
@@ -38,7 +40,7 @@ while(cases)
         set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
     endforeach()
     execute_process(COMMAND ${PROGRAM}
-                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
     if(NOT status STREQUAL "1" OR NOT out STREQUAL "" OR NOT err STREQUAL "${expected}\n")
         string(APPEND failures "\n${name}: status ${status}, output \"${out}\", error output:\n${err}"
                                "expected status 1 and only:\n${expected}\n")

@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSocketNotifier>
@@ -107,7 +108,8 @@ QStringList state()
 }
 
 // Runs `onBox` for every message box that opens, from inside the box's own
-// event loop, and closes the box afterwards with its OK button.
+// event loop, and closes the box afterwards with its OK button. It keeps the
+// text of each box and the window it belonged to.
 class BoxWatch : public QObject
 {
 public:
@@ -120,6 +122,7 @@ public:
                 return;
             m_last = box;
             texts << box->text();
+            owners << box->parentWidget();
             if (m_onBox)
                 m_onBox(box);
             box->button(QMessageBox::Ok)->click();
@@ -127,6 +130,7 @@ public:
         m_poll.start(10);
     }
     QStringList texts;
+    QList<const QWidget *> owners; // compared, never used: the window may be gone
 
 private:
     std::function<void(QMessageBox *)> m_onBox;
@@ -253,6 +257,12 @@ private:
 const QList<res::Name> sounds { "splashSound", "launchSound" };
 const char noSound[] = "wuppdix: no sound: ";
 
+// How long a test waits for the game on Qt's real timers: long enough for
+// the slowest level of these tests (6.6 s nominal) under the sanitizers on a
+// machine busy with other work. Only a game that never gets there waits it
+// out.
+constexpr int patience = 120000;
+
 } // namespace
 
 class TestRealPlatform : public QObject
@@ -279,6 +289,7 @@ private slots:
 
 private:
     game::ThemeWindow *launch(const QString &theme);
+    game::ThemeWindow *startLosingGame(const QString &theme, bool klicken);
     std::unique_ptr<platform::QtPlatform> m_qt;
     QTemporaryDir m_scratch;
 };
@@ -310,6 +321,19 @@ game::ThemeWindow *TestRealPlatform::launch(const QString &theme)
     return shell::Windows::find<game::ThemeWindow>(theme);
 }
 
+// A theme window with a game started at "Unmöglich", which the player
+// leaves alone: it ends with the loss message.
+game::ThemeWindow *TestRealPlatform::startLosingGame(const QString &theme, bool klicken)
+{
+    game::ThemeWindow *w = launch(theme);
+    if (!w)
+        return nullptr;
+    leftClick(w->findChild<QWidget *>(klicken ? w->themeSpec().klickenLabel : QStringLiteral("Label4")));
+    w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
+    leftClick(w->findChild<QWidget *>(klicken ? QStringLiteral("Command1") : QStringLiteral("Command3")));
+    return w;
+}
+
 void TestRealPlatform::closeBoxDuringALevel_data()
 {
     QTest::addColumn<QString>("theme");
@@ -323,51 +347,57 @@ void TestRealPlatform::closeBoxDuringALevel()
     QFETCH(QString, theme);
     QFETCH(bool, klicken);
     BoxWatch boxes;
-    QPointer<game::ThemeWindow> w = launch(theme);
+    QPointer<game::ThemeWindow> w = startLosingGame(theme, klicken);
     QVERIFY(w);
-    const game::ThemeSpec &themeSpec = w->themeSpec();
-    leftClick(w->findChild<QWidget *>(klicken ? themeSpec.klickenLabel : QStringLiteral("Label4")));
-    w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
-    leftClick(w->findChild<QWidget *>(klicken ? QStringLiteral("Command1") : QStringLiteral("Command3")));
     QWidget *target = w->findChild<QWidget *>(klicken ? QStringLiteral("Picture1") : QStringLiteral("Picture2"));
-    QTRY_VERIFY(target->isVisible()); // the level runs
+    QTRY_VERIFY_WITH_TIMEOUT(target->isVisible(), patience); // the level runs
 
     pressCloseBox(w);
     QCOMPARE(shell::Windows::existing(), QStringList { QStringLiteral("Hauptmenü") });
     QVERIFY(shell::Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
     QTRY_VERIFY(w.isNull());
-    // Long enough for the loss of either mode: a timer left behind would
-    // tick into a destroyed window or bring up the loss message.
-    QTest::qWait(1500);
-    QVERIFY(boxes.texts.isEmpty());
-    QCOMPARE(shell::Windows::existing(), QStringList { QStringLiteral("Hauptmenü") });
+    // The same game again, started later than the first: it loses. A timer
+    // of the first game left behind would have ticked into a destroyed
+    // window, or brought up its own loss message, before this one.
+    QPointer<game::ThemeWindow> again = startLosingGame(theme, klicken);
+    QVERIFY(again);
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.owners.isEmpty(), patience);
+    QCOMPARE(boxes.owners, QList<const QWidget *> { again.data() });
+    QCOMPARE(boxes.texts, QStringList { again->themeSpec().lossMessage });
+    QCOMPARE(shell::Windows::existing(), (QStringList { theme, QStringLiteral("Hauptmenü") }));
 }
 
 void TestRealPlatform::closeBoxUnderAMessageBox()
 {
-    QPointer<game::ThemeWindow> w = launch(QStringLiteral("Computer"));
+    QPointer<game::ThemeWindow> w;
     bool stillThere = false;
     BoxWatch boxes([&](QMessageBox *) {
+        if (boxes.owners.size() > 1)
+            return;
         pressCloseBox(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         stillThere = !w.isNull() && w->isVisible() && shell::Windows::find(QStringLiteral("Computer")) == w;
     });
-    leftClick(w->findChild<QWidget *>(QStringLiteral("Label4")));
-    w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
-    leftClick(w->findChild<QWidget *>(QStringLiteral("Command3")));
     // At 5 ms a tick the target reaches the loss line in about half a second.
-    QTRY_COMPARE(boxes.texts.size(), 1);
+    w = startLosingGame(QStringLiteral("Computer"), false);
+    QVERIFY(w);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, patience);
     QCOMPARE(boxes.texts.first(), w->themeSpec().lossMessage);
     // While the box was open Qt held the close request back, and the game
     // went on to its end: the target is hidden once the box is closed.
     QVERIFY(stillThere);
     QTRY_VERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture2"))->isVisible());
     // Afterwards the close box works as ever.
+    const game::ThemeWindow *first = w;
     pressCloseBox(w);
     QTRY_VERIFY(w.isNull());
     QVERIFY(shell::Windows::find(QStringLiteral("Hauptmenü"))->isVisible());
-    QTest::qWait(300);
-    QCOMPARE(boxes.texts.size(), 1);
+    // The same game again loses with one message of its own, and the first
+    // game brought up none after its window was closed.
+    QPointer<game::ThemeWindow> again = startLosingGame(QStringLiteral("Computer"), false);
+    QVERIFY(again);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.owners.size(), 2, patience);
+    QCOMPARE(boxes.owners, (QList<const QWidget *> { first, again.data() }));
 }
 
 void TestRealPlatform::accessiblePressUnderAMessageBox()
@@ -375,10 +405,16 @@ void TestRealPlatform::accessiblePressUnderAMessageBox()
     // The loss message of the slide is open; a screen reader presses the
     // back button behind it, then every other control and menu item. The
     // box takes all input while it is open: nothing reaches the window.
-    QPointer<game::ThemeWindow> w = launch(QStringLiteral("Computer"));
+    QPointer<game::ThemeWindow> w;
     QStringList before;
     QStringList during;
     bool boxStayed = false;
+    // A push button of the test's own, pressed last: a pressed push button
+    // clicks after a short animation, and this one's click comes after
+    // those of the window's buttons pressed before it.
+    QPushButton last;
+    bool lastClicked = false;
+    connect(&last, &QPushButton::clicked, this, [&] { lastClicked = true; });
     BoxWatch boxes([&](QMessageBox *box) {
         before = state();
         QStringList controls { QStringLiteral("Command2"), QStringLiteral("Picture2"), QStringLiteral("Label4"),
@@ -391,16 +427,19 @@ void TestRealPlatform::accessiblePressUnderAMessageBox()
             QVERIFY2(iface, item);
             accessiblePress(iface);
         }
-        // A pressed push button clicks after a short animation.
-        QTest::qWait(300);
+        accessiblePress(QAccessible::queryAccessibleInterface(&last));
+        QTRY_VERIFY_WITH_TIMEOUT(lastClicked, patience);
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            QTRY_VERIFY2(!b->isDown(), qPrintable(b->objectName()));
         during = state();
         boxStayed = QApplication::activeModalWidget() == box && box->isVisible();
     });
-    leftClick(w->findChild<QWidget *>(QStringLiteral("Label4")));
-    w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
-    leftClick(w->findChild<QWidget *>(QStringLiteral("Command3")));
-    QTRY_COMPARE(boxes.texts.size(), 1);
-    QCOMPARE(boxes.texts.first(), w->themeSpec().lossMessage);
+    w = startLosingGame(QStringLiteral("Computer"), false);
+    QVERIFY(w);
+    const QString lossMessage = w->themeSpec().lossMessage;
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, patience);
+    QCOMPARE(boxes.texts.first(), lossMessage);
+    QVERIFY(lastClicked);
     QVERIFY(boxStayed);
     QCOMPARE(during, before);
     // The box closed by its OK, the handler that opened it ends the game.

@@ -5,7 +5,7 @@
 // Soak: a thousand visits to the five themes in one run of the program, each
 // with a little of a game, left by the back button or the close box. After
 // every visit the live QObjects and top-level widgets are exactly as many as
-// before the first, and the resident memory stays flat.
+// before the first, and the memory the program holds on its heap stays flat.
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "gamefixture.h"
@@ -14,10 +14,10 @@
 #include <QtCore/private/qhooks_p.h>
 
 #include <QApplication>
-#include <QFile>
+
+#include <malloc.h>
 
 #include <atomic>
-#include <unistd.h>
 
 namespace {
 
@@ -33,14 +33,13 @@ void objectRemoved(QObject *)
     --liveObjects;
 }
 
-// Resident memory of the process in bytes.
-qint64 residentBytes()
+// The bytes the program has allocated and not yet freed, small blocks and
+// large ones alike. What the allocator keeps of the freed memory, and so the
+// resident size, is up to the allocator and its arenas; this is not.
+qint64 heapInUse()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<qint64>(m.uordblks + m.hblkhd);
 }
 
 } // namespace
@@ -134,7 +133,7 @@ void TestSoak::thousandVisits()
     }
     const qint64 objects = liveObjects;
     const qsizetype topLevels = QApplication::topLevelWidgets().size();
-    const qint64 resident = residentBytes();
+    const qint64 heap = heapInUse();
     QVERIFY(objects > 0);
     for (int i = warmUp; i < 1000; ++i) {
         visit(i);
@@ -144,11 +143,11 @@ void TestSoak::thousandVisits()
         QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
     }
     QVERIFY(!g.vp.ended());
-    const qint64 growth = residentBytes() - resident;
-    qInfo("resident memory after %d visits: %+lld bytes since visit %d", 1000, static_cast<long long>(growth), warmUp);
+    const qint64 growth = heapInUse() - heap;
+    qInfo("heap in use after %d visits: %+lld bytes since visit %d", 1000, static_cast<long long>(growth), warmUp);
 #ifdef WUPPDIX_SANITIZE
-    // AddressSanitizer keeps freed memory in quarantine; the object count
-    // above is the measure there.
+    // AddressSanitizer allocates on its own heap, which the C library's
+    // figures do not see; the object count above is the measure there.
     Q_UNUSED(growth);
 #else
     QVERIFY2(growth < 1024 * 1024, qPrintable(QString::number(growth)));

@@ -111,7 +111,7 @@ def check_cursor(reader, where, scale, colour, out):
         return None
 
     try:
-        width, height, xhot, yhot, rows = wait_for(f"the crosshair over the {where}", 15, crosshair, 0.1)
+        width, height, xhot, yhot, rows = wait_for(f"the crosshair over the {where}", 60, crosshair, 0.1)
     except Failure:
         width, height, xhot, yhot, rows = reader.read()
         save_cursor(os.path.join(out, f"cursor-{where}.pam"), width, height, rows)
@@ -153,7 +153,7 @@ def run(program, out, scale):
             subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=d.env, check=True)
 
         print(f"Scale {scale:g}: the splash")
-        start = p.wait("Start", timeout=30)
+        start = p.wait("Start")
         point_at(start, 134)
         lines.append(check_cursor(reader, "splash", scale, MAGENTA, out))
         d.screenshot("01-splash")

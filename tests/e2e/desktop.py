@@ -106,6 +106,25 @@ class Desktop:
                                  f"--rate={RATE}", "--channels=1", "--latency-msec=20"], stdout=f)
         wait_for("the recorder", 20, lambda: os.path.getsize(self.recording) > RATE // 5)
 
+    def heard(self):
+        """The sounds heard so far: their onsets, in seconds of the
+        recording, and how many seconds the recording holds."""
+        samples = read_samples(self.recording)
+        return onsets(samples, silent_ok=True)[0], len(samples) / RATE
+
+    def wait_for_sounds(self, what, count, then=0.0, timeout=60):
+        """Waits until the recording holds count sounds and then seconds of
+        it after the onset of the last of them: times on the recording's own
+        clock, which a busy machine does not stretch. Returns the onsets."""
+        def enough():
+            times, length = self.heard()
+            return times if len(times) >= count and length >= times[count - 1] + then else None
+        try:
+            return wait_for(what, timeout, enough, 0.2)
+        except Failure:
+            times, _ = self.heard()
+            raise Failure(f"heard {len(times)} sounds within {timeout} s, waiting for {what}")
+
     def start_program(self, program, platform, log="wuppdix", extra_env=None):
         """Starts the program on the Qt platform plugin given, with its
         accessibility bridge on; its output goes to <log>.log."""
@@ -158,7 +177,7 @@ class Player:
             raise Failure(f"{sys.executable} cannot import pyatspi: install the Debian package "
                           "python3-pyatspi (tools/setup.sh does) and run this with /usr/bin/python3")
         self.at = pyatspi
-        self.app = wait_for("the program in the accessibility tree", 30, self._find_app, 0.2)
+        self.app = wait_for("the program in the accessibility tree", 60, self._find_app, 0.2)
 
     def _find_app(self):
         game = self.desktop.game
@@ -199,7 +218,7 @@ class Player:
             return None
         return found[0] if found else None
 
-    def wait(self, name, role="push button", timeout=20):
+    def wait(self, name, role="push button", timeout=60):
         return wait_for(f'the {role} "{name}"', timeout, lambda: self.find(name, role))
 
     def press(self, acc):
@@ -238,13 +257,152 @@ class Player:
     def hits(self):
         return int(self.text("Treffer"))
 
+    def box(self):
+        """The message box that is open, or None: a top-level window of the
+        program that is an alert or a dialog, showing, with an OK button."""
+        self.app.clearCache()
+        try:
+            for top in self.app:
+                if (top is not None and top.getRoleName() in ("alert", "dialog")
+                        and top.getState().contains(self.at.STATE_SHOWING)):
+                    ok = self.at.findDescendant(
+                        top, lambda a: a is not None and a.name == "OK" and a.getRoleName() == "push button")
+                    if ok is not None:
+                        return ok
+        except Exception:  # the box closed while we looked
+            return None
+        return None
 
-def onsets(samples, window=0.005):
+    def play_klicken(self, wanted, act, games=6, strike=None):
+        """Plays the mode "Klicken" of the theme window on the screen, from
+        its Start button, until one game has counted `wanted` hits in its
+        first level; act(control) presses or clicks a control. The test
+        keeps no time: it waits for what the game does. It strikes each
+        appearance of the target once it sees it, then waits for the hit
+        counter to count the hit, or for the target's next place, or for the
+        level's end, whichever comes first. A busy machine may make the test
+        miss an appearance now and then: it takes a strike as missed only
+        once the target has shown at its next place, or the level has ended,
+        without the counter counting it. A game that can no longer reach
+        `wanted` (a level is won only if its ten appearances give ten hits)
+        is ended by "Neu", and a new one started; a program that does not
+        count its hits wins none. strike(target, hits) strikes the target
+        where a test strikes it in a way of its own (by default act(target));
+        a strike that is to be counted must come again until it is. Returns
+        the number of games played."""
+        for game in range(1, games + 1):
+            act(self.wait("Start"))
+            if self._play_one_game(wanted, act, strike or (lambda target, hits: act(target))):
+                return game
+            # No hit can be told from no game: the counter reads 0 after Neu.
+            self.press(wait_for('the menu item "Neu"', 60,
+                                lambda: self.find("Neu", role="menu item", showing=False)))
+            wait_for("the new game", 20, lambda: self.hits() == 0 and self.find("Start"))
+        raise Failure(f"no game of {games} counted {wanted} hits (see the log above)")
+
+    def _play_one_game(self, wanted, act, strike):
+        counter = wait_for("the hit counter", 60, lambda: self.find("Treffer", role="text", enabled=False))
+        target = None
+        struck = None  # where the appearance last struck was
+        hits = misses = 0
+        started = time.monotonic()
+
+        def read_hits():
+            counter.clearCache()
+            text = counter.queryText()
+            return int(text.getText(0, text.characterCount))
+
+        def place():
+            """Where the target shows, or None while it is hidden."""
+            target.clearCache()
+            if not target.getState().contains(self.at.STATE_SHOWING):
+                return None
+            e = target.queryComponent().getExtents(self.at.WINDOW_COORDS)
+            return e.x, e.y, e.width, e.height
+
+        def next_appearance():
+            if target is None:
+                return self.target_event()
+            where = place()
+            if where is not None and where != struck:
+                return "target", target
+            return None if where is not None else self.box_event()
+
+        def after_strike():
+            if read_hits() > hits:
+                return "hit", None
+            where = place()
+            if where is not None:
+                return ("moved", None) if where != struck else None
+            return self.box_event()
+
+        while hits < wanted:
+            what, acc = wait_for("the target or the level's end", 60, next_appearance, 0.02)
+            if what == "box":
+                print(f"  level lost with {hits} hits, {time.monotonic() - started:.1f} s after Start")
+                act(acc)
+                return False
+            target = acc
+            struck = place()
+            if struck is None:
+                continue  # gone again before we looked
+            strike(target, hits)
+            what, acc = wait_for("the hit, the target's next place or the level's end", 60, after_strike, 0.02)
+            if what == "hit":
+                hits = read_hits()
+                print(f"  hit {hits}, {time.monotonic() - started:.1f} s after Start")
+                continue
+            misses += 1
+            print(f"  missed an appearance, {time.monotonic() - started:.1f} s after Start")
+            if what == "box":
+                act(acc)
+                return False
+            if misses > 10 - wanted:
+                return False
+        return True
+
+    def box_event(self):
+        box = self.box()
+        return ("box", box) if box else None
+
+    def back_to_menu(self, act):
+        """Goes back from the theme window to the main menu with "Zurück",
+        pressed or clicked by act(control). The running level may end with
+        its loss message first, which holds the window until it is closed."""
+        back = self.wait("Zurück")
+        while True:
+            act(back)
+            what, acc = wait_for("the main menu or a message box", 60,
+                                 lambda: ("menu", None) if self.find("Ende") else self.box_event())
+            if what == "menu":
+                return
+            print("  a message box came first (the level's end): closed")
+            act(acc)
+
+    def target_event(self):
+        """The target where it shows, or the message box that ended its level."""
+        target = self.find("Ziel")
+        return ("target", target) if target else self.box_event()
+
+
+def read_samples(path):
+    samples = array.array("h")
+    with open(path, "rb") as f:
+        data = f.read()
+    samples.frombytes(data[:len(data) // 2 * 2])
+    if sys.byteorder != "little":
+        samples.byteswap()
+    return samples
+
+
+def onsets(samples, window=0.005, silent_ok=False):
     """Times in seconds where sound starts after at least 120 ms of quiet."""
     step = int(RATE * window)
     levels = [max(abs(v) for v in samples[i:i + step]) for i in range(0, len(samples) - step, step)]
     peak = max(levels, default=0)
     if peak < 3000:
+        if silent_ok:
+            return [], peak
         raise Failure(f"the recording is silent (peak {peak} of 32767)")
     threshold = peak / 10
     times, quiet = [], 10**9
@@ -259,14 +417,19 @@ def onsets(samples, window=0.005):
 
 
 def wait_for_end(game, clicked, timings):
-    """Waits for the program to end after Ende was pressed at the monotonic
-    time clicked: with status 0, about 2.2 s later."""
-    wait_for("the program to end after Ende", 20, lambda: game.poll() is not None, 0.01)
+    """Waits for the program to end after Ende was pressed; clicked is the
+    monotonic time just before the press. It ends with status 0, on its own,
+    after the credits' 22 ticks of 100 ms. A busy machine can only make that
+    longer (their 2.2 s have taken 5 s beside a compositor taking a
+    screenshot on a loaded machine), so the time allowed beyond them is
+    generous; a program that ends early, or that never ends by itself, or
+    whose credits run at a sixth of their pace, fails."""
+    wait_for("the program to end after Ende", 30, lambda: game.poll() is not None, 0.01)
     ended = time.monotonic() - clicked
     timings.append(("program ended after Ende", ended, "s (nominal 2.2 s)"))
     if game.returncode != 0:
         raise Failure(f"the program ended with status {game.returncode}, not 0")
-    if not 1.8 <= ended <= 4.5:
+    if not 1.8 <= ended <= 12.0:
         raise Failure(f"the program ended {ended:.2f} s after Ende, not about 2.2 s")
     time.sleep(0.3)  # the last samples reach the recorder
 
@@ -282,22 +445,22 @@ def report(timings, recording):
 def check_sound(path):
     """The recording holds the splash's four shots, 800 ms apart, then the
     theme launch's sound, and nothing else."""
-    samples = array.array("h")
-    with open(path, "rb") as f:
-        data = f.read()
-    samples.frombytes(data[:len(data) // 2 * 2])
-    if sys.byteorder != "little":
-        samples.byteswap()
-    times, peak = onsets(samples)
+    times, peak = onsets(read_samples(path))
     print(f"Sounds start at {', '.join(f'{t:.3f}' for t in times)} s of the recording (peak {peak})")
     if len(times) != 5:
         raise Failure(f"heard {len(times)} sounds, not the splash's four shots and the launch sound")
-    # The splash's clock ticks every 400 ms and shoots on every second tick.
-    # A busy machine delays a single tick or sound start by up to a quarter
-    # of a second; shots on the wrong ticks are 0.4 s or 1.2 s apart.
+    # The splash's clock ticks every 400 ms and shoots on every second tick,
+    # so the shots lie on a grid of 0.8 s; a shot on a wrong tick lies 0.4 s
+    # or more off it. Qt's timer keeps its pace when a tick comes late, and
+    # a busy machine can only delay a sound, never bring it forward (the
+    # first the most, while its stream is set up): the grid is placed at the
+    # earliest shot of all, and every shot must lie at most 0.35 s after it.
     gaps = [b - a for a, b in zip(times, times[1:4])]
     print("Gaps between the shots: " + ", ".join(f"{g:.3f}" for g in gaps) + " s")
-    if any(abs(g - 0.8) > 0.3 for g in gaps) or abs(times[3] - times[0] - 2.4) > 0.3:
+    offsets = [t - 0.8 * k for k, t in enumerate(times[:4])]
+    late = [o - min(offsets) for o in offsets]
+    print("Each shot after the grid of 0.8 s: " + ", ".join(f"{d:.3f}" for d in late) + " s")
+    if max(late) > 0.35:
         raise Failure(f"the splash's shots are {', '.join(f'{g:.3f}' for g in gaps)} s apart, not 0.8 s")
     if times[4] - times[3] < 1.0:
         raise Failure(f"the fifth sound came {times[4] - times[3]:.3f} s after the last shot: "

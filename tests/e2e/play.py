@@ -14,8 +14,10 @@ accessibility tree and clicking it with xdotool:
   waits for the splash's Start picture and clicks it,
   launches a theme from the main menu, chooses "Klicken", presses Start,
   hits the target several times (the first time with a miss just beside it
-  and at once a click just inside its edge), goes back to the main menu,
-  presses "Ende" and sees the program exit with status 0 about 2.2 s later.
+  and at once a click just inside its edge; a game in which it cannot make
+  them any more it ends with "Neu" and starts anew), goes back to the main
+  menu, presses "Ende" and sees the program exit with status 0, no sooner
+  than the credits' 2.2 s.
 
 Finally it checks the recording: the splash's four shots, 800 ms apart, then
 the theme launch's sound, and nothing else. A screenshot of every step is
@@ -84,6 +86,13 @@ class XPlayer(Player):
         return e.x + 2, y
 
 
+def credits_shown(p):
+    try:
+        return p.find("Wuppdixer", role="label") is not None
+    except Failure:  # the program ended meanwhile
+        return "ended"
+
+
 def play(program, out, theme, wanted_hits):
     d = XDesktop(out)
     timings = []
@@ -93,16 +102,13 @@ def play(program, out, theme, wanted_hits):
         d.start_sound()
         game = d.start_program(program, "xcb")
         p = XPlayer(d)
-        registered = time.monotonic()
         print("The splash")
         # The program answers the accessibility tree on its one thread; leave
-        # it alone while the splash shoots (1.2 s to 3.6 s), so that walking
-        # the tree cannot delay a shot.
-        time.sleep(4.0)
-        start = p.wait("Start", timeout=30)
-        start_seen = time.monotonic()
-        timings.append(("Start picture found after", start_seen - registered,
-                        "s of the program's start (shown at 3.6 s)"))
+        # it alone until the splash's four shots have been heard, so that
+        # walking the tree cannot delay a shot. The Start picture comes with
+        # the last.
+        d.wait_for_sounds("the splash's four shots", 4, then=0.7)
+        start = p.wait("Start")
         d.screenshot("01-splash")
         p.click(start)
 
@@ -111,68 +117,45 @@ def play(program, out, theme, wanted_hits):
         d.screenshot("02-main-menu")
         # Let the splash's last shot die away, so the launch sound stands
         # apart from it in the recording.
-        time.sleep(max(0.0, start_seen + 1.2 - time.monotonic()))
+        d.wait_for_sounds("the quiet after the splash's shots", 4, then=1.2)
         p.click(picture)
 
         print(f"The theme window {theme}")
         klicken = p.wait("Klicken")
         d.screenshot("03-theme-window")
         p.click(klicken)
-        button = p.wait("Start")
+        p.wait("Start")
         d.screenshot("04-klicken-chosen")
-        p.click(button)
-        started = time.monotonic()
 
         print(f"Hitting the target {wanted_hits} times")
-        hits = 0
-        misses = 0
-        last = None
-        # Ten appearances, 1.8 s apart; the level ends 19.8 s after Start
-        # with a message box that would hold the window.
-        while hits < wanted_hits:
-            if time.monotonic() - started > 17:
-                raise Failure(f"only {hits} hits of {wanted_hits} in 17 s of level 1")
-            target = p.find("Ziel")
-            if target is None:
-                time.sleep(0.03)
-                continue
-            where = p.centre(target)
-            if where == last:
-                time.sleep(0.03)
-                continue
-            if hits == 0:
-                d.screenshot("05-target")
-            # The first hit comes as the second of two quick clicks.
-            (p.click_beside_then_inside if hits == 0 else p.click)(target)
-            last = where
-            try:
-                wait_for("the hit counter to count the hit", 1.5, lambda: p.hits() > hits)
-            except Failure:
-                # The target may have jumped away just before the click.
-                misses += 1
-                print(f"  missed at {where}, {time.monotonic() - started:.1f} s after Start")
-                if misses > 2:
-                    raise Failure(f"{misses} clicks on the target were not counted")
-                last = None
-                continue
-            hits = p.hits()
-            print(f"  hit {hits} at {where}, {time.monotonic() - started:.1f} s after Start")
-        timings.append((f"{hits} hits within", time.monotonic() - started, "s of Start"))
+        # Ten appearances, 1.8 s apart; the level ends 19.8 s after Start.
+        started = time.monotonic()
+        # The first hit comes as the second of two quick clicks.
+        games = p.play_klicken(wanted_hits, p.click,
+                               strike=lambda t, hits: (p.click_beside_then_inside if hits == 0 else p.click)(t))
+        timings.append((f"{wanted_hits} hits in game {games}, within", time.monotonic() - started,
+                        "s of the first Start"))
+        if p.hits() != wanted_hits:
+            raise Failure(f"the hit counter reads {p.hits()} after {wanted_hits} hits")
+
+        # The hit markers and the next target (or the level's end).
+        wait_for("the target or the level's end", 60, p.target_event)
         d.screenshot("06-hits")
-        if p.hits() != hits:
-            raise Failure(f"the hit counter reads {p.hits()} after {hits} hits")
 
         print("Back to the main menu")
-        p.click(p.wait("Zurück"))
+        p.back_to_menu(p.click)
         ende = p.wait("Ende")
         p.wait(theme)
         d.screenshot("07-main-menu-again")
 
         print("Ende")
-        p.click(ende)
         clicked = time.monotonic()
-        time.sleep(1.2)
-        d.screenshot("08-credits")
+        p.click(ende)
+        # The second half of the credit line shows 0.6 s into the credits;
+        # on a busy machine the program may have ended before it is seen.
+        if wait_for("the credits or the program's end", 20,
+                    lambda: "ended" if game.poll() is not None else credits_shown(p)) != "ended":
+            d.screenshot("08-credits")
         wait_for_end(game, clicked, timings)
     finally:
         d.stop()

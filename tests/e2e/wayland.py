@@ -16,9 +16,12 @@ control, as a screen reader would:
   waits for the splash's Start picture and presses it,
   opens "Infos" from the main menu and closes it again,
   launches a theme, chooses "Klicken", presses Start,
-  hits the target ten times, closes the level's message box,
+  hits the target ten times and so wins the first level (a game in which
+  it missed an appearance it ends with "Neu" and starts anew), closes the
+  level's message box,
   goes back to the main menu,
-  presses "Ende" and sees the program exit with status 0 about 2.2 s later.
+  presses "Ende" and sees the program exit with status 0, no sooner than
+  the credits' 2.2 s.
 
 At every step it asks the compositor for its scene graph and checks what the
 program asked of it: every window a top-level of the program's desktop
@@ -115,18 +118,17 @@ class WaylandDesktop(Desktop):
             f.write(text)
         return [w for w in map(Window, VIEW.finditer(text)) if w.pid == self.game.pid]
 
-    def newest_toplevels(self):
-        """From the program's log of its requests: the ids of the two
-        top-levels it made last, the newest first, and the parent it named
-        for the newest one (None without)."""
+    def newest_toplevel(self):
+        """From the program's log of its requests: the id of the top-level
+        it made last, and the parent it named for it (None without)."""
         with open(os.path.join(self.out, "wuppdix.log"), errors="replace") as f:
             log = f.read()
         made = re.findall(r"get_toplevel\(new id xdg_toplevel@(\d+)\)", log)
-        if len(made) < 2:
-            raise Failure("the program's log shows fewer than two top-level windows (see wuppdix.log)")
+        if not made:
+            raise Failure("the program's log shows no top-level window (see wuppdix.log)")
         parent = re.search(rf"xdg_toplevel@{made[-1]}\.set_parent\(xdg_toplevel@(\d+)\)",
                            log[log.rindex(f"new id xdg_toplevel@{made[-1]})"):])
-        return made[-1], made[-2], parent and parent.group(1)
+        return made[-1], parent and parent.group(1)
 
     def screenshot(self, name):
         # The screenshooter names its file by the second it was taken, in
@@ -163,7 +165,7 @@ class WaylandCheck:
                 return None
             return ws if not frameless or self.frameless_size(frameless) == ws[0].size() else None
         try:
-            ws = wait_for(f"the windows {titles}", 10, settled, 0.2)
+            ws = wait_for(f"the windows {titles}", 30, settled, 0.2)
         except Failure:
             raise Failure(f"after {step} the compositor shows {self.desktop.windows(step)}, "
                           f"not windows titled {titles}")
@@ -202,16 +204,13 @@ def play(program, out, theme, scale):
             extra["QT_SCALE_FACTOR"] = str(scale)
         game = d.start_program(program, "wayland", extra_env=extra)
         p = Player(d)
-        registered = time.monotonic()
         print("The splash")
         # The program answers the accessibility tree on its one thread; leave
-        # it alone while the splash shoots (1.2 s to 3.6 s), so that walking
-        # the tree cannot delay a shot.
-        time.sleep(4.0)
-        start = p.wait("Start", timeout=30)
-        start_seen = time.monotonic()
-        timings.append(("Start picture found after", start_seen - registered,
-                        "s of the program's start (shown at 3.6 s)"))
+        # it alone until the splash's four shots have been heard, so that
+        # walking the tree cannot delay a shot. The Start picture comes with
+        # the last.
+        d.wait_for_sounds("the splash's four shots", 4, then=0.7)
+        start = p.wait("Start")
         d.screenshot("01-splash")
         # The frameless splash and credits: had anything drawn a frame around
         # them, they would be larger than their client areas.
@@ -238,41 +237,25 @@ def play(program, out, theme, scale):
 
         # Let the splash's last shot die away, so the launch sound stands
         # apart from it in the recording.
-        time.sleep(max(0.0, start_seen + 1.2 - time.monotonic()))
+        d.wait_for_sounds("the quiet after the splash's shots", 4, then=1.2)
         p.press(picture)
 
         print(f"The theme window {theme}")
         klicken = p.wait("Klicken")
         [window] = check.windows("04-theme-window", ["Wuppdix"])
         check.framed(window, 6780)
+        window_id, _ = d.newest_toplevel()
         d.screenshot("04-theme-window")
         p.press(klicken)
-        button = p.wait("Start")
+        p.wait("Start")
         d.screenshot("05-klicken-chosen")
-        p.press(button)
-        started = time.monotonic()
 
         print("Hitting the target ten times: the first level")
-        hits = misses = 0
         # Ten appearances, 1.8 s apart; each hit hides the target until the
         # next. The tenth hit ends the level with a message box.
-        while hits < 10:
-            target = wait_for("the target", 5, lambda: p.find("Ziel"), 0.03)
-            if hits == 0:
-                d.screenshot("06-target")
-            p.press(target)
-            try:
-                wait_for("the hit counter to count the hit", 1.5, lambda: p.hits() > hits)
-            except Failure:
-                # The target may have gone just before the press.
-                misses += 1
-                print(f"  missed, {time.monotonic() - started:.1f} s after Start")
-                if misses > 2:
-                    raise Failure(f"{misses} presses on the target were not counted")
-                continue
-            hits += 1
-            print(f"  hit {hits}, {time.monotonic() - started:.1f} s after Start")
-        timings.append(("10 hits within", time.monotonic() - started, "s of Start"))
+        started = time.monotonic()
+        games = p.play_klicken(10, p.press)
+        timings.append((f"10 hits in game {games}, within", time.monotonic() - started, "s of the first Start"))
 
         print("The level's message box")
         ok = p.wait("OK")
@@ -281,7 +264,7 @@ def play(program, out, theme, scale):
             raise Failure(f"the topmost window {box} is not the message box over its window {window}")
         # The box tells the compositor whose it is: it stays above that
         # window, and a desktop may place it there and dim the window.
-        box_id, window_id, parent = d.newest_toplevels()
+        box_id, parent = d.newest_toplevel()
         if parent != window_id:
             raise Failure(f"the message box (xdg_toplevel@{box_id}) names {parent} as its parent, "
                           f"not its theme window (xdg_toplevel@{window_id})")
@@ -292,9 +275,12 @@ def play(program, out, theme, scale):
         p.wait("Level 2", role="label")
         check.windows("08-level-2", ["Wuppdix"])
         d.screenshot("08-level-2")
+        # The first target of level 2, 2.8 s after the box was closed.
+        p.wait("Ziel")
+        d.screenshot("08-level-2-target")
 
         print("Back to the main menu")
-        p.press(p.wait("Zurück"))
+        p.back_to_menu(p.press)
         ende = p.wait("Ende")
         p.wait(theme)
         [menu] = check.windows("09-main-menu-again", ["Wuppdix"])
@@ -302,8 +288,8 @@ def play(program, out, theme, scale):
         d.screenshot("09-main-menu-again")
 
         print("Ende")
-        p.press(ende)
         clicked = time.monotonic()
+        p.press(ende)
         check.windows("10-credits", ["Wuppdix"], frameless=CREDITS)
         d.screenshot("10-credits")
         wait_for_end(game, clicked, timings)
