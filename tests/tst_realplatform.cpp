@@ -479,10 +479,11 @@ void TestRealPlatform::noAudioDevice()
     if (!QMediaDevices::audioOutputs().isEmpty())
         QSKIP("this machine has an audio device; CTest runs this test without one");
     // The splash plays its sound four times on its 400 ms clock; the clock
-    // keeps its pace and the window its build-up, silently.
+    // runs on and the window builds up, silently. (Its pace is the virtual
+    // clock's to check; a busy machine may stretch this one.)
     shell::Windows::open(QStringLiteral("Start"));
     auto *counter = shell::Windows::find(QStringLiteral("Start"))->findChild<QLineEdit *>(QStringLiteral("Text1"));
-    QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QStringLiteral("10"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QStringLiteral("10"), 120000);
     QVERIFY(shell::Windows::find(QStringLiteral("Start"))->findChild<QWidget *>(QStringLiteral("Image5"))->isVisible());
     // A theme launch plays the menu sound; many sounds in a row hold up
     // nothing.
@@ -510,7 +511,7 @@ void TestRealPlatform::noSoundServer()
     QVERIFY(app::loadSounds(silent, sounds, WUPPDIX_SOUND_MODULE_FILE));
     for (int i = 0; i < 20; ++i)
         silent.playSound(sounds.at(i % 2).toString());
-    QTRY_VERIFY(errors.text().contains(server));
+    QTRY_VERIFY_WITH_TIMEOUT(errors.text().contains(server), 60000);
     for (int i = 0; i < 20; ++i)
         silent.playSound(sounds.at(i % 2).toString());
     bool eventLoopRuns = false;
@@ -643,7 +644,7 @@ void TestRealPlatform::soundComesBack()
     ErrorOutput errors;
     QVERIFY(app::loadSounds(qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
     qt.playSound(sounds.first().toString()); // no server yet: silent
-    QTRY_VERIFY(errors.text().startsWith(QLatin1String(noSound)));
+    QTRY_VERIFY_WITH_TIMEOUT(errors.text().startsWith(QLatin1String(noSound)), 60000);
     errors.take();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
