@@ -104,7 +104,7 @@ shell::MainMenu *enterMenu()
     settle(50);
     splashCursorSet = shell::Windows::find(QStringLiteral("Start"))->cursor().shape() == Qt::BitmapCursor;
     FirstPaint menu(QStringLiteral("Hauptmenü"));
-    shell::Windows::find<shell::SplashWindow>(QStringLiteral("Start"))->image5Click();
+    shell::Windows::find<shell::SplashWindow>(QStringLiteral("Start"))->openMainMenu();
     menu.wait();
     flushDeletes();
     settle(100);
@@ -127,7 +127,7 @@ game::ThemeWindow *launch(shell::MainMenu *menu, const QString &theme, double *m
 void leave(game::ThemeWindow *w)
 {
     FirstPaint menu(QStringLiteral("Hauptmenü"));
-    w->command2Click();
+    w->backToMainMenu();
     menu.wait();
     flushDeletes();
 }
@@ -432,10 +432,10 @@ void slideBench(int seconds)
     for (const game::ThemeSpec &s : game::themeCatalogue()) {
         game::ThemeWindow *w = launch(menu, s.name);
         // "Fangen", speed "Nr 5" (10 ms) on the panel, OK, Start.
-        w->fangenLabelClick();
-        w->konfigurationClick();
-        w->speedButtonClick(5);
-        w->command9Click();
+        w->chooseCatchMode();
+        w->openSpeedPanel();
+        w->chooseSpeed(5);
+        w->closeSpeedPanel();
         settle(300);
 
         auto *target = w->findChild<ui::PictureBox *>(QStringLiteral("Picture2"));
@@ -486,7 +486,7 @@ void slideBench(int seconds)
             paints->reset();
             last = now;
         });
-        w->command3Click();
+        w->startCatchMode();
         settle(1000);
 
         // First the processor time, with nothing of the benchmark's own in

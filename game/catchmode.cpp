@@ -26,7 +26,7 @@ constexpr int lossLine = 6360;
 } // namespace
 
 // Start: the slide begins from the left edge at the target's current Top.
-void ThemeWindow::command3Click()
+void ThemeWindow::startCatchMode()
 {
     m_catch.slide->setEnabled(true);
     m_status->setText(QStringLiteral("Level 1"));
@@ -37,7 +37,7 @@ void ThemeWindow::command3Click()
 }
 
 // One slide step.
-void ThemeWindow::timer5Tick()
+void ThemeWindow::slideCatchTarget()
 {
     m_catchTarget->show();
     setLeft(m_catchTarget, left(m_catchTarget) + slideStep);
@@ -52,7 +52,7 @@ void ThemeWindow::timer5Tick()
 }
 
 // A hit: counted, marked where the target was, and the target jumps.
-void ThemeWindow::picture2Click()
+void ThemeWindow::hitCatchTarget()
 {
     m_hitMarker->hide();
     raiseCounter(m_hitCounter);

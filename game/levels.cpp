@@ -37,7 +37,7 @@ static_assert(std::size(milestones) == levelCount - 1);
 
 } // namespace
 
-void ThemeWindow::text2Change()
+void ThemeWindow::onHitsChanged()
 {
     // Every step reads the counter anew: the message boxes below let timers
     // tick nested inside this handler.

@@ -28,7 +28,7 @@ constexpr int previewEndLeft = 6000;
 
 } // namespace
 
-void ThemeWindow::konfigurationClick()
+void ThemeWindow::openSpeedPanel()
 {
     m_panel.frame->show();
     m_catch.start->setEnabled(false);
@@ -38,7 +38,7 @@ void ThemeWindow::konfigurationClick()
     setTop(m_panel.frame, openTop);
 }
 
-void ThemeWindow::speedButtonClick(int number)
+void ThemeWindow::chooseSpeed(int number)
 {
     const int interval = speedIntervals[number - 1];
     m_panel.previewTimer->setEnabled(true);
@@ -47,7 +47,7 @@ void ThemeWindow::speedButtonClick(int number)
     m_panel.speed->setText(QString::number(number));
 }
 
-void ThemeWindow::timer6Tick()
+void ThemeWindow::stepPreview()
 {
     setLeft(m_panel.preview, left(m_panel.preview) + slideStep);
     if (left(m_panel.preview) >= previewEndLeft)
@@ -55,7 +55,7 @@ void ThemeWindow::timer6Tick()
 }
 
 // "&OK": the panel closes and both Start buttons can be pressed again.
-void ThemeWindow::command9Click()
+void ThemeWindow::closeSpeedPanel()
 {
     m_panel.frame->hide();
     m_catch.start->setEnabled(true);

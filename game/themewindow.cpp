@@ -227,41 +227,42 @@ void ThemeWindow::buildSpeedPanel()
     m_panel.frame->raise();
 }
 
+// Each control's handler, the control's design name beside it.
 void ThemeWindow::connectHandlers()
 {
     // Their intervals are set by the load step.
     for (int level = 1; level <= levelCount; ++level) {
         m_click.levelTimers[level - 1] = addTimer(QStringLiteral("Timer%1").arg(level), 0);
-        connect(m_click.levelTimer(level), &platform::Timer::tick, this, [this, level] { levelTick(level); });
+        connect(m_click.levelTimer(level), &platform::Timer::tick, this, [this, level] { stepLevel(level); });
     }
     m_catch.slide = addTimer(QStringLiteral("Timer5"), 0);
-    connect(m_catch.slide, &platform::Timer::tick, this, &ThemeWindow::timer5Tick);
+    connect(m_catch.slide, &platform::Timer::tick, this, &ThemeWindow::slideCatchTarget); // Timer5
     m_panel.previewTimer = addTimer(QStringLiteral("Timer6"), 0);
-    connect(m_panel.previewTimer, &platform::Timer::tick, this, &ThemeWindow::timer6Tick);
+    connect(m_panel.previewTimer, &platform::Timer::tick, this, &ThemeWindow::stepPreview); // Timer6
 
-    onClick(m_chooser.klicken, [this] { klickenLabelClick(); });
-    onClick(m_chooser.fangen, [this] { fangenLabelClick(); });
+    onClick(m_chooser.klicken, [this] { chooseClickMode(); }); // the theme's klickenLabel
+    onClick(m_chooser.fangen, [this] { chooseCatchMode(); }); // Label4
     clicks(m_chooser.klicken)->takeKeys();
     clicks(m_chooser.fangen)->takeKeys();
-    onClick(m_clickTarget, [this] { picture1Click(); });
-    onClick(m_catchTarget, [this] { picture2Click(); });
-    connect(m_hitCounter, &QLineEdit::textChanged, this, &ThemeWindow::text2Change);
-    onClick(m_click.start, [this] { command1Click(); });
-    onClick(m_backButton, [this] { command2Click(); });
-    onClick(m_catch.start, [this] { command3Click(); });
+    onClick(m_clickTarget, [this] { hitClickTarget(); }); // Picture1
+    onClick(m_catchTarget, [this] { hitCatchTarget(); }); // Picture2
+    connect(m_hitCounter, &QLineEdit::textChanged, this, &ThemeWindow::onHitsChanged); // Text2
+    onClick(m_click.start, [this] { startClickMode(); }); // Command1
+    onClick(m_backButton, [this] { backToMainMenu(); }); // Command2
+    onClick(m_catch.start, [this] { startCatchMode(); }); // Command3
     for (int i = 0; i < speedButtonCount; ++i)
-        onClick(m_panel.buttons[i], [this, i] { speedButtonClick(i + 1); });
-    onClick(m_panel.ok, [this] { command9Click(); });
+        onClick(m_panel.buttons[i], [this, i] { chooseSpeed(i + 1); }); // Command4 .. Command8
+    onClick(m_panel.ok, [this] { closeSpeedPanel(); }); // Command9
 
-    onChoose(m_menu.neu, [this] { neuClick(); });
-    onChoose(m_menu.regeln, [this] { regelnClick(); });
-    onChoose(m_menu.infos, [this] { infosClick(); });
-    onChoose(m_menu.ende, [this] { endeClick(); });
+    onChoose(m_menu.neu, [this] { newGame(); }); // Neu
+    onChoose(m_menu.regeln, [this] { showRules(); }); // Regeln
+    onChoose(m_menu.infos, [this] { showInfo(); }); // the theme's infosItem
+    onChoose(m_menu.ende, [this] { showCredits(); }); // Ende
     for (int i = 0; i < std::ssize(m_menu.difficulties); ++i)
-        onChoose(m_menu.difficulties[i], [this, i] { difficultyClick(static_cast<Difficulty>(i)); });
-    onChoose(m_menu.klicken, [this] { klickenClick(); });
-    onChoose(m_menu.fangen, [this] { fangenClick(); });
-    onChoose(m_menu.konfiguration, [this] { konfigurationClick(); });
+        onChoose(m_menu.difficulties[i], [this, i] { chooseDifficulty(static_cast<Difficulty>(i)); }); // Leicht ..
+    onChoose(m_menu.klicken, [this] { switchToClickMode(); }); // Klicken
+    onChoose(m_menu.fangen, [this] { switchToCatchMode(); }); // Fangen
+    onChoose(m_menu.konfiguration, [this] { openSpeedPanel(); }); // Konfiguration
 }
 
 // The load step: the window as the player first sees it.
@@ -302,7 +303,7 @@ void ThemeWindow::setMenusEnabled(bool on)
 }
 
 // The mode chooser: "Klicken" picks the first mode and unlocks the window.
-void ThemeWindow::klickenLabelClick()
+void ThemeWindow::chooseClickMode()
 {
     m_menu.klicken->setChecked(true);
     m_menu.fangen->setChecked(false);
@@ -315,7 +316,7 @@ void ThemeWindow::klickenLabelClick()
 }
 
 // The mode chooser: "Fangen" picks the second mode and unlocks the window.
-void ThemeWindow::fangenLabelClick()
+void ThemeWindow::chooseCatchMode()
 {
     m_chooser.frame->hide();
     m_menu.klicken->setChecked(false);
@@ -328,7 +329,7 @@ void ThemeWindow::fangenLabelClick()
 }
 
 // Back to the very same main menu; this window is gone for good.
-void ThemeWindow::command2Click()
+void ThemeWindow::backToMainMenu()
 {
     shell::Windows::open("Hauptmenü");
     shell::Windows::close(m_spec.name);
@@ -337,21 +338,24 @@ void ThemeWindow::command2Click()
 // The close box does what the back button does, so no invisible game is left.
 void ThemeWindow::frameClosed()
 {
-    command2Click();
+    backToMainMenu();
 }
 
-void ThemeWindow::endeClick()
+// The game ends: on to the credits.
+void ThemeWindow::showCredits()
 {
     shell::Windows::close(m_spec.name);
     shell::Windows::open("Ende1");
 }
 
-void ThemeWindow::regelnClick()
+// Opens the rules beside the game.
+void ThemeWindow::showRules()
 {
     shell::Windows::open("Regel");
 }
 
-void ThemeWindow::infosClick()
+// Opens the info dialog beside the game.
+void ThemeWindow::showInfo()
 {
     shell::Windows::open("info");
 }

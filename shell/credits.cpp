@@ -57,8 +57,8 @@ CreditsWindow::CreditsWindow()
     setBounds(m_label1, 120, 2520, 1935, 375);
     stack({ m_text2, m_text1, image3, image2, image1, m_label2, m_label1 });
 
-    connect(m_timer2, &platform::Timer::tick, this, &CreditsWindow::timer2Tick);
-    connect(m_timer1, &platform::Timer::tick, this, &CreditsWindow::timer1Tick);
+    connect(m_timer2, &platform::Timer::tick, this, &CreditsWindow::raiseLeadIn); // Timer2
+    connect(m_timer1, &platform::Timer::tick, this, &CreditsWindow::raiseName); // Timer1
 
     // The load step.
     m_label1->hide();
@@ -69,7 +69,7 @@ CreditsWindow::CreditsWindow()
 
 // Shows the lead-in words, lifts them ten steps (ticks 4 to 13) and starts
 // the second half at tick 5.
-void CreditsWindow::timer2Tick()
+void CreditsWindow::raiseLeadIn()
 {
     raiseCounter(m_text2);
     if (counterValue(m_text2) == 1)
@@ -89,7 +89,7 @@ void CreditsWindow::timer2Tick()
 
 // Shows the name, lifts it nine steps (ticks 3 to 11) onto the line of the
 // lead-in words, and at tick 17 ends the game.
-void CreditsWindow::timer1Tick()
+void CreditsWindow::raiseName()
 {
     raiseCounter(m_text1);
     if (counterValue(m_text1) == 1)

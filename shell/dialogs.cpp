@@ -31,11 +31,11 @@ void OkDialog::setOkButton(QPushButton *ok, const QList<int> &keys)
 {
     m_ok = ok;
     m_okKeys = keys;
-    onClick(ok, [this] { okClick(); });
+    onClick(ok, [this] { closeDialog(); });
     ok->setFocus();
 }
 
-void OkDialog::okClick()
+void OkDialog::closeDialog()
 {
     Windows::close(objectName());
 }

@@ -81,19 +81,19 @@ MainMenu::MainMenu()
         auto *w = image(c, QString::fromUtf8(t.image), t.picture, t.left, t.top, QString::fromUtf8(t.toolTip));
         w->setAccessibleName(theme.toString());
         w->setCursor(crosshair);
-        onClick(w, [this, theme] { launchTheme(theme); });
+        onClick(w, [this, theme] { launchTheme(theme); }); // Image1 .. Image5
         pictures.prepend(w);
         QAction *a = level->addAction(theme.toString());
         a->setObjectName(theme.toString() + QStringLiteral("level"));
-        onChoose(a, [this, theme] { launchTheme(theme); });
+        onChoose(a, [this, theme] { launchTheme(theme); }); // Fischlevel ..
     }
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
     stack(order + pictures + QList<QWidget *> { line1 });
 
-    onChoose(regeln, [] { Windows::open("Regel"); });
-    onChoose(infos, [] { Windows::open("info"); });
-    onChoose(ende, [this] { endeClick(); });
-    onClick(command1, [this] { endeClick(); });
+    onChoose(regeln, [] { Windows::open("Regel"); }); // Regeln
+    onChoose(infos, [] { Windows::open("info"); }); // Infos
+    onChoose(ende, [this] { showCredits(); }); // Ende
+    onClick(command1, [this] { showCredits(); }); // Command1
     command1->setFocus();
 }
 
@@ -104,7 +104,7 @@ void MainMenu::launchTheme(Windows::Name theme)
     Windows::hide(objectName());
 }
 
-void MainMenu::endeClick()
+void MainMenu::showCredits()
 {
     Windows::close(objectName());
     Windows::open("Ende1");

@@ -41,8 +41,8 @@ SplashWindow::SplashWindow()
     setBounds(m_sound, 3720, 3240, 375, 375);
     stack({ m_text1, credit, m_start, m_images[3], m_images[2], m_sound, m_images[1], m_images[0] });
 
-    connect(m_timer1, &platform::Timer::tick, this, &SplashWindow::timer1Tick);
-    onClick(m_start, [this] { image5Click(); });
+    connect(m_timer1, &platform::Timer::tick, this, &SplashWindow::buildUpTitle); // Timer1
+    onClick(m_start, [this] { openMainMenu(); }); // Image5
     clicks(m_start)->takeKeys();
 
     // The load step.
@@ -59,7 +59,7 @@ SplashWindow::SplashWindow()
 
 // One step of the build-up: the logo, three shots, and the Start picture
 // with the fourth shot.
-void SplashWindow::timer1Tick()
+void SplashWindow::buildUpTitle()
 {
     raiseCounter(m_text1);
     const qint64 count = counterValue(m_text1);
@@ -90,7 +90,8 @@ void SplashWindow::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void SplashWindow::image5Click()
+// The splash is gone for good; the main menu takes its place.
+void SplashWindow::openMainMenu()
 {
     Windows::close(objectName());
     Windows::open("Hauptmenü");

@@ -160,11 +160,11 @@ void TestClickMode::clickOnHiddenTargetCountsNothing()
     g.advance(4 * 900 + 900); // count 5: the target of count 4 is still up
     QWidget *target = g.control("Picture1");
     QVERIFY(g.shown("Picture1"));
-    g.window->picture1Click();
+    g.window->hitClickTarget();
     QCOMPARE(g.text("Text2"), QString("1"));
     // Delivered again to the now hidden target: nothing counted, but the
     // marker still moves to the target's place and shows.
-    g.window->picture1Click();
+    g.window->hitClickTarget();
     QCOMPARE(g.text("Text2"), QString("1"));
     QWidget *marker = g.control(g.themeSpec.hitMarker);
     QVERIFY(g.shown(g.themeSpec.hitMarker));

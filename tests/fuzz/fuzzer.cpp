@@ -537,7 +537,7 @@ public:
             break;
         case Kind::HiddenHit:
             if (r && r->picture1->isHidden()) {
-                r->window->picture1Click();
+                r->window->hitClickTarget();
                 done = true;
             }
             break;
@@ -553,10 +553,10 @@ public:
                 break;
             if (control == QLatin1String("Picture1")) {
                 countedHits = r->picture1->isHidden() ? 0 : 1;
-                r->window->picture1Click();
+                r->window->hitClickTarget();
             } else {
                 countedHits = 1;
-                r->window->picture2Click();
+                r->window->hitCatchTarget();
             }
             done = true;
             break;
