@@ -55,9 +55,8 @@ void ThemeWindow::slideCatchTarget()
 void ThemeWindow::hitCatchTarget()
 {
     m_hitMarker->hide();
-    raiseCounter(m_hitCounter);
-    if (isDisposed())
-        return; // closed under the message the count brought up
+    if (!countHitAndRunLevelRules())
+        return; // the window was closed under a message of the level rules
     m_catchTarget->hide();
     markHit(m_catchTarget);
     platform::current().reseed();

@@ -65,10 +65,8 @@ void ThemeWindow::stepLevel(int level)
 void ThemeWindow::hitClickTarget()
 {
     m_hitMarker->hide();
-    if (!m_clickTarget->isHidden())
-        raiseCounter(m_hitCounter);
-    if (isDisposed())
-        return; // closed under the message the count brought up
+    if (!m_clickTarget->isHidden() && !countHitAndRunLevelRules())
+        return; // the window was closed under a message of the level rules
     markHit(m_clickTarget);
     m_clickTarget->hide();
     if (counterReads(m_hitCounter, winningHits))

@@ -37,10 +37,14 @@ static_assert(std::size(milestones) == levelCount - 1);
 
 } // namespace
 
+// A hit was counted (see countHitAndRunLevelRules()), or a new game set the
+// counter back to "0". Each step asks the counter again rather than trusting
+// what the step before it read: a message box below runs the timers nested
+// inside this handler (a level's tick, a slide step, each of which may open
+// a box of its own), so a step acts on the window as it is when the step
+// runs, not as it was when the handler began. Keep the repeated checks.
 void ThemeWindow::onHitsChanged()
 {
-    // Every step reads the counter anew: the message boxes below let timers
-    // tick nested inside this handler.
     for (const Milestone &m : milestones) {
         const int count = hitsToPass(m.level);
         if (counterReads(m_hitCounter, count))
@@ -70,6 +74,12 @@ void ThemeWindow::onHitsChanged()
     }
     if (counterReads(m_hitCounter, winningHits))
         m_status->setText(QStringLiteral("Winner"));
+}
+
+bool ThemeWindow::countHitAndRunLevelRules()
+{
+    raiseCounter(m_hitCounter); // runs onHitsChanged() before it returns
+    return !isDisposed();
 }
 
 // A hit in either mode leaves the hit marker where the target stands, its

@@ -62,7 +62,7 @@ public:
     void startCatchMode(); // Command3 "&Start"
     void slideCatchTarget(); // Timer5: one step of the slide
     void hitCatchTarget(); // Picture2
-    // The level rules: the hit counter Text2 changed.
+    // The level rules: the hit counter Text2 changed (see countHitAndRunLevelRules()).
     void onHitsChanged();
     // The speed panel (Frame3).
     void openSpeedPanel(); // menu item Konfiguration
@@ -89,6 +89,12 @@ private:
     void connectHandlers();
     void load();
 
+    // The one way a hit is counted, in both modes: raises the hit counter,
+    // which runs the level rules (onHitsChanged()) at once, inside this
+    // call. They may open a message box; while it is open, timers tick
+    // nested, and the window may be closed. False: the window went away
+    // meanwhile, and the caller stops at once.
+    [[nodiscard]] bool countHitAndRunLevelRules();
     void placeClickTarget();
     void markHit(const QWidget *target);
     void hideTargetsAndMarker();
