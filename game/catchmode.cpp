@@ -40,10 +40,10 @@ void ThemeWindow::startCatchMode()
 void ThemeWindow::slideCatchTarget()
 {
     m_catchTarget->show();
-    setLeft(m_catchTarget, left(m_catchTarget) + slideStep);
+    setLeft(m_catchTarget, twipsLeft(m_catchTarget) + slideStep);
     if (m_spec.slideStopsAtForty && counterValue(m_hitCounter) == winningHits)
         m_catch.slide->setEnabled(false);
-    if (left(m_catchTarget) >= lossLine) {
+    if (twipsLeft(m_catchTarget) >= lossLine) {
         m_catch.slide->setEnabled(false);
         if (!message(m_spec.lossMessage))
             return; // the window was closed meanwhile

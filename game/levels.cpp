@@ -86,8 +86,8 @@ bool ThemeWindow::countHitAndRunLevelRules()
 // top-left corner on the target's.
 void ThemeWindow::markHit(const QWidget *target)
 {
-    setLeft(m_hitMarker, left(target));
-    setTop(m_hitMarker, top(target));
+    setLeft(m_hitMarker, twipsLeft(target));
+    setTop(m_hitMarker, twipsTop(target));
     m_hitMarker->show();
 }
 

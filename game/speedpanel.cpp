@@ -49,8 +49,8 @@ void ThemeWindow::chooseSpeed(int number)
 
 void ThemeWindow::stepPreview()
 {
-    setLeft(m_panel.preview, left(m_panel.preview) + slideStep);
-    if (left(m_panel.preview) >= previewEndLeft)
+    setLeft(m_panel.preview, twipsLeft(m_panel.preview) + slideStep);
+    if (twipsLeft(m_panel.preview) >= previewEndLeft)
         setLeft(m_panel.preview, previewStartLeft);
 }
 

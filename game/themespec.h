@@ -8,6 +8,7 @@
 #pragma once
 
 #include "resources/resources.h"
+#include "shell/windows.h"
 
 #include <QColor>
 #include <QList>
@@ -21,7 +22,7 @@ namespace game {
 // An image control of the theme with its picture and place (twips).
 struct PlacedPicture
 {
-    QString control;
+    QString controlName;
     res::Name picture;
     int left;
     int top;
@@ -58,7 +59,7 @@ struct JumpPosition
 
 struct ThemeSpec
 {
-    QString name;
+    shell::Windows::Name name; // of the window, checked when the program is built
     QColor backColor;
     int clientHeight;
     int buttonsTop;
@@ -75,7 +76,7 @@ struct ThemeSpec
     res::Name catchTargetPicture;
     QColor targetBackColor;
     res::Name playCursor;
-    QString hitMarker;
+    QString hitMarkerName;
     res::Name hitMarkerPicture;
     int hitMarkerWidth;
     int hitMarkerHeight;
@@ -90,9 +91,9 @@ struct ThemeSpec
     res::Name backgroundPicture;
     int chooserLeft;
     int chooserTop;
-    QString klickenLabel;
+    QString klickenLabelName;
     QList<PlacedPicture> chooserPictures;
-    QString previewImage;
+    QString previewImageName;
     QColor panelTextColor;
     bool panelSpeedLabelOpaque;
     std::array<JumpPosition, 10> jumpPositions;
@@ -100,9 +101,9 @@ struct ThemeSpec
     int impossibleCatchInterval;
 
     // Control names that differ between the themes besides the roles above.
-    QString infosItem; // the menu item "Infos"
-    QString panelHeading; // heading label of the speed panel
-    QString panelExplanation; // explanation label of the speed panel
+    QString infosItemName; // the menu item "Infos"
+    QString panelHeadingName; // heading label of the speed panel
+    QString panelExplanationName; // explanation label of the speed panel
     int panelRestTop; // Top of the speed panel before it is first opened
 };
 

@@ -44,7 +44,7 @@ QMenu *submenu(QWidget *parent, const QString &name, const QString &caption)
 } // namespace
 
 ThemeWindow::ThemeWindow(const ThemeSpec &themeSpec)
-    : FormWindow(themeSpec.name, QStringLiteral("Wuppdix"), FrameKind::Sizable, true, clientWidth,
+    : FormWindow(themeSpec.name.toString(), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, clientWidth,
         themeSpec.clientHeight, themeSpec.backColor)
     , m_spec(themeSpec)
 {
@@ -64,7 +64,7 @@ void ThemeWindow::buildMenus()
     QMenu *daten = submenu(bar, QStringLiteral("Daten"), QStringLiteral("&Daten"));
     m_menu.neu = item(daten, QStringLiteral("Neu"), QStringLiteral("&Neu"));
     m_menu.regeln = item(daten, QStringLiteral("Regeln"), QStringLiteral("Regeln"));
-    m_menu.infos = item(daten, m_spec.infosItem, QStringLiteral("Infos"));
+    m_menu.infos = item(daten, m_spec.infosItemName, QStringLiteral("Infos"));
     m_menu.ende = item(daten, QStringLiteral("Ende"), QStringLiteral("&Ende"));
     bar->addMenu(daten);
 
@@ -94,15 +94,15 @@ void ThemeWindow::buildControls()
     const QCursor playCursor = ui::cursor(s.playCursor);
 
     // Title, status label and hit counter.
-    m_title = label(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, std::nullopt);
+    m_title = makeLabel(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, std::nullopt);
     setBounds(m_title, s.titleLeft, 120, 4215, 975);
-    m_status = label(c, QStringLiteral("Label2"), s.objectiveCaption, arial(14.25), sys::buttonText, sys::toolTipBack,
-        Qt::AlignHCenter | Qt::AlignTop);
+    m_status = makeLabel(c, QStringLiteral("Label2"), s.objectiveCaption, arial(14.25), sys::buttonText,
+        sys::toolTipBack, Qt::AlignHCenter | Qt::AlignTop);
     setBounds(m_status, s.objectiveLeft, 1080, s.objectiveWidth, 375);
     m_counterFrame
         = new FrameBox(c, QStringLiteral("Frame1"), s.counterCaption, s.counterBackColor, s.counterTextColor);
     setBounds(m_counterFrame, s.counterLeft, 120, 1455, 1335);
-    m_hitCounter = textField(c, QStringLiteral("Text2"), QStringLiteral("0"));
+    m_hitCounter = makeTextField(c, QStringLiteral("Text2"), QStringLiteral("0"));
     m_hitCounter->setFont(arial(27.75));
     m_hitCounter->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_hitCounter->setFocusPolicy(Qt::NoFocus);
@@ -111,10 +111,10 @@ void ThemeWindow::buildControls()
     setBounds(m_hitCounter, s.counterLeft + 360, 480, 735, 735);
 
     // The hidden counters of the four levels.
-    m_click.tickCounters[0] = textField(c, QStringLiteral("Text1"), QStringLiteral("0"));
-    m_click.tickCounters[1] = textField(c, QStringLiteral("Text3"), QStringLiteral("-2"));
-    m_click.tickCounters[2] = textField(c, QStringLiteral("Text4"), QStringLiteral("-2"));
-    m_click.tickCounters[3] = textField(c, QStringLiteral("Text5"), QStringLiteral("-2"));
+    m_click.tickCounters[0] = makeTextField(c, QStringLiteral("Text1"), QStringLiteral("0"));
+    m_click.tickCounters[1] = makeTextField(c, QStringLiteral("Text3"), QStringLiteral("-2"));
+    m_click.tickCounters[2] = makeTextField(c, QStringLiteral("Text4"), QStringLiteral("-2"));
+    m_click.tickCounters[3] = makeTextField(c, QStringLiteral("Text5"), QStringLiteral("-2"));
     for (QLineEdit *t : m_click.tickCounters) {
         setBounds(t, 0, 0, 375, 375);
         t->hide();
@@ -126,14 +126,14 @@ void ThemeWindow::buildControls()
     m_background->setCursor(playCursor);
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
     for (const PlacedPicture &p : s.winPictures)
-        m_winPictures << image(c, p.control, p.picture, p.left, p.top);
+        m_winPictures << makeImage(c, p.controlName, p.picture, p.left, p.top);
     if (s.winCaption) {
         const Bounds &b = s.winCaptionBounds;
-        m_winCaption = label(c, QStringLiteral("Label1"), *s.winCaption, arial(s.winCaptionFontSize), s.winCaptionColor,
-            s.winCaptionBackColor);
+        m_winCaption = makeLabel(c, QStringLiteral("Label1"), *s.winCaption, arial(s.winCaptionFontSize),
+            s.winCaptionColor, s.winCaptionBackColor);
         setBounds(m_winCaption, b.left, b.top, b.width, b.height);
     }
-    m_hitMarker = new ImageControl(c, s.hitMarker, s.hitMarkerPicture, s.hitMarkerStretched);
+    m_hitMarker = new ImageControl(c, s.hitMarkerName, s.hitMarkerPicture, s.hitMarkerStretched);
     setBounds(m_hitMarker, 0, 0, s.hitMarkerWidth, s.hitMarkerHeight);
     m_hitMarker->setCursor(playCursor);
     m_clickTarget = new PictureBox(c, QStringLiteral("Picture1"), s.clickTargetPicture, s.targetBackColor);
@@ -148,25 +148,25 @@ void ThemeWindow::buildControls()
     }
 
     // The buttons at the bottom.
-    m_click.start = button(c, QStringLiteral("Command1"), QStringLiteral("&Start"), QStringLiteral("Los geht`s"));
+    m_click.start = makeButton(c, QStringLiteral("Command1"), QStringLiteral("&Start"), QStringLiteral("Los geht`s"));
     setBounds(m_click.start, 120, s.buttonsTop, 855, 375);
     m_backButton
-        = button(c, QStringLiteral("Command2"), QStringLiteral("&Zurück"), QStringLiteral("Zurück zum Hauptmenü"));
+        = makeButton(c, QStringLiteral("Command2"), QStringLiteral("&Zurück"), QStringLiteral("Zurück zum Hauptmenü"));
     setBounds(m_backButton, 5760, s.buttonsTop, 975, 375);
-    m_catch.start = button(c, QStringLiteral("Command3"), QStringLiteral("&Start"));
+    m_catch.start = makeButton(c, QStringLiteral("Command3"), QStringLiteral("&Start"));
     setBounds(m_catch.start, 120, s.buttonsTop, 855, 375);
 
     // The mode chooser.
     m_chooser.frame = new FrameBox(c, QStringLiteral("Frame2"), QStringLiteral("Wählen sie bitte einen Spielmodus:"),
         sys::buttonFace, sys::buttonText);
     setBounds(m_chooser.frame, s.chooserLeft, s.chooserTop, 3855, 2055);
-    m_chooser.klicken = label(
-        m_chooser.frame, s.klickenLabel, QStringLiteral("Klicken"), arial(20.25), sys::buttonText, sys::buttonFace);
+    m_chooser.klicken = makeLabel(
+        m_chooser.frame, s.klickenLabelName, QStringLiteral("Klicken"), arial(20.25), sys::buttonText, sys::buttonFace);
     setBounds(m_chooser.klicken, 240, 360, 1335, 495);
-    m_chooser.fangen = label(m_chooser.frame, QStringLiteral("Label4"), QStringLiteral("Fangen"), arial(20.25),
+    m_chooser.fangen = makeLabel(m_chooser.frame, QStringLiteral("Label4"), QStringLiteral("Fangen"), arial(20.25),
         sys::buttonText, sys::buttonFace);
     setBounds(m_chooser.fangen, 2160, 1440, 1455, 495);
-    auto *label5 = label(m_chooser.frame, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
+    auto *label5 = makeLabel(m_chooser.frame, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
         QColor(0x40, 0x40, 0x40), sys::buttonFace);
     setBounds(label5, 1560, 960, 735, 375);
     for (QLabel *choice : { m_chooser.klicken, m_chooser.fangen }) {
@@ -175,7 +175,7 @@ void ThemeWindow::buildControls()
     }
     QList<QWidget *> chooserPictures;
     for (const PlacedPicture &p : s.chooserPictures)
-        chooserPictures << image(m_chooser.frame, p.control, p.picture, p.left, p.top);
+        chooserPictures << makeImage(m_chooser.frame, p.controlName, p.picture, p.left, p.top);
     stack(QList<QWidget *> { m_chooser.klicken, m_chooser.fangen, label5 } + chooserPictures);
 
     // Topmost first, as the design stacks them.
@@ -197,32 +197,32 @@ void ThemeWindow::buildSpeedPanel()
         = new FrameBox(client(), QStringLiteral("Frame3"), QStringLiteral("Konfiguration"), s.backColor, text);
     setBounds(m_panel.frame, 0, s.panelRestTop, 6735, 6855);
 
-    auto *heading = label(m_panel.frame, s.panelHeading,
+    auto *heading = makeLabel(m_panel.frame, s.panelHeadingName,
         QStringLiteral("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"), arial(11.25, true), text, std::nullopt);
     setBounds(heading, 480, 360, 5415, 255);
-    auto *explanation = label(m_panel.frame, s.panelExplanation,
+    auto *explanation = makeLabel(m_panel.frame, s.panelExplanationName,
         QStringLiteral("Da es sein kann dass das Bild zu schnell auf dem Bildschirm verläuft, können sie es hier "
                        "richtig einstellen. Drücken sie einfach auf ein Button um zu schauen welche "
                        "Geschwindigkeit für ihren PC bestimmt ist. Es gilt der Wert, den sie als letzten "
                        "gedrückt haben."),
         arial(9), text, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
     setBounds(explanation, 360, 840, 5895, 975);
-    auto *label9 = label(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(),
+    auto *label9 = makeLabel(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(),
         text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : std::nullopt);
     setBounds(label9, 3960, 2160, 1335, 255);
     m_panel.speed
-        = label(m_panel.frame, QStringLiteral("Label8"), QStringLiteral("4"), arial(20.25), text, std::nullopt);
+        = makeLabel(m_panel.frame, QStringLiteral("Label8"), QStringLiteral("4"), arial(20.25), text, std::nullopt);
     setBounds(m_panel.speed, 5280, 2040, 495, 615);
-    m_panel.preview = image(m_panel.frame, s.previewImage, "testPatternIcon", previewStartLeft, 3720);
+    m_panel.preview = makeImage(m_panel.frame, s.previewImageName, "testPatternIcon", previewStartLeft, 3720);
 
     const int lefts[speedButtonCount] = { 480, 1680, 3000, 4320, 5520 };
     for (int i = 0; i < speedButtonCount; ++i) {
         m_panel.buttons[i]
-            = button(m_panel.frame, QStringLiteral("Command%1").arg(4 + i), QStringLiteral("Nr %1").arg(i + 1));
+            = makeButton(m_panel.frame, QStringLiteral("Command%1").arg(4 + i), QStringLiteral("Nr %1").arg(i + 1));
         setBounds(m_panel.buttons[i], lefts[i], 5160, 855, 495);
         m_panel.buttons[i]->setAccessibleName(QStringLiteral("Geschwindigkeit Nr %1").arg(i + 1));
     }
-    m_panel.ok = button(m_panel.frame, QStringLiteral("Command9"), QStringLiteral("&OK"));
+    m_panel.ok = makeButton(m_panel.frame, QStringLiteral("Command9"), QStringLiteral("&OK"));
     setBounds(m_panel.ok, 5640, 6240, 855, 495);
     m_panel.frame->raise();
 }
@@ -240,7 +240,7 @@ void ThemeWindow::connectHandlers()
     m_panel.previewTimer = addTimer(QStringLiteral("Timer6"), 0);
     connect(m_panel.previewTimer, &platform::Timer::tick, this, &ThemeWindow::stepPreview); // Timer6
 
-    onClick(m_chooser.klicken, [this] { chooseClickMode(); }); // the theme's klickenLabel
+    onClick(m_chooser.klicken, [this] { chooseClickMode(); }); // the theme's klickenLabelName
     onClick(m_chooser.fangen, [this] { chooseCatchMode(); }); // Label4
     clicks(m_chooser.klicken)->takeKeys();
     clicks(m_chooser.fangen)->takeKeys();
@@ -256,7 +256,7 @@ void ThemeWindow::connectHandlers()
 
     onChoose(m_menu.neu, [this] { newGame(); }); // Neu
     onChoose(m_menu.regeln, [this] { showRules(); }); // Regeln
-    onChoose(m_menu.infos, [this] { showInfo(); }); // the theme's infosItem
+    onChoose(m_menu.infos, [this] { showInfo(); }); // the theme's infosItemName
     onChoose(m_menu.ende, [this] { showCredits(); }); // Ende
     for (int i = 0; i < std::ssize(m_menu.difficulties); ++i)
         onChoose(m_menu.difficulties[i], [this, i] { chooseDifficulty(static_cast<Difficulty>(i)); }); // Leicht ..
@@ -332,7 +332,7 @@ void ThemeWindow::chooseCatchMode()
 void ThemeWindow::backToMainMenu()
 {
     shell::Windows::open("Hauptmenü");
-    shell::Windows::close(m_spec.name);
+    shell::Windows::close(m_spec.name.toString());
 }
 
 // The close box does what the back button does, so no invisible game is left.
@@ -344,7 +344,7 @@ void ThemeWindow::frameClosed()
 // The game ends: on to the credits.
 void ThemeWindow::showCredits()
 {
-    shell::Windows::close(m_spec.name);
+    shell::Windows::close(m_spec.name.toString());
     shell::Windows::open("Ende1");
 }
 

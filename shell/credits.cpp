@@ -20,7 +20,7 @@ constexpr int step = 120;
 
 void moveUp(QWidget *w)
 {
-    setTop(w, top(w) - step);
+    setTop(w, twipsTop(w) - step);
 }
 
 } // namespace
@@ -30,10 +30,10 @@ CreditsWindow::CreditsWindow()
 {
     QWidget *c = client();
 
-    m_text2 = textField(c, QStringLiteral("Text2"), QStringLiteral("0"));
+    m_text2 = makeTextField(c, QStringLiteral("Text2"), QStringLiteral("0"));
     setBounds(m_text2, 480, 1680, 375, 405);
     m_text2->hide();
-    m_text1 = textField(c, QStringLiteral("Text1"), QStringLiteral("0"));
+    m_text1 = makeTextField(c, QStringLiteral("Text1"), QStringLiteral("0"));
     setBounds(m_text1, 3720, 1680, 375, 375);
     m_text1->hide();
     m_timer2 = addTimer(QStringLiteral("Timer2"), 100);
@@ -49,10 +49,10 @@ CreditsWindow::CreditsWindow()
     // The credit line: "Ein Spiel der Wuppdixer". Both halves start with
     // their lower 240 twips below the client area and come to rest side by
     // side at Top 1320; the name runs 30 twips past the right edge.
-    m_label2 = label(c, QStringLiteral("Label2"), QStringLiteral("Wuppdixer"), arial(20.25), sys::buttonText,
+    m_label2 = makeLabel(c, QStringLiteral("Label2"), QStringLiteral("Wuppdixer"), arial(20.25), sys::buttonText,
         std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
     setBounds(m_label2, 2160, 2400, 2655, 495);
-    m_label1 = label(c, QStringLiteral("Label1"), QStringLiteral("Ein Spiel der"), arial(15.75), sys::buttonText,
+    m_label1 = makeLabel(c, QStringLiteral("Label1"), QStringLiteral("Ein Spiel der"), arial(15.75), sys::buttonText,
         std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
     setBounds(m_label1, 120, 2520, 1935, 375);
     stack({ m_text2, m_text1, image3, image2, image1, m_label2, m_label1 });

@@ -57,18 +57,18 @@ MainMenu::MainMenu()
     level->menuAction()->setObjectName(QStringLiteral("Level"));
     bar->addMenu(level);
 
-    auto *command1 = button(
+    auto *command1 = makeButton(
         c, QStringLiteral("Command1"), QStringLiteral("&Ende"), QStringLiteral("Hiermit velassen sie das Spiel"));
     setBounds(command1, 5880, 7200, 855, 375);
     m_sound = new SoundObject(c, QStringLiteral("OLE1"), "launchSound");
     setBounds(m_sound, 840, 7080, 375, 375);
-    auto *label2 = label(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
+    auto *label2 = makeLabel(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
         QColor(128, 64, 0), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
     setBounds(label2, 120, 120, 1335, 615);
     auto *image7 = new ImageControl(c, QStringLiteral("Image7"), "holeOnWhite", false);
     setBounds(image7, 4560, 2160, 480, 495);
-    auto *label1 = label(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"), arial(20.25),
-        QColor(0, 0, 255), std::nullopt);
+    auto *label1 = makeLabel(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"),
+        arial(20.25), QColor(0, 0, 255), std::nullopt);
     setBounds(label1, 480, 2640, 6015, 495);
     auto *image6 = new ImageControl(c, QStringLiteral("Image6"), "titleLogoShot", false);
     setBounds(image6, 1680, 120, 3810, 2295);
@@ -78,7 +78,7 @@ MainMenu::MainMenu()
     QList<QWidget *> pictures;
     for (const Theme &t : themes) {
         const Windows::Name theme = t.theme;
-        auto *w = image(c, QString::fromUtf8(t.image), t.picture, t.left, t.top, QString::fromUtf8(t.toolTip));
+        auto *w = makeImage(c, QString::fromUtf8(t.image), t.picture, t.left, t.top, QString::fromUtf8(t.toolTip));
         w->setAccessibleName(theme.toString());
         w->setCursor(crosshair);
         onClick(w, [this, theme] { launchTheme(theme); }); // Image1 .. Image5

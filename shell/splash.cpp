@@ -23,18 +23,19 @@ SplashWindow::SplashWindow()
 {
     QWidget *c = client();
 
-    m_text1 = textField(c, QStringLiteral("Text1"), QStringLiteral("0"));
+    m_text1 = makeTextField(c, QStringLiteral("Text1"), QStringLiteral("0"));
     setBounds(m_text1, 120, 3120, 375, 375);
     m_text1->hide();
     m_timer1 = addTimer(QStringLiteral("Timer1"), 400);
-    auto *credit = label(
+    auto *credit = makeLabel(
         c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(), sys::buttonText, std::nullopt);
     setBounds(credit, 2520, 2280, 1335, 255);
     const res::Name hole = "holeOnWhite";
-    m_images = { image(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix")),
-        image(c, QStringLiteral("Image2"), hole, 2280, 360), image(c, QStringLiteral("Image3"), hole, 840, 1800),
-        image(c, QStringLiteral("Image4"), hole, 3600, 120),
-        image(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760, QStringLiteral("Los geht´s")) };
+    m_images = { makeImage(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix")),
+        makeImage(c, QStringLiteral("Image2"), hole, 2280, 360),
+        makeImage(c, QStringLiteral("Image3"), hole, 840, 1800),
+        makeImage(c, QStringLiteral("Image4"), hole, 3600, 120),
+        makeImage(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760, QStringLiteral("Los geht´s")) };
     m_start = m_images.last();
     m_start->setAccessibleName(QStringLiteral("Start"));
     m_sound = new SoundObject(c, QStringLiteral("OLE1"), "splashSound");

@@ -213,8 +213,8 @@ void TestRealPlatform::cleanup()
 
 game::ThemeWindow *TestRealPlatform::launch(const QString &theme)
 {
-    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open(QStringLiteral("Hauptmenü")));
-    menu->launchTheme(theme);
+    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open("Hauptmenü"));
+    menu->launchTheme(shell::Windows::Name(theme));
     return shell::Windows::find<game::ThemeWindow>(theme);
 }
 
@@ -234,7 +234,7 @@ void TestRealPlatform::closeBoxDuringALevel()
     QPointer<game::ThemeWindow> w = launch(theme);
     QVERIFY(w);
     const game::ThemeSpec &themeSpec = w->themeSpec();
-    leftClick(w->findChild<QWidget *>(klicken ? themeSpec.klickenLabel : QStringLiteral("Label4")));
+    leftClick(w->findChild<QWidget *>(klicken ? themeSpec.klickenLabelName : QStringLiteral("Label4")));
     w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
     leftClick(w->findChild<QWidget *>(klicken ? QStringLiteral("Command1") : QStringLiteral("Command3")));
     QWidget *target = w->findChild<QWidget *>(klicken ? QStringLiteral("Picture1") : QStringLiteral("Picture2"));
@@ -290,7 +290,7 @@ void TestRealPlatform::accessiblePressUnderAMessageBox()
     BoxWatch boxes([&](QMessageBox *box) {
         before = state();
         QStringList controls { QStringLiteral("Command2"), QStringLiteral("Picture2"), QStringLiteral("Label4"),
-            w->themeSpec().klickenLabel, QStringLiteral("Command3") };
+            w->themeSpec().klickenLabelName, QStringLiteral("Command3") };
         for (const QString &name : controls)
             accessiblePress(QAccessible::queryAccessibleInterface(w->findChild<QWidget *>(name)));
         QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(w->menuBar());
@@ -349,7 +349,7 @@ void TestRealPlatform::noAudioDevice()
         QSKIP("this machine has an audio device; CTest runs this test without one");
     // The splash plays its sound four times on its 400 ms clock; the clock
     // keeps its pace and the window its build-up, silently.
-    shell::Windows::open(QStringLiteral("Start"));
+    shell::Windows::open("Start");
     auto *counter = shell::Windows::find(QStringLiteral("Start"))->findChild<QLineEdit *>(QStringLiteral("Text1"));
     QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QStringLiteral("10"), 10000);
     QVERIFY(shell::Windows::find(QStringLiteral("Start"))->findChild<QWidget *>(QStringLiteral("Image5"))->isVisible());
@@ -472,7 +472,7 @@ void TestRealPlatform::layoutInTwips_data()
     QStringList windows { QStringLiteral("Start"), QStringLiteral("Hauptmenü"), QStringLiteral("Regel"),
         QStringLiteral("info"), QStringLiteral("Ende1") };
     for (const game::ThemeSpec &s : game::themeCatalogue())
-        windows << s.name;
+        windows << s.name.toString();
     for (const QString &w : windows)
         QTest::newRow(qPrintable(w)) << w;
 }
@@ -486,7 +486,7 @@ void TestRealPlatform::layoutInTwips()
         = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     const QString font = qEnvironmentVariableIsSet("WUPPDIX_EXPECT_FONT") ? qEnvironmentVariable("WUPPDIX_EXPECT_FONT")
                                                                           : QStringLiteral("Liberation Sans");
-    FormWindow *w = shell::Windows::open(window);
+    FormWindow *w = shell::Windows::open(shell::Windows::Name(window));
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(w->devicePixelRatio(), scale);
     QCOMPARE(QFontInfo(arial(14.25)).family(), font);
@@ -497,10 +497,10 @@ void TestRealPlatform::layoutInTwips()
     QCOMPARE(w->client()->size(), QSize(px(w->clientTwips().width()), px(w->clientTwips().height())));
     int placed = 0;
     for (QWidget *c : w->client()->findChildren<QWidget *>()) {
-        if (!c->property("twipsLeft").isValid())
+        if (!isPlaced(c))
             continue;
         ++placed;
-        const QRect expected(px(left(c)), px(top(c)), px(width(c)), px(height(c)));
+        const QRect expected(px(twipsLeft(c)), px(twipsTop(c)), px(twipsWidth(c)), px(twipsHeight(c)));
         QVERIFY2(c->geometry() == expected, qPrintable(c->objectName()));
     }
     QVERIFY(placed > 0);

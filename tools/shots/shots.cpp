@@ -167,18 +167,18 @@ int main(int argc, char *argv[])
     saveMenu("Hauptmenü", "Level", {}, "hauptmenue-menu-level");
 
     for (const game::ThemeSpec &themeSpec : game::themeCatalogue()) {
-        const QString t = themeSpec.name;
+        const QString t = themeSpec.name.toString();
         const QString n = t.toLower();
         messageCount = 0;
 
         // Fresh: the mode chooser, Start and Zurück disabled.
-        menu->launchTheme(t);
+        menu->launchTheme(themeSpec.name);
         auto *w = shell::Windows::find<game::ThemeWindow>(t);
         QWidget *counter = w->findChild<QWidget *>("Text2");
         save(t, n + "-01-fresh");
         saveMenu(t, "Daten", {}, n + "-02-fresh-menu-daten");
         saveMenu(t, "Option", {}, n + "-03-fresh-menu-option");
-        if (QWidget *klicken = w->findChild<QWidget *>(themeSpec.klickenLabel)) {
+        if (QWidget *klicken = w->findChild<QWidget *>(themeSpec.klickenLabelName)) {
             tabTo(klicken);
             save(t, n + "-04-fresh-klicken-focused");
         }
@@ -226,7 +226,7 @@ int main(int argc, char *argv[])
         vp.settle();
 
         // "Fangen" in a new window: chosen, sliding, hit, lost, won.
-        menu->launchTheme(t);
+        menu->launchTheme(themeSpec.name);
         w = shell::Windows::find<game::ThemeWindow>(t);
         counter = w->findChild<QWidget *>("Text2");
         w->chooseCatchMode();
