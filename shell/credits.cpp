@@ -74,15 +74,10 @@ void CreditsWindow::raiseLeadIn()
     raiseCounter(m_text2);
     if (counterValue(m_text2) == 1)
         m_label1->show();
-    if (counterValue(m_text2) == 4)
-        moveUp(m_label1);
-    if (counterValue(m_text2) == 5)
+    if (counterValue(m_text2) >= 4 && counterValue(m_text2) <= 13)
         moveUp(m_label1);
     if (counterValue(m_text2) == 5)
         m_timer1->setEnabled(true);
-    for (int count = 6; count <= 13; ++count)
-        if (counterValue(m_text2) == count)
-            moveUp(m_label1);
     if (counterValue(m_text2) == 13)
         m_timer2->setEnabled(false);
 }
@@ -94,9 +89,8 @@ void CreditsWindow::raiseName()
     raiseCounter(m_text1);
     if (counterValue(m_text1) == 1)
         m_label2->show();
-    for (int count = 3; count <= 11; ++count)
-        if (counterValue(m_text1) == count)
-            moveUp(m_label2);
+    if (counterValue(m_text1) >= 3 && counterValue(m_text1) <= 11)
+        moveUp(m_label2);
     if (counterValue(m_text1) == 17)
         platform::current().endProcess();
 }
