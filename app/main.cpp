@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     platform::setCurrent(&qt);
     // The sound module and the audio libraries under it: the splash's first
     // shot comes 1.2 s after its first paint.
-    ui::afterFirstPaint([&qt] { app::loadSounds(qt, { "splashSound", "launchSound" }); });
+    ui::afterFirstPaint([&qt] { app::loadSounds(qt, res::sounds()); });
     app::registerWindows();
     shell::Windows::open("Start");
     const int status = app.exec();

@@ -166,7 +166,7 @@ private:
     std::FILE *m_file = nullptr;
 };
 
-const QList<res::Name> sounds { "splashSound", "launchSound" };
+const QList<res::Name> sounds = res::sounds();
 
 } // namespace
 
