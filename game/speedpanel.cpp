@@ -15,9 +15,6 @@ using namespace ui;
 
 namespace {
 
-// Interval of "Nr 1" .. "Nr 5" in milliseconds.
-constexpr int speedIntervals[speedButtonCount] = { 40, 30, 20, 15, 10 };
-
 // Where the panel stands while it is open.
 constexpr int openLeft = 0;
 constexpr int openTop = 120;

@@ -45,9 +45,13 @@ inline constexpr int placementHeight = 4920;
 // Twips the catch-mode target moves right per tick of the slide; the speed
 // panel's preview moves as far, so that it shows the slide's speed.
 inline constexpr int slideStep = 60;
-// The speed panel: its buttons "Nr 1" .. "Nr 5", and where its preview
-// stands at load, and again after each run across the panel.
+// The speed panel: its buttons "Nr 1" .. "Nr 5", the interval each sets (ms,
+// for the slide and the panel's preview), the one a game starts at until the
+// panel or "Unmöglich" sets another, and where the preview stands at load,
+// and again after each run across the panel.
 inline constexpr int speedButtonCount = 5;
+inline constexpr std::array<int, speedButtonCount> speedIntervals { 40, 30, 20, 15, 10 };
+inline constexpr int startingSpeed = 4; // "Nr 4"
 inline constexpr int previewStartLeft = 120;
 
 // Where the catch-mode target jumps after a hit (twips).

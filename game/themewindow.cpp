@@ -23,24 +23,6 @@ namespace {
 // The client area is as wide in every theme.
 constexpr int clientWidth = 6780;
 
-// The slide's interval until the speed panel or "Unmöglich" sets another.
-constexpr int startingSlideInterval = 15;
-
-QAction *item(QMenu *menu, const QString &name, const QString &caption)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
-QMenu *submenu(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *m = new QMenu(caption, parent);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    return m;
-}
-
 } // namespace
 
 ThemeWindow::ThemeWindow(const ThemeSpec &themeSpec)
@@ -61,29 +43,29 @@ void ThemeWindow::buildMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MenuBar"));
 
-    QMenu *daten = submenu(bar, QStringLiteral("Daten"), QStringLiteral("&Daten"));
-    m_menu.neu = item(daten, QStringLiteral("Neu"), QStringLiteral("&Neu"));
-    m_menu.regeln = item(daten, QStringLiteral("Regeln"), QStringLiteral("Regeln"));
-    m_menu.infos = item(daten, m_spec.infosItemName, QStringLiteral("Infos"));
-    m_menu.ende = item(daten, QStringLiteral("Ende"), QStringLiteral("&Ende"));
+    QMenu *daten = makeMenu(bar, QStringLiteral("Daten"), QStringLiteral("&Daten"));
+    m_menu.neu = makeMenuItem(daten, QStringLiteral("Neu"), QStringLiteral("&Neu"));
+    m_menu.regeln = makeMenuItem(daten, QStringLiteral("Regeln"), QStringLiteral("Regeln"));
+    m_menu.infos = makeMenuItem(daten, m_spec.infosItemName, QStringLiteral("Infos"));
+    m_menu.ende = makeMenuItem(daten, QStringLiteral("Ende"), QStringLiteral("&Ende"));
     bar->addMenu(daten);
 
-    QMenu *option = submenu(bar, QStringLiteral("Option"), QStringLiteral("&Option"));
-    QMenu *schwierigkeit = submenu(option, QStringLiteral("Schwierigkeit"), QStringLiteral("Schwierigkeit"));
+    QMenu *option = makeMenu(bar, QStringLiteral("Option"), QStringLiteral("&Option"));
+    QMenu *schwierigkeit = makeMenu(option, QStringLiteral("Schwierigkeit"), QStringLiteral("Schwierigkeit"));
     for (int i = 0; i < std::ssize(difficultyTable); ++i) {
         const QString name = QString::fromUtf8(difficultyTable[i].name);
-        m_menu.difficulties[i] = item(schwierigkeit, name, name);
+        m_menu.difficulties[i] = makeMenuItem(schwierigkeit, name, name);
         m_menu.difficulties[i]->setCheckable(true);
     }
     m_menu.schwierigkeit = option->addMenu(schwierigkeit);
-    QMenu *modus = submenu(option, QStringLiteral("Modus"), QStringLiteral("Modus"));
-    m_menu.klicken = item(modus, QStringLiteral("Klicken"), QStringLiteral("Klicken"));
-    m_menu.fangen = item(modus, QStringLiteral("Fangen"), QStringLiteral("Fangen"));
+    QMenu *modus = makeMenu(option, QStringLiteral("Modus"), QStringLiteral("Modus"));
+    m_menu.klicken = makeMenuItem(modus, QStringLiteral("Klicken"), QStringLiteral("Klicken"));
+    m_menu.fangen = makeMenuItem(modus, QStringLiteral("Fangen"), QStringLiteral("Fangen"));
     m_menu.klicken->setCheckable(true);
     m_menu.fangen->setCheckable(true);
     m_menu.klicken->setChecked(true);
     m_menu.modus = option->addMenu(modus);
-    m_menu.konfiguration = item(option, QStringLiteral("Konfiguration"), QStringLiteral("Konfiguration"));
+    m_menu.konfiguration = makeMenuItem(option, QStringLiteral("Konfiguration"), QStringLiteral("Konfiguration"));
     bar->addMenu(option);
 }
 
@@ -137,12 +119,11 @@ void ThemeWindow::buildControls()
     setBounds(m_hitMarker, 0, 0, s.hitMarkerWidth, s.hitMarkerHeight);
     m_hitMarker->setCursor(playCursor);
     m_clickTarget = new PictureBox(c, QStringLiteral("Picture1"), s.clickTargetPicture, s.targetBackColor);
-    setBounds(m_clickTarget, playfield.left, playfield.top, 495, 495);
-    m_clickTarget->setCursor(playCursor);
     m_catchTarget = new PictureBox(c, QStringLiteral("Picture2"), s.catchTargetPicture, s.targetBackColor);
-    setBounds(m_catchTarget, playfield.left, playfield.top, 495, 495);
-    m_catchTarget->setCursor(playCursor);
+    const DifficultyRow &starting = difficultyTable[startingDifficulty];
     for (PictureBox *target : { m_clickTarget, m_catchTarget }) {
+        setBounds(target, playfield.left, playfield.top, starting.targetWidth, starting.targetHeight);
+        target->setCursor(playCursor);
         target->setAccessibleName(QStringLiteral("Ziel"));
         target->setAccessibleDescription(s.objectiveCaption);
     }
@@ -210,8 +191,8 @@ void ThemeWindow::buildSpeedPanel()
     auto *label9 = makeLabel(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(),
         text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : std::nullopt);
     setBounds(label9, 3960, 2160, 1335, 255);
-    m_panel.speed
-        = makeLabel(m_panel.frame, QStringLiteral("Label8"), QStringLiteral("4"), arial(20.25), text, std::nullopt);
+    m_panel.speed = makeLabel(
+        m_panel.frame, QStringLiteral("Label8"), QString::number(startingSpeed), arial(20.25), text, std::nullopt);
     setBounds(m_panel.speed, 5280, 2040, 495, 615);
     m_panel.preview = makeImage(m_panel.frame, s.previewImageName, "testPatternIcon", previewStartLeft, 3720);
 
@@ -277,10 +258,8 @@ void ThemeWindow::load()
         timer->setEnabled(false);
     m_catch.slide->setEnabled(false);
     const DifficultyRow &starting = difficultyTable[startingDifficulty];
-    for (PictureBox *target : { m_clickTarget, m_catchTarget }) {
-        setSize(target, starting.targetWidth, starting.targetHeight);
-        target->hide();
-    }
+    m_clickTarget->hide();
+    m_catchTarget->hide();
     m_background->show();
     for (ImageControl *w : std::as_const(m_winPictures))
         w->hide();
@@ -290,7 +269,7 @@ void ThemeWindow::load()
     m_panel.frame->hide();
     for (int level = 1; level <= levelCount; ++level)
         m_click.levelTimer(level)->setInterval(starting.levelIntervals[level - 1]);
-    m_catch.slide->setInterval(startingSlideInterval);
+    m_catch.slide->setInterval(speedIntervals[startingSpeed - 1]);
     m_menu.difficulties[startingDifficulty]->setChecked(true);
     m_panel.preview->setCursor(Qt::ArrowCursor);
     m_hitCounter->setEnabled(false);

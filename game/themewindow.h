@@ -37,10 +37,6 @@ class ThemeWindow : public ui::FormWindow
 {
     Q_OBJECT
 public:
-    // The rows of the difficulty table, in the menu's order.
-    enum class Difficulty { Leicht, Mittel, Schwer, Unmoeglich };
-    static_assert(static_cast<std::size_t>(Difficulty::Unmoeglich) + 1 == difficultyTable.size());
-
     explicit ThemeWindow(const ThemeSpec &themeSpec);
 
     const ThemeSpec &themeSpec() const { return m_spec; }

@@ -42,19 +42,12 @@ MainMenu::MainMenu()
     };
 
     QMenuBar *bar = menuBar();
-    auto *daten = new QMenu(QStringLiteral("&Daten"), bar);
-    daten->setObjectName(QStringLiteral("Daten"));
-    daten->menuAction()->setObjectName(QStringLiteral("Daten"));
-    QAction *regeln = daten->addAction(QStringLiteral("Regeln"));
-    regeln->setObjectName(QStringLiteral("Regeln"));
-    QAction *infos = daten->addAction(QStringLiteral("Infos"));
-    infos->setObjectName(QStringLiteral("Infos"));
-    QAction *ende = daten->addAction(QStringLiteral("&Ende"));
-    ende->setObjectName(QStringLiteral("Ende"));
+    QMenu *daten = makeMenu(bar, QStringLiteral("Daten"), QStringLiteral("&Daten"));
+    QAction *regeln = makeMenuItem(daten, QStringLiteral("Regeln"), QStringLiteral("Regeln"));
+    QAction *infos = makeMenuItem(daten, QStringLiteral("Infos"), QStringLiteral("Infos"));
+    QAction *ende = makeMenuItem(daten, QStringLiteral("Ende"), QStringLiteral("&Ende"));
     bar->addMenu(daten);
-    auto *level = new QMenu(QStringLiteral("&Level"), bar);
-    level->setObjectName(QStringLiteral("Level"));
-    level->menuAction()->setObjectName(QStringLiteral("Level"));
+    QMenu *level = makeMenu(bar, QStringLiteral("Level"), QStringLiteral("&Level"));
     bar->addMenu(level);
 
     auto *command1 = makeButton(
@@ -83,8 +76,7 @@ MainMenu::MainMenu()
         w->setCursor(crosshair);
         onClick(w, [this, theme] { launchTheme(theme); }); // Image1 .. Image5
         pictures.prepend(w);
-        QAction *a = level->addAction(theme.toString());
-        a->setObjectName(theme.toString() + QStringLiteral("level"));
+        QAction *a = makeMenuItem(level, theme.toString() + QStringLiteral("level"), theme.toString());
         onChoose(a, [this, theme] { launchTheme(theme); }); // Fischlevel ..
     }
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);

@@ -193,6 +193,21 @@ void SoundObject::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, res::picture(loudspeaker.toString(), devicePixelRatioF()));
 }
 
+QMenu *makeMenu(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *m = new QMenu(caption, parent);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    return m;
+}
+
+QAction *makeMenuItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
 QIcon icon(res::Name name)
 {
     return res::icon(name.toString());

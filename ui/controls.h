@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -28,7 +29,9 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
 // A push button with an access key ("&Start") and an optional tool tip.
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QString &toolTip = {});
 
-// A single-line text field; the game's counters are hidden ones.
+// A single-line text field. The game keeps its counters in them: the hit
+// counter shows, the tick counters of the levels and the splash's and the
+// credits' counters are hidden.
 QLineEdit *makeTextField(QWidget *parent, const QString &name, const QString &text);
 
 // A counter is a text field holding a whole number as decimal text ("-2",
@@ -132,7 +135,6 @@ class SoundObject : public QWidget
 public:
     SoundObject(QWidget *parent, const QString &name, res::Name sound);
     void play();
-    QString sound() const { return m_sound.toString(); }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -140,6 +142,12 @@ protected:
 private:
     res::Name m_sound;
 };
+
+// A menu (of the menu bar, or a submenu) and an item of a menu, each named
+// by its design name; a menu's own item in the menu above it carries the
+// menu's name too.
+QMenu *makeMenu(QWidget *parent, const QString &name, const QString &caption);
+QAction *makeMenuItem(QMenu *menu, const QString &name, const QString &caption);
 
 // A window icon or a mouse cursor from the resources (see res::icon and
 // res::cursor), by a name checked when the program is built.

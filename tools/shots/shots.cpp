@@ -210,7 +210,7 @@ int main(int argc, char *argv[])
 
         // Level 2 reached, then won, in "Klicken".
         w->newGame();
-        w->chooseDifficulty(game::ThemeWindow::Difficulty::Leicht);
+        w->chooseDifficulty(game::Difficulty::Leicht);
         w->startClickMode();
         messagePrefix = n + "-13-klicken-level";
         hitClicks(vp, w, w->findChild<QWidget *>("Picture1"), counter, 10);
