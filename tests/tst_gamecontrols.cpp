@@ -140,8 +140,8 @@ void TestGameControls::neuStopsARunningGame()
         QVERIFY(!g.timer(t)->isEnabled());
     QVERIFY(!g.shown("Picture1") && !g.shown("Picture2"));
     QVERIFY(g.control(klicken ? "Command1" : "Command3")->isEnabled());
-    QVERIFY(GameFixture::reachable(g.item(g.name, "Leicht")));
-    QVERIFY(GameFixture::reachable(g.item(g.name, "Klicken")));
+    QVERIFY(ui::reachable(g.item(g.name, "Leicht")));
+    QVERIFY(ui::reachable(g.item(g.name, "Klicken")));
     QCOMPARE(g.text("Label2"), QString("Level 1"));
     g.advance(120000);
     QVERIFY(g.vp.messages.isEmpty());

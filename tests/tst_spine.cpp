@@ -232,7 +232,7 @@ void TestSpine::startState()
     for (const char *item : { "Neu", "Modus", "Schwierigkeit", "Konfiguration" })
         QVERIFY2(!g.item(theme, item)->isEnabled(), item);
     for (QString item : { QString("Regeln"), s.infosItemName, QString("Ende") })
-        QVERIFY2(GameFixture::reachable(g.item(theme, item)), qPrintable(item));
+        QVERIFY2(ui::reachable(g.item(theme, item)), qPrintable(item));
     QVERIFY(g.item(theme, "Mittel")->isChecked());
     QVERIFY(g.item(theme, "Klicken")->isChecked());
     for (const char *item : { "Leicht", "Schwer", "Unmöglich", "Fangen" })
@@ -273,7 +273,7 @@ void TestSpine::chooser()
     QVERIFY(g.control(theme, "Command3")->isEnabled());
     QVERIFY(g.control(theme, "Command2")->isEnabled());
     for (const char *item : { "Neu", "Modus", "Schwierigkeit", "Konfiguration" })
-        QVERIFY2(GameFixture::reachable(g.item(theme, item)), item);
+        QVERIFY2(ui::reachable(g.item(theme, item)), item);
 }
 
 void TestSpine::backButtonShowsTheSameMainMenu()
