@@ -17,9 +17,12 @@
 int main(int argc, char *argv[])
 {
     // Help and version are answered, and a wrong option refused, also where
-    // no display can be opened.
+    // no display can be opened. (The benchmarks' build of the game takes its
+    // scenario as an argument.)
+#ifndef WUPPDIX_BENCH_GAME
     if (const std::optional<int> status = app::readCommandLine(argc, argv))
         return *status;
+#endif
     // Fontconfig's configuration is read while the display is opened.
     app::FontConfiguration fontConfiguration;
     nodisplay::watch(argc, argv);
@@ -36,7 +39,7 @@ int main(int argc, char *argv[])
     platform::setCurrent(&qt);
     // The sound module and the audio libraries under it: the splash's first
     // shot comes 1.2 s after its first paint.
-    ui::afterFirstPaint([&qt] { app::loadSounds(qt, { "splashSound", "launchSound" }); });
+    ui::afterFirstPaint([&qt] { app::loadSounds(qt, res::sounds()); });
     app::registerWindows();
     shell::Windows::open("Start");
     const int status = app.exec();

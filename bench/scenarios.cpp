@@ -104,7 +104,7 @@ shell::MainMenu *enterMenu()
     settle(50);
     splashCursorSet = shell::Windows::find(QStringLiteral("Start"))->cursor().shape() == Qt::BitmapCursor;
     FirstPaint menu(QStringLiteral("Hauptmenü"));
-    shell::Windows::find<shell::SplashWindow>(QStringLiteral("Start"))->image5Click();
+    shell::Windows::find<shell::SplashWindow>(QStringLiteral("Start"))->openMainMenu();
     menu.wait();
     flushDeletes();
     settle(100);
@@ -116,7 +116,7 @@ game::ThemeWindow *launch(shell::MainMenu *menu, const QString &theme, double *m
 {
     FirstPaint painted(theme);
     const auto t0 = Clock::now();
-    menu->launchTheme(theme);
+    menu->launchTheme(shell::Windows::Name(theme));
     const auto t1 = painted.wait();
     if (msToPaint)
         *msToPaint = t1 ? ms(t0, *t1) : std::nan("");
@@ -127,7 +127,7 @@ game::ThemeWindow *launch(shell::MainMenu *menu, const QString &theme, double *m
 void leave(game::ThemeWindow *w)
 {
     FirstPaint menu(QStringLiteral("Hauptmenü"));
-    w->command2Click();
+    w->backToMainMenu();
     menu.wait();
     flushDeletes();
 }
@@ -169,7 +169,7 @@ void launchBench(int runs)
             scalesAfterFirstRound = scaledPictures().size();
         }
         for (size_t i = 0; i < bare.size(); ++i) {
-            const QString &name = themes[int(i)].name;
+            const QString name = themes[int(i)].name.toString();
             double t = 0;
             game::ThemeWindow *w = launch(menu, name, &t);
             if (run == 0)
@@ -202,23 +202,23 @@ void launchBench(int runs)
 
     std::vector<double> all, allBaseline, ratios;
     for (const game::ThemeSpec &s : themes) {
-        const QString key = QStringLiteral("launch.") + s.name;
-        const double g = median(game[s.name]);
-        const double b = median(baseline[s.name]);
-        print(key + QStringLiteral(".first_ms"), first[s.name]);
+        const QString key = QStringLiteral("launch.") + s.name.toString();
+        const double g = median(game[s.name.toString()]);
+        const double b = median(baseline[s.name.toString()]);
+        print(key + QStringLiteral(".first_ms"), first[s.name.toString()]);
         print(key + QStringLiteral(".median_ms"), g);
         print(key + QStringLiteral(".baseline_median_ms"), b);
         print(key + QStringLiteral(".ratio"), g / b);
-        print(key + QStringLiteral(".p90_ms"), percentile(game[s.name], 0.9));
+        print(key + QStringLiteral(".p90_ms"), percentile(game[s.name.toString()], 0.9));
         ratios.push_back(g / b);
-        all.insert(all.end(), game[s.name].begin(), game[s.name].end());
+        all.insert(all.end(), game[s.name.toString()].begin(), game[s.name.toString()].end());
     }
     print(QStringLiteral("launch.runs"), runs);
     print(QStringLiteral("launch.worst_ratio"), *std::max_element(ratios.begin(), ratios.end()));
     print(QStringLiteral("launch.worst_median_ms"), [&] {
         double worst = 0;
         for (const game::ThemeSpec &s : themes)
-            worst = std::max(worst, median(game[s.name]));
+            worst = std::max(worst, median(game[s.name.toString()]));
         return worst;
     }());
     print(QStringLiteral("launch.pictures_shared"), shared ? 1 : 0);
@@ -339,7 +339,7 @@ void idleBench(int seconds)
 {
     shell::MainMenu *menu = enterMenu();
     for (const game::ThemeSpec &s : game::themeCatalogue()) {
-        game::ThemeWindow *w = launch(menu, s.name);
+        game::ThemeWindow *w = launch(menu, s.name.toString());
         settle(1500); // the launch sound has ended
 
         QEventLoop loop;
@@ -354,7 +354,7 @@ void idleBench(int seconds)
         const double cpu = processorTimeMs() - cpu0;
         const auto after = contextSwitches();
 
-        const QString key = QStringLiteral("idle.") + s.name;
+        const QString key = QStringLiteral("idle.") + s.name.toString();
         print(key + QStringLiteral(".seconds"), seconds);
         print(key + QStringLiteral(".timer_events"), counter.total);
         for (const auto &[receiver, n] : counter.receivers)
@@ -430,12 +430,12 @@ void slideBench(int seconds)
     const QByteArray xserver = qgetenv("WUPPDIX_BENCH_XVFB_PID");
     std::vector<double> cpuAll;
     for (const game::ThemeSpec &s : game::themeCatalogue()) {
-        game::ThemeWindow *w = launch(menu, s.name);
+        game::ThemeWindow *w = launch(menu, s.name.toString());
         // "Fangen", speed "Nr 5" (10 ms) on the panel, OK, Start.
-        w->fangenLabelClick();
-        w->konfigurationClick();
-        w->speedButtonClick(5);
-        w->command9Click();
+        w->chooseCatchMode();
+        w->openSpeedPanel();
+        w->chooseSpeed(5);
+        w->closeSpeedPanel();
         settle(300);
 
         auto *target = w->findChild<ui::PictureBox *>(QStringLiteral("Picture2"));
@@ -463,14 +463,14 @@ void slideBench(int seconds)
         QObject::connect(timer5, &platform::Timer::tick, w, [&] {
             ++ticks;
             if (!paints) {
-                if (ui::left(target) >= 6000)
+                if (ui::twipsLeft(target) >= 6000)
                     ui::setLeft(target, 120);
                 return;
             }
             // Where the game's step put the target: on the tick that sends it
             // back it has been there too, and its place there is repainted.
             const QRect stepped(target->mapTo(w, QPoint()), target->size());
-            if (ui::left(target) >= 6000)
+            if (ui::twipsLeft(target) >= 6000)
                 ui::setLeft(target, 120);
             const QRect now(target->mapTo(w, QPoint()), target->size());
             if (paints->painted > 0 && pending.ticks > 0) {
@@ -486,7 +486,7 @@ void slideBench(int seconds)
             paints->reset();
             last = now;
         });
-        w->command3Click();
+        w->startCatchMode();
         settle(1000);
 
         // First the processor time, with nothing of the benchmark's own in
@@ -516,7 +516,7 @@ void slideBench(int seconds)
             if (!(f.painted - f.expected).isEmpty())
                 ++outside;
         }
-        const QString key = QStringLiteral("slide.") + s.name;
+        const QString key = QStringLiteral("slide.") + s.name.toString();
         print(key + QStringLiteral(".ticks_per_s"), ticksPerSecond);
         print(key + QStringLiteral(".cpu_pct"), 100.0 * cpu / wall);
         print(key + QStringLiteral(".xserver_cpu_pct"), 100.0 * x / wall);
@@ -542,9 +542,9 @@ void tour()
     shell::MainMenu *menu = enterMenu();
     rss(QStringLiteral("menu"));
     for (const game::ThemeSpec &s : game::themeCatalogue()) {
-        game::ThemeWindow *w = launch(menu, s.name);
+        game::ThemeWindow *w = launch(menu, s.name.toString());
         settle(200);
-        rss(s.name);
+        rss(s.name.toString());
         leave(w);
         settle(100);
     }

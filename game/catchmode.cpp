@@ -26,7 +26,7 @@ constexpr int lossLine = 6360;
 } // namespace
 
 // Start: the slide begins from the left edge at the target's current Top.
-void ThemeWindow::command3Click()
+void ThemeWindow::startCatchMode()
 {
     m_catch.slide->setEnabled(true);
     m_status->setText(QStringLiteral("Level 1"));
@@ -37,13 +37,13 @@ void ThemeWindow::command3Click()
 }
 
 // One slide step.
-void ThemeWindow::timer5Tick()
+void ThemeWindow::slideCatchTarget()
 {
     m_catchTarget->show();
-    setLeft(m_catchTarget, left(m_catchTarget) + slideStep);
+    setLeft(m_catchTarget, twipsLeft(m_catchTarget) + slideStep);
     if (m_spec.slideStopsAtForty && counterValue(m_hitCounter) == winningHits)
         m_catch.slide->setEnabled(false);
-    if (left(m_catchTarget) >= lossLine) {
+    if (twipsLeft(m_catchTarget) >= lossLine) {
         m_catch.slide->setEnabled(false);
         if (!message(m_spec.lossMessage))
             return; // the window was closed meanwhile
@@ -52,12 +52,11 @@ void ThemeWindow::timer5Tick()
 }
 
 // A hit: counted, marked where the target was, and the target jumps.
-void ThemeWindow::picture2Click()
+void ThemeWindow::hitCatchTarget()
 {
     m_hitMarker->hide();
-    raiseCounter(m_hitCounter);
-    if (isDisposed())
-        return; // closed under the message the count brought up
+    if (!countHitAndRunLevelRules())
+        return; // the window was closed under a message of the level rules
     m_catchTarget->hide();
     markHit(m_catchTarget);
     platform::current().reseed();

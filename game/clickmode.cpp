@@ -19,7 +19,7 @@ namespace game {
 using namespace ui;
 
 // Start: level 1 begins; the target shows on the timer's second tick.
-void ThemeWindow::command1Click()
+void ThemeWindow::startClickMode()
 {
     m_click.levelTimer(1)->setEnabled(true);
     m_status->setText(QStringLiteral("Level 1"));
@@ -36,7 +36,7 @@ void ThemeWindow::placeClickTarget()
 }
 
 // One tick of a level: every step reads the level's counter anew.
-void ThemeWindow::levelTick(int level)
+void ThemeWindow::stepLevel(int level)
 {
     QLineEdit *counter = m_click.tickCounter(level);
     raiseCounter(counter);
@@ -62,13 +62,11 @@ void ThemeWindow::levelTick(int level)
 
 // A hit: counted only on a visible target, then marked and hidden until
 // its next jump.
-void ThemeWindow::picture1Click()
+void ThemeWindow::hitClickTarget()
 {
     m_hitMarker->hide();
-    if (!m_clickTarget->isHidden())
-        raiseCounter(m_hitCounter);
-    if (isDisposed())
-        return; // closed under the message the count brought up
+    if (!m_clickTarget->isHidden() && !countHitAndRunLevelRules())
+        return; // the window was closed under a message of the level rules
     markHit(m_clickTarget);
     m_clickTarget->hide();
     if (counterReads(m_hitCounter, winningHits))

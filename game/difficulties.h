@@ -10,8 +10,12 @@
 #include "game/levels.h"
 
 #include <array>
+#include <cstddef>
 
 namespace game {
+
+// The rows of the difficulty table below, in the menu's order.
+enum class Difficulty { Leicht, Mittel, Schwer, Unmoeglich };
 
 struct DifficultyRow
 {
@@ -29,6 +33,8 @@ inline constexpr auto difficultyTable = std::to_array<DifficultyRow>({
     { "Unmöglich", 495, 495, { 300, 200, 100, 50 }, true },
 });
 
-inline constexpr int startingDifficulty = 1; // "Mittel"
+static_assert(static_cast<std::size_t>(Difficulty::Unmoeglich) + 1 == difficultyTable.size());
+
+inline constexpr int startingDifficulty = static_cast<int>(Difficulty::Mittel);
 
 } // namespace game

@@ -29,17 +29,17 @@ void ThemeWindow::setMode(bool klicken)
     (klicken ? m_catchTarget : m_clickTarget)->hide();
 }
 
-void ThemeWindow::klickenClick()
+void ThemeWindow::switchToClickMode()
 {
     setMode(true);
 }
 
-void ThemeWindow::fangenClick()
+void ThemeWindow::switchToCatchMode()
 {
     setMode(false);
 }
 
-void ThemeWindow::difficultyClick(Difficulty d)
+void ThemeWindow::chooseDifficulty(Difficulty d)
 {
     const int index = static_cast<int>(d);
     const DifficultyRow &row = difficultyTable[index];
@@ -54,7 +54,7 @@ void ThemeWindow::difficultyClick(Difficulty d)
 }
 
 // A new game: whatever runs stops, and the Start button of the mode is ready.
-void ThemeWindow::neuClick()
+void ThemeWindow::newGame()
 {
     for (platform::Timer *timer : m_click.levelTimers)
         timer->setEnabled(false);

@@ -37,10 +37,14 @@ static_assert(std::size(milestones) == levelCount - 1);
 
 } // namespace
 
-void ThemeWindow::text2Change()
+// A hit was counted (see countHitAndRunLevelRules()), or a new game set the
+// counter back to "0". Each step asks the counter again rather than trusting
+// what the step before it read: a message box below runs the timers nested
+// inside this handler (a level's tick, a slide step, each of which may open
+// a box of its own), so a step acts on the window as it is when the step
+// runs, not as it was when the handler began. Keep the repeated checks.
+void ThemeWindow::onHitsChanged()
 {
-    // Every step reads the counter anew: the message boxes below let timers
-    // tick nested inside this handler.
     for (const Milestone &m : milestones) {
         const int count = hitsToPass(m.level);
         if (counterReads(m_hitCounter, count))
@@ -72,12 +76,18 @@ void ThemeWindow::text2Change()
         m_status->setText(QStringLiteral("Winner"));
 }
 
+bool ThemeWindow::countHitAndRunLevelRules()
+{
+    raiseCounter(m_hitCounter); // runs onHitsChanged() before it returns
+    return !isDisposed();
+}
+
 // A hit in either mode leaves the hit marker where the target stands, its
 // top-left corner on the target's.
 void ThemeWindow::markHit(const QWidget *target)
 {
-    setLeft(m_hitMarker, left(target));
-    setTop(m_hitMarker, top(target));
+    setLeft(m_hitMarker, twipsLeft(target));
+    setTop(m_hitMarker, twipsTop(target));
     m_hitMarker->show();
 }
 

@@ -15,9 +15,6 @@ using namespace ui;
 
 namespace {
 
-// Interval of "Nr 1" .. "Nr 5" in milliseconds.
-constexpr int speedIntervals[speedButtonCount] = { 40, 30, 20, 15, 10 };
-
 // Where the panel stands while it is open.
 constexpr int openLeft = 0;
 constexpr int openTop = 120;
@@ -28,7 +25,7 @@ constexpr int previewEndLeft = 6000;
 
 } // namespace
 
-void ThemeWindow::konfigurationClick()
+void ThemeWindow::openSpeedPanel()
 {
     m_panel.frame->show();
     m_catch.start->setEnabled(false);
@@ -38,7 +35,7 @@ void ThemeWindow::konfigurationClick()
     setTop(m_panel.frame, openTop);
 }
 
-void ThemeWindow::speedButtonClick(int number)
+void ThemeWindow::chooseSpeed(int number)
 {
     const int interval = speedIntervals[number - 1];
     m_panel.previewTimer->setEnabled(true);
@@ -47,15 +44,15 @@ void ThemeWindow::speedButtonClick(int number)
     m_panel.speed->setText(QString::number(number));
 }
 
-void ThemeWindow::timer6Tick()
+void ThemeWindow::stepPreview()
 {
-    setLeft(m_panel.preview, left(m_panel.preview) + slideStep);
-    if (left(m_panel.preview) >= previewEndLeft)
+    setLeft(m_panel.preview, twipsLeft(m_panel.preview) + slideStep);
+    if (twipsLeft(m_panel.preview) >= previewEndLeft)
         setLeft(m_panel.preview, previewStartLeft);
 }
 
 // "&OK": the panel closes and both Start buttons can be pressed again.
-void ThemeWindow::command9Click()
+void ThemeWindow::closeSpeedPanel()
 {
     m_panel.frame->hide();
     m_catch.start->setEnabled(true);

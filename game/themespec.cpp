@@ -4,18 +4,11 @@
 
 #include "game/themespec.h"
 
-#include "shell/windows.h"
 #include "ui/look.h"
 
 namespace game {
 
 namespace {
-
-// A theme's window name, checked against the game's windows when built.
-QString window(shell::Windows::Name name)
-{
-    return name.toString();
-}
 
 QColor rgb(QRgb value)
 {
@@ -43,7 +36,7 @@ QList<ThemeSpec> makeCatalogue()
     using namespace ui;
     return {
         ThemeSpec {
-            .name = window("Computer"),
+            .name = "Computer",
             .backColor = sys::buttonFace,
             .clientHeight = 7545,
             .buttonsTop = 7080,
@@ -60,7 +53,7 @@ QList<ThemeSpec> makeCatalogue()
             .catchTargetPicture = "grinningComputer",
             .targetBackColor = rgb(0xFF8000),
             .playCursor = "redCrosshairCursor",
-            .hitMarker = "Image5",
+            .hitMarkerName = "Image5",
             .hitMarkerPicture = "holeOnOrange",
             .hitMarkerWidth = 480,
             .hitMarkerHeight = 495,
@@ -75,21 +68,21 @@ QList<ThemeSpec> makeCatalogue()
             .backgroundPicture = "circuitBoardBackground",
             .chooserLeft = 1800,
             .chooserTop = 2520,
-            .klickenLabel = "Label1",
+            .klickenLabelName = "Label1",
             .chooserPictures = { { "Image3", "colourMonitor", 2760, 360 }, { "Image4", "computerMouse", 600, 1200 } },
-            .previewImage = "Image6",
+            .previewImageName = "Image6",
             .panelTextColor = sys::buttonText,
             .panelSpeedLabelOpaque = true,
             .jumpPositions = jumps(3000),
             .slideStopsAtForty = false,
             .impossibleCatchInterval = 5,
-            .infosItem = "infos",
-            .panelHeading = "Label6",
-            .panelExplanation = "Label7",
+            .infosItemName = "infos",
+            .panelHeadingName = "Label6",
+            .panelExplanationName = "Label7",
             .panelRestTop = 7320,
         },
         ThemeSpec {
-            .name = window("Dschungel"),
+            .name = "Dschungel",
             .backColor = rgb(0x008000),
             .clientHeight = 7590,
             .buttonsTop = 7080,
@@ -106,7 +99,7 @@ QList<ThemeSpec> makeCatalogue()
             .catchTargetPicture = "pandaFace",
             .targetBackColor = rgb(0x008000),
             .playCursor = "magentaCrosshairCursor",
-            .hitMarker = "Image5",
+            .hitMarkerName = "Image5",
             .hitMarkerPicture = "holeOnDarkGreen",
             .hitMarkerWidth = 360,
             .hitMarkerHeight = 375,
@@ -121,21 +114,21 @@ QList<ThemeSpec> makeCatalogue()
             .backgroundPicture = "jungleBackground",
             .chooserLeft = 1800,
             .chooserTop = 2640,
-            .klickenLabel = "Label7",
+            .klickenLabelName = "Label7",
             .chooserPictures = { { "Image3", "snarlingBear", 2880, 480 }, { "Image4", "lemurFace", 480, 1200 } },
-            .previewImage = "Image6",
+            .previewImageName = "Image6",
             .panelTextColor = sys::buttonText,
             .panelSpeedLabelOpaque = false,
             .jumpPositions = jumps(3000),
             .slideStopsAtForty = true,
             .impossibleCatchInterval = 10,
-            .infosItem = "Infos",
-            .panelHeading = "Label10",
-            .panelExplanation = "Label6",
+            .infosItemName = "Infos",
+            .panelHeadingName = "Label10",
+            .panelExplanationName = "Label6",
             .panelRestTop = 7320,
         },
         ThemeSpec {
-            .name = window("Fisch"),
+            .name = "Fisch",
             .backColor = rgb(0x0000C0),
             .clientHeight = 7395,
             .buttonsTop = 6960,
@@ -152,7 +145,7 @@ QList<ThemeSpec> makeCatalogue()
             .catchTargetPicture = "fishRight",
             .targetBackColor = rgb(0x0000FF),
             .playCursor = "redCrosshairCursor",
-            .hitMarker = "Image6",
+            .hitMarkerName = "Image6",
             .hitMarkerPicture = "holeOnBlueMarker",
             .hitMarkerWidth = 480,
             .hitMarkerHeight = 495,
@@ -167,21 +160,21 @@ QList<ThemeSpec> makeCatalogue()
             .backgroundPicture = "coralReefBackground",
             .chooserLeft = 1920,
             .chooserTop = 3120,
-            .klickenLabel = "Label7",
+            .klickenLabelName = "Label7",
             .chooserPictures = { { "Image5", "coolShark", 2760, 600 }, { "Image4", "aquarium", 480, 1200 } },
-            .previewImage = "Image7",
+            .previewImageName = "Image7",
             .panelTextColor = sys::buttonText,
             .panelSpeedLabelOpaque = false,
             .jumpPositions = jumps(3000),
             .slideStopsAtForty = true,
             .impossibleCatchInterval = 10,
-            .infosItem = "Infos",
-            .panelHeading = "Label10",
-            .panelExplanation = "Label6",
+            .infosItemName = "Infos",
+            .panelHeadingName = "Label10",
+            .panelExplanationName = "Label6",
             .panelRestTop = 7200,
         },
         ThemeSpec {
-            .name = window("Horror"),
+            .name = "Horror",
             .backColor = rgb(0x000000),
             .clientHeight = 7560,
             .buttonsTop = 7080,
@@ -198,7 +191,7 @@ QList<ThemeSpec> makeCatalogue()
             .catchTargetPicture = "ghost",
             .targetBackColor = rgb(0x000000),
             .playCursor = "magentaCrosshairCursor",
-            .hitMarker = "Image5",
+            .hitMarkerName = "Image5",
             .hitMarkerPicture = "holeOnBlack",
             .hitMarkerWidth = 360,
             .hitMarkerHeight = 375,
@@ -213,21 +206,21 @@ QList<ThemeSpec> makeCatalogue()
             .backgroundPicture = "libraryBackground",
             .chooserLeft = 1920,
             .chooserTop = 3240,
-            .klickenLabel = "Label7",
+            .klickenLabelName = "Label7",
             .chooserPictures = { { "Image3", "lightningBolt", 2760, 600 }, { "Image4", "gravestoneHand", 600, 1200 } },
-            .previewImage = "Image6",
+            .previewImageName = "Image6",
             .panelTextColor = rgb(0xFFFFFF),
             .panelSpeedLabelOpaque = false,
             .jumpPositions = jumps(3000),
             .slideStopsAtForty = true,
             .impossibleCatchInterval = 10,
-            .infosItem = "Infos",
-            .panelHeading = "Label10",
-            .panelExplanation = "Label6",
+            .infosItemName = "Infos",
+            .panelHeadingName = "Label10",
+            .panelExplanationName = "Label6",
             .panelRestTop = 7320,
         },
         ThemeSpec {
-            .name = window("Smiley"),
+            .name = "Smiley",
             .backColor = rgb(0xFFFF00),
             .clientHeight = 7545,
             .buttonsTop = 7080,
@@ -244,7 +237,7 @@ QList<ThemeSpec> makeCatalogue()
             .catchTargetPicture = "smileyOnBlack",
             .targetBackColor = rgb(0x000000),
             .playCursor = "redCrosshairCursor",
-            .hitMarker = "Image5",
+            .hitMarkerName = "Image5",
             .hitMarkerPicture = "holeOnBlack",
             .hitMarkerWidth = 480,
             .hitMarkerHeight = 495,
@@ -259,17 +252,17 @@ QList<ThemeSpec> makeCatalogue()
             .backgroundPicture = "stationBackground",
             .chooserLeft = 1800,
             .chooserTop = 3600,
-            .klickenLabel = "Label7",
+            .klickenLabelName = "Label7",
             .chooserPictures = { { "Image3", "laughingSmiley", 2880, 480 }, { "Image4", "sketchedFace", 480, 1200 } },
-            .previewImage = "Image6",
+            .previewImageName = "Image6",
             .panelTextColor = sys::buttonText,
             .panelSpeedLabelOpaque = true,
             .jumpPositions = jumps(3200),
             .slideStopsAtForty = true,
             .impossibleCatchInterval = 10,
-            .infosItem = "Infos",
-            .panelHeading = "Label10",
-            .panelExplanation = "Label6",
+            .infosItemName = "Infos",
+            .panelHeadingName = "Label10",
+            .panelExplanationName = "Label6",
             .panelRestTop = 7320,
         },
     };
@@ -286,7 +279,7 @@ const QList<ThemeSpec> &themeCatalogue()
 const ThemeSpec *findTheme(const QString &name)
 {
     for (const ThemeSpec &themeSpec : themeCatalogue())
-        if (themeSpec.name == name)
+        if (themeSpec.name.toString() == name)
             return &themeSpec;
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "resources/resources.h"
+#include "shell/windows.h"
 
 #include <QColor>
 #include <QList>
@@ -21,7 +22,7 @@ namespace game {
 // An image control of the theme with its picture and place (twips).
 struct PlacedPicture
 {
-    QString control;
+    QString controlName;
     res::Name picture;
     int left;
     int top;
@@ -44,9 +45,13 @@ inline constexpr int placementHeight = 4920;
 // Twips the catch-mode target moves right per tick of the slide; the speed
 // panel's preview moves as far, so that it shows the slide's speed.
 inline constexpr int slideStep = 60;
-// The speed panel: its buttons "Nr 1" .. "Nr 5", and where its preview
-// stands at load, and again after each run across the panel.
+// The speed panel: its buttons "Nr 1" .. "Nr 5", the interval each sets (ms,
+// for the slide and the panel's preview), the one a game starts at until the
+// panel or "Unmöglich" sets another, and where the preview stands at load,
+// and again after each run across the panel.
 inline constexpr int speedButtonCount = 5;
+inline constexpr std::array<int, speedButtonCount> speedIntervals { 40, 30, 20, 15, 10 };
+inline constexpr int startingSpeed = 4; // "Nr 4"
 inline constexpr int previewStartLeft = 120;
 
 // Where the catch-mode target jumps after a hit (twips).
@@ -58,7 +63,7 @@ struct JumpPosition
 
 struct ThemeSpec
 {
-    QString name;
+    shell::Windows::Name name; // of the window, checked when the program is built
     QColor backColor;
     int clientHeight;
     int buttonsTop;
@@ -75,7 +80,7 @@ struct ThemeSpec
     res::Name catchTargetPicture;
     QColor targetBackColor;
     res::Name playCursor;
-    QString hitMarker;
+    QString hitMarkerName;
     res::Name hitMarkerPicture;
     int hitMarkerWidth;
     int hitMarkerHeight;
@@ -90,9 +95,9 @@ struct ThemeSpec
     res::Name backgroundPicture;
     int chooserLeft;
     int chooserTop;
-    QString klickenLabel;
+    QString klickenLabelName;
     QList<PlacedPicture> chooserPictures;
-    QString previewImage;
+    QString previewImageName;
     QColor panelTextColor;
     bool panelSpeedLabelOpaque;
     std::array<JumpPosition, 10> jumpPositions;
@@ -100,9 +105,9 @@ struct ThemeSpec
     int impossibleCatchInterval;
 
     // Control names that differ between the themes besides the roles above.
-    QString infosItem; // the menu item "Infos"
-    QString panelHeading; // heading label of the speed panel
-    QString panelExplanation; // explanation label of the speed panel
+    QString infosItemName; // the menu item "Infos"
+    QString panelHeadingName; // heading label of the speed panel
+    QString panelExplanationName; // explanation label of the speed panel
     int panelRestTop; // Top of the speed panel before it is first opened
 };
 

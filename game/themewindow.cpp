@@ -23,28 +23,10 @@ namespace {
 // The client area is as wide in every theme.
 constexpr int clientWidth = 6780;
 
-// The slide's interval until the speed panel or "Unmöglich" sets another.
-constexpr int startingSlideInterval = 15;
-
-QAction *item(QMenu *menu, const QString &name, const QString &caption)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
-QMenu *submenu(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *m = new QMenu(caption, parent);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    return m;
-}
-
 } // namespace
 
 ThemeWindow::ThemeWindow(const ThemeSpec &themeSpec)
-    : FormWindow(themeSpec.name, QStringLiteral("Wuppdix"), FrameKind::Sizable, true, clientWidth,
+    : FormWindow(themeSpec.name.toString(), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, clientWidth,
         themeSpec.clientHeight, themeSpec.backColor)
     , m_spec(themeSpec)
 {
@@ -61,29 +43,29 @@ void ThemeWindow::buildMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MenuBar"));
 
-    QMenu *daten = submenu(bar, QStringLiteral("Daten"), QStringLiteral("&Daten"));
-    m_menu.neu = item(daten, QStringLiteral("Neu"), QStringLiteral("&Neu"));
-    m_menu.regeln = item(daten, QStringLiteral("Regeln"), QStringLiteral("Regeln"));
-    m_menu.infos = item(daten, m_spec.infosItem, QStringLiteral("Infos"));
-    m_menu.ende = item(daten, QStringLiteral("Ende"), QStringLiteral("&Ende"));
+    QMenu *daten = makeMenu(bar, QStringLiteral("Daten"), QStringLiteral("&Daten"));
+    m_menu.neu = makeMenuItem(daten, QStringLiteral("Neu"), QStringLiteral("&Neu"));
+    m_menu.regeln = makeMenuItem(daten, QStringLiteral("Regeln"), QStringLiteral("Regeln"));
+    m_menu.infos = makeMenuItem(daten, m_spec.infosItemName, QStringLiteral("Infos"));
+    m_menu.ende = makeMenuItem(daten, QStringLiteral("Ende"), QStringLiteral("&Ende"));
     bar->addMenu(daten);
 
-    QMenu *option = submenu(bar, QStringLiteral("Option"), QStringLiteral("&Option"));
-    QMenu *schwierigkeit = submenu(option, QStringLiteral("Schwierigkeit"), QStringLiteral("Schwierigkeit"));
+    QMenu *option = makeMenu(bar, QStringLiteral("Option"), QStringLiteral("&Option"));
+    QMenu *schwierigkeit = makeMenu(option, QStringLiteral("Schwierigkeit"), QStringLiteral("Schwierigkeit"));
     for (int i = 0; i < std::ssize(difficultyTable); ++i) {
         const QString name = QString::fromUtf8(difficultyTable[i].name);
-        m_menu.difficulties[i] = item(schwierigkeit, name, name);
+        m_menu.difficulties[i] = makeMenuItem(schwierigkeit, name, name);
         m_menu.difficulties[i]->setCheckable(true);
     }
     m_menu.schwierigkeit = option->addMenu(schwierigkeit);
-    QMenu *modus = submenu(option, QStringLiteral("Modus"), QStringLiteral("Modus"));
-    m_menu.klicken = item(modus, QStringLiteral("Klicken"), QStringLiteral("Klicken"));
-    m_menu.fangen = item(modus, QStringLiteral("Fangen"), QStringLiteral("Fangen"));
+    QMenu *modus = makeMenu(option, QStringLiteral("Modus"), QStringLiteral("Modus"));
+    m_menu.klicken = makeMenuItem(modus, QStringLiteral("Klicken"), QStringLiteral("Klicken"));
+    m_menu.fangen = makeMenuItem(modus, QStringLiteral("Fangen"), QStringLiteral("Fangen"));
     m_menu.klicken->setCheckable(true);
     m_menu.fangen->setCheckable(true);
     m_menu.klicken->setChecked(true);
     m_menu.modus = option->addMenu(modus);
-    m_menu.konfiguration = item(option, QStringLiteral("Konfiguration"), QStringLiteral("Konfiguration"));
+    m_menu.konfiguration = makeMenuItem(option, QStringLiteral("Konfiguration"), QStringLiteral("Konfiguration"));
     bar->addMenu(option);
 }
 
@@ -94,15 +76,15 @@ void ThemeWindow::buildControls()
     const QCursor playCursor = ui::cursor(s.playCursor);
 
     // Title, status label and hit counter.
-    m_title = label(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, std::nullopt);
+    m_title = makeLabel(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, std::nullopt);
     setBounds(m_title, s.titleLeft, 120, 4215, 975);
-    m_status = label(c, QStringLiteral("Label2"), s.objectiveCaption, arial(14.25), sys::buttonText, sys::toolTipBack,
-        Qt::AlignHCenter | Qt::AlignTop);
+    m_status = makeLabel(c, QStringLiteral("Label2"), s.objectiveCaption, arial(14.25), sys::buttonText,
+        sys::toolTipBack, Qt::AlignHCenter | Qt::AlignTop);
     setBounds(m_status, s.objectiveLeft, 1080, s.objectiveWidth, 375);
     m_counterFrame
         = new FrameBox(c, QStringLiteral("Frame1"), s.counterCaption, s.counterBackColor, s.counterTextColor);
     setBounds(m_counterFrame, s.counterLeft, 120, 1455, 1335);
-    m_hitCounter = textField(c, QStringLiteral("Text2"), QStringLiteral("0"));
+    m_hitCounter = makeTextField(c, QStringLiteral("Text2"), QStringLiteral("0"));
     m_hitCounter->setFont(arial(27.75));
     m_hitCounter->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_hitCounter->setFocusPolicy(Qt::NoFocus);
@@ -111,10 +93,10 @@ void ThemeWindow::buildControls()
     setBounds(m_hitCounter, s.counterLeft + 360, 480, 735, 735);
 
     // The hidden counters of the four levels.
-    m_click.tickCounters[0] = textField(c, QStringLiteral("Text1"), QStringLiteral("0"));
-    m_click.tickCounters[1] = textField(c, QStringLiteral("Text3"), QStringLiteral("-2"));
-    m_click.tickCounters[2] = textField(c, QStringLiteral("Text4"), QStringLiteral("-2"));
-    m_click.tickCounters[3] = textField(c, QStringLiteral("Text5"), QStringLiteral("-2"));
+    m_click.tickCounters[0] = makeTextField(c, QStringLiteral("Text1"), QStringLiteral("0"));
+    m_click.tickCounters[1] = makeTextField(c, QStringLiteral("Text3"), QStringLiteral("-2"));
+    m_click.tickCounters[2] = makeTextField(c, QStringLiteral("Text4"), QStringLiteral("-2"));
+    m_click.tickCounters[3] = makeTextField(c, QStringLiteral("Text5"), QStringLiteral("-2"));
     for (QLineEdit *t : m_click.tickCounters) {
         setBounds(t, 0, 0, 375, 375);
         t->hide();
@@ -126,34 +108,33 @@ void ThemeWindow::buildControls()
     m_background->setCursor(playCursor);
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
     for (const PlacedPicture &p : s.winPictures)
-        m_winPictures << image(c, p.control, p.picture, p.left, p.top);
+        m_winPictures << makeImage(c, p.controlName, p.picture, p.left, p.top);
     if (s.winCaption) {
         const Bounds &b = s.winCaptionBounds;
-        m_winCaption = label(c, QStringLiteral("Label1"), *s.winCaption, arial(s.winCaptionFontSize), s.winCaptionColor,
-            s.winCaptionBackColor);
+        m_winCaption = makeLabel(c, QStringLiteral("Label1"), *s.winCaption, arial(s.winCaptionFontSize),
+            s.winCaptionColor, s.winCaptionBackColor);
         setBounds(m_winCaption, b.left, b.top, b.width, b.height);
     }
-    m_hitMarker = new ImageControl(c, s.hitMarker, s.hitMarkerPicture, s.hitMarkerStretched);
+    m_hitMarker = new ImageControl(c, s.hitMarkerName, s.hitMarkerPicture, s.hitMarkerStretched);
     setBounds(m_hitMarker, 0, 0, s.hitMarkerWidth, s.hitMarkerHeight);
     m_hitMarker->setCursor(playCursor);
     m_clickTarget = new PictureBox(c, QStringLiteral("Picture1"), s.clickTargetPicture, s.targetBackColor);
-    setBounds(m_clickTarget, playfield.left, playfield.top, 495, 495);
-    m_clickTarget->setCursor(playCursor);
     m_catchTarget = new PictureBox(c, QStringLiteral("Picture2"), s.catchTargetPicture, s.targetBackColor);
-    setBounds(m_catchTarget, playfield.left, playfield.top, 495, 495);
-    m_catchTarget->setCursor(playCursor);
+    const DifficultyRow &starting = difficultyTable[startingDifficulty];
     for (PictureBox *target : { m_clickTarget, m_catchTarget }) {
+        setBounds(target, playfield.left, playfield.top, starting.targetWidth, starting.targetHeight);
+        target->setCursor(playCursor);
         target->setAccessibleName(QStringLiteral("Ziel"));
         target->setAccessibleDescription(s.objectiveCaption);
     }
 
     // The buttons at the bottom.
-    m_click.start = button(c, QStringLiteral("Command1"), QStringLiteral("&Start"), QStringLiteral("Los geht`s"));
+    m_click.start = makeButton(c, QStringLiteral("Command1"), QStringLiteral("&Start"), QStringLiteral("Los geht`s"));
     setBounds(m_click.start, 120, s.buttonsTop, 855, 375);
     m_backButton
-        = button(c, QStringLiteral("Command2"), QStringLiteral("&Zurück"), QStringLiteral("Zurück zum Hauptmenü"));
+        = makeButton(c, QStringLiteral("Command2"), QStringLiteral("&Zurück"), QStringLiteral("Zurück zum Hauptmenü"));
     setBounds(m_backButton, 5760, s.buttonsTop, 975, 375);
-    m_catch.start = button(c, QStringLiteral("Command3"), QStringLiteral("&Start"));
+    m_catch.start = makeButton(c, QStringLiteral("Command3"), QStringLiteral("&Start"));
     setBounds(m_catch.start, 120, s.buttonsTop, 855, 375);
     // Tab meets the Start of either mode before "Zurück".
     setTabOrder(m_click.start, m_catch.start);
@@ -162,13 +143,13 @@ void ThemeWindow::buildControls()
     m_chooser.frame = new FrameBox(c, QStringLiteral("Frame2"), QStringLiteral("Wählen sie bitte einen Spielmodus:"),
         sys::buttonFace, sys::buttonText);
     setBounds(m_chooser.frame, s.chooserLeft, s.chooserTop, 3855, 2055);
-    m_chooser.klicken = label(
-        m_chooser.frame, s.klickenLabel, QStringLiteral("Klicken"), arial(20.25), sys::buttonText, sys::buttonFace);
+    m_chooser.klicken = makeLabel(
+        m_chooser.frame, s.klickenLabelName, QStringLiteral("Klicken"), arial(20.25), sys::buttonText, sys::buttonFace);
     setBounds(m_chooser.klicken, 240, 360, 1335, 495);
-    m_chooser.fangen = label(m_chooser.frame, QStringLiteral("Label4"), QStringLiteral("Fangen"), arial(20.25),
+    m_chooser.fangen = makeLabel(m_chooser.frame, QStringLiteral("Label4"), QStringLiteral("Fangen"), arial(20.25),
         sys::buttonText, sys::buttonFace);
     setBounds(m_chooser.fangen, 2160, 1440, 1455, 495);
-    auto *label5 = label(m_chooser.frame, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
+    auto *label5 = makeLabel(m_chooser.frame, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
         QColor(0x40, 0x40, 0x40), sys::buttonFace);
     setBounds(label5, 1560, 960, 735, 375);
     for (QLabel *choice : { m_chooser.klicken, m_chooser.fangen }) {
@@ -177,7 +158,7 @@ void ThemeWindow::buildControls()
     }
     QList<QWidget *> chooserPictures;
     for (const PlacedPicture &p : s.chooserPictures)
-        chooserPictures << image(m_chooser.frame, p.control, p.picture, p.left, p.top);
+        chooserPictures << makeImage(m_chooser.frame, p.controlName, p.picture, p.left, p.top);
     stack(QList<QWidget *> { m_chooser.klicken, m_chooser.fangen, label5 } + chooserPictures);
 
     // Topmost first, as the design stacks them.
@@ -199,71 +180,72 @@ void ThemeWindow::buildSpeedPanel()
         = new FrameBox(client(), QStringLiteral("Frame3"), QStringLiteral("Konfiguration"), s.backColor, text);
     setBounds(m_panel.frame, 0, s.panelRestTop, 6735, 6855);
 
-    auto *heading = label(m_panel.frame, s.panelHeading,
+    auto *heading = makeLabel(m_panel.frame, s.panelHeadingName,
         QStringLiteral("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"), arial(11.25, true), text, std::nullopt);
     setBounds(heading, 480, 360, 5415, 255);
-    auto *explanation = label(m_panel.frame, s.panelExplanation,
+    auto *explanation = makeLabel(m_panel.frame, s.panelExplanationName,
         QStringLiteral("Da es sein kann dass das Bild zu schnell auf dem Bildschirm verläuft, können sie es hier "
                        "richtig einstellen. Drücken sie einfach auf ein Button um zu schauen welche "
                        "Geschwindigkeit für ihren PC bestimmt ist. Es gilt der Wert, den sie als letzten "
                        "gedrückt haben."),
         arial(9), text, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
     setBounds(explanation, 360, 840, 5895, 975);
-    auto *label9 = label(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(),
+    auto *label9 = makeLabel(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(),
         text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : std::nullopt);
     setBounds(label9, 3960, 2160, 1335, 255);
-    m_panel.speed
-        = label(m_panel.frame, QStringLiteral("Label8"), QStringLiteral("4"), arial(20.25), text, std::nullopt);
+    m_panel.speed = makeLabel(
+        m_panel.frame, QStringLiteral("Label8"), QString::number(startingSpeed), arial(20.25), text, std::nullopt);
     setBounds(m_panel.speed, 5280, 2040, 495, 615);
-    m_panel.preview = image(m_panel.frame, s.previewImage, "testPatternIcon", previewStartLeft, 3720);
+    m_panel.preview = makeImage(m_panel.frame, s.previewImageName, "testPatternIcon", previewStartLeft, 3720);
 
     const int lefts[speedButtonCount] = { 480, 1680, 3000, 4320, 5520 };
     for (int i = 0; i < speedButtonCount; ++i) {
         m_panel.buttons[i]
-            = button(m_panel.frame, QStringLiteral("Command%1").arg(4 + i), QStringLiteral("Nr %1").arg(i + 1));
+            = makeButton(m_panel.frame, QStringLiteral("Command%1").arg(4 + i), QStringLiteral("Nr %1").arg(i + 1));
         setBounds(m_panel.buttons[i], lefts[i], 5160, 855, 495);
         m_panel.buttons[i]->setAccessibleName(QStringLiteral("Geschwindigkeit Nr %1").arg(i + 1));
     }
-    m_panel.ok = button(m_panel.frame, QStringLiteral("Command9"), QStringLiteral("&OK"));
+    m_panel.ok = makeButton(m_panel.frame, QStringLiteral("Command9"), QStringLiteral("&OK"));
     setBounds(m_panel.ok, 5640, 6240, 855, 495);
     m_panel.frame->raise();
 }
 
+// Each control's handler, the control's design name beside it.
 void ThemeWindow::connectHandlers()
 {
     // Their intervals are set by the load step.
     for (int level = 1; level <= levelCount; ++level) {
         m_click.levelTimers[level - 1] = addTimer(QStringLiteral("Timer%1").arg(level), 0);
-        connect(m_click.levelTimer(level), &platform::Timer::tick, this, [this, level] { levelTick(level); });
+        connect(m_click.levelTimer(level), &platform::Timer::tick, this, [this, level] { stepLevel(level); });
     }
     m_catch.slide = addTimer(QStringLiteral("Timer5"), 0);
-    connect(m_catch.slide, &platform::Timer::tick, this, &ThemeWindow::timer5Tick);
+    connect(m_catch.slide, &platform::Timer::tick, this, &ThemeWindow::slideCatchTarget); // Timer5
     m_panel.previewTimer = addTimer(QStringLiteral("Timer6"), 0);
-    connect(m_panel.previewTimer, &platform::Timer::tick, this, &ThemeWindow::timer6Tick);
+    connect(m_panel.previewTimer, &platform::Timer::tick, this, &ThemeWindow::stepPreview); // Timer6
 
-    onClick(m_chooser.klicken, [this] { klickenLabelClick(); });
-    onClick(m_chooser.fangen, [this] { fangenLabelClick(); });
+    onClick(m_chooser.klicken, [this] { chooseClickMode(); }); // the theme's klickenLabelName
+    onClick(m_chooser.fangen, [this] { chooseCatchMode(); }); // Label4
     clicks(m_chooser.klicken)->takeKeys();
     clicks(m_chooser.fangen)->takeKeys();
-    onClick(m_clickTarget, [this] { picture1Click(); });
-    onClick(m_catchTarget, [this] { picture2Click(); });
-    connect(m_hitCounter, &QLineEdit::textChanged, this, &ThemeWindow::text2Change);
-    onClick(m_click.start, [this] { command1Click(); });
-    onClick(m_backButton, [this] { command2Click(); });
-    onClick(m_catch.start, [this] { command3Click(); });
+    onClick(m_clickTarget, [this] { hitClickTarget(); }); // Picture1
+    onClick(m_catchTarget, [this] { hitCatchTarget(); }); // Picture2
+    connect(m_hitCounter, &QLineEdit::textChanged, this, &ThemeWindow::onHitsChanged); // Text2
+    onClick(m_click.start, [this] { startClickMode(); }); // Command1
+    onClick(m_backButton, [this] { backToMainMenu(); }); // Command2
+    onClick(m_catch.start, [this] { startCatchMode(); }); // Command3
     for (int i = 0; i < speedButtonCount; ++i)
-        onClick(m_panel.buttons[i], [this, i] { speedButtonClick(i + 1); });
-    onClick(m_panel.ok, [this] { command9Click(); });
+        onClick(m_panel.buttons[i], [this, i] { chooseSpeed(i + 1); }); // Command4 .. Command8
+    onClick(m_panel.ok, [this] { closeSpeedPanel(); }); // Command9
 
-    onChoose(m_menu.neu, [this] { neuClick(); });
-    onChoose(m_menu.regeln, [this] { regelnClick(); });
-    onChoose(m_menu.infos, [this] { infosClick(); });
-    onChoose(m_menu.ende, [this] { endeClick(); });
+    onChoose(m_menu.neu, [this] { newGame(); }); // Neu
+    onChoose(m_menu.regeln, [this] { showRules(); }); // Regeln
+    onChoose(m_menu.infos, [this] { showInfo(); }); // the theme's infosItemName
+    onChoose(m_menu.ende, [this] { showCredits(); }); // Ende
     for (int i = 0; i < std::ssize(m_menu.difficulties); ++i)
-        onChoose(m_menu.difficulties[i], [this, i] { difficultyClick(static_cast<Difficulty>(i)); });
-    onChoose(m_menu.klicken, [this] { klickenClick(); });
-    onChoose(m_menu.fangen, [this] { fangenClick(); });
-    onChoose(m_menu.konfiguration, [this] { konfigurationClick(); });
+        onChoose(m_menu.difficulties[i], [this, i] { chooseDifficulty(static_cast<Difficulty>(i)); }); // Leicht ..
+    onChoose(m_menu.klicken, [this] { switchToClickMode(); }); // Klicken
+    onChoose(m_menu.fangen, [this] { switchToCatchMode(); }); // Fangen
+    onChoose(m_menu.konfiguration, [this] { openSpeedPanel(); }); // Konfiguration
 }
 
 // The load step: the window as the player first sees it.
@@ -278,10 +260,8 @@ void ThemeWindow::load()
         timer->setEnabled(false);
     m_catch.slide->setEnabled(false);
     const DifficultyRow &starting = difficultyTable[startingDifficulty];
-    for (PictureBox *target : { m_clickTarget, m_catchTarget }) {
-        setSize(target, starting.targetWidth, starting.targetHeight);
-        target->hide();
-    }
+    m_clickTarget->hide();
+    m_catchTarget->hide();
     m_background->show();
     for (ImageControl *w : std::as_const(m_winPictures))
         w->hide();
@@ -291,7 +271,7 @@ void ThemeWindow::load()
     m_panel.frame->hide();
     for (int level = 1; level <= levelCount; ++level)
         m_click.levelTimer(level)->setInterval(starting.levelIntervals[level - 1]);
-    m_catch.slide->setInterval(startingSlideInterval);
+    m_catch.slide->setInterval(speedIntervals[startingSpeed - 1]);
     m_menu.difficulties[startingDifficulty]->setChecked(true);
     m_panel.preview->setCursor(Qt::ArrowCursor);
     m_hitCounter->setEnabled(false);
@@ -304,7 +284,7 @@ void ThemeWindow::setMenusEnabled(bool on)
 }
 
 // The mode chooser: "Klicken" picks the first mode and unlocks the window.
-void ThemeWindow::klickenLabelClick()
+void ThemeWindow::chooseClickMode()
 {
     m_menu.klicken->setChecked(true);
     m_menu.fangen->setChecked(false);
@@ -317,7 +297,7 @@ void ThemeWindow::klickenLabelClick()
 }
 
 // The mode chooser: "Fangen" picks the second mode and unlocks the window.
-void ThemeWindow::fangenLabelClick()
+void ThemeWindow::chooseCatchMode()
 {
     m_chooser.frame->hide();
     m_menu.klicken->setChecked(false);
@@ -330,30 +310,33 @@ void ThemeWindow::fangenLabelClick()
 }
 
 // Back to the very same main menu; this window is gone for good.
-void ThemeWindow::command2Click()
+void ThemeWindow::backToMainMenu()
 {
     shell::Windows::open("Hauptmenü");
-    shell::Windows::close(m_spec.name);
+    shell::Windows::close(m_spec.name.toString());
 }
 
 // The close box does what the back button does, so no invisible game is left.
 void ThemeWindow::frameClosed()
 {
-    command2Click();
+    backToMainMenu();
 }
 
-void ThemeWindow::endeClick()
+// The game ends: on to the credits.
+void ThemeWindow::showCredits()
 {
-    shell::Windows::close(m_spec.name);
+    shell::Windows::close(m_spec.name.toString());
     shell::Windows::open("Ende1");
 }
 
-void ThemeWindow::regelnClick()
+// Opens the rules beside the game.
+void ThemeWindow::showRules()
 {
     shell::Windows::open("Regel");
 }
 
-void ThemeWindow::infosClick()
+// Opens the info dialog beside the game.
+void ThemeWindow::showInfo()
 {
     shell::Windows::open("info");
 }

@@ -37,40 +37,43 @@ class ThemeWindow : public ui::FormWindow
 {
     Q_OBJECT
 public:
-    // The rows of the difficulty table, in the menu's order.
-    enum class Difficulty { Leicht, Mittel, Schwer, Unmoeglich };
-    static_assert(static_cast<std::size_t>(Difficulty::Unmoeglich) + 1 == difficultyTable.size());
-
     explicit ThemeWindow(const ThemeSpec &themeSpec);
 
     const ThemeSpec &themeSpec() const { return m_spec; }
 
-    // The window's event handlers, named after their control and event; the
-    // mode chooser's two labels go by their choice, since the theme names
-    // the "Klicken" label. The controls call them; tests and the fuzzer may
-    // call them directly, for instance to deliver a click to a target that
-    // has just been hidden.
-    void klickenLabelClick(); // mode chooser: "Klicken"
-    void fangenLabelClick(); // mode chooser: "Fangen"
-    void command1Click(); // Start of the mode "Klicken"
-    void levelTick(int level); // Timer1 .. Timer4
-    void picture1Click(); // hit in the mode "Klicken"
-    void text2Change(); // the hit counter drives the levels
-    void command3Click(); // Start of the mode "Fangen"
-    void timer5Tick(); // one slide step
-    void picture2Click(); // hit in the mode "Fangen"
-    void konfigurationClick(); // opens the speed panel
-    void speedButtonClick(int number); // "Nr 1" .. "Nr 5"
-    void timer6Tick(); // one preview step
-    void command9Click(); // closes the speed panel
-    void klickenClick(); // menu Modus
-    void fangenClick();
-    void difficultyClick(Difficulty d); // menu Schwierigkeit
-    void neuClick(); // new game
-    void command2Click(); // back to the main menu
-    void endeClick(); // to the credits
-    void regelnClick();
-    void infosClick();
+    // What the player can do, one handler each, named for what it does;
+    // connectHandlers() ties each to its control (by the control's design
+    // name, given beside it here). Tests and the fuzzer may call them
+    // directly, for instance to deliver a click to a target that has just
+    // been hidden.
+    //
+    // The mode chooser (Frame2), at the start of a game.
+    void chooseClickMode(); // the "Klicken" label, named by the theme
+    void chooseCatchMode(); // Label4 "Fangen"
+    // The mode "Klicken".
+    void startClickMode(); // Command1 "&Start"
+    void stepLevel(int level); // Timer1 .. Timer4: the target jumps, the level ends
+    void hitClickTarget(); // Picture1
+    // The mode "Fangen".
+    void startCatchMode(); // Command3 "&Start"
+    void slideCatchTarget(); // Timer5: one step of the slide
+    void hitCatchTarget(); // Picture2
+    // The level rules: the hit counter Text2 changed (see countHitAndRunLevelRules()).
+    void onHitsChanged();
+    // The speed panel (Frame3).
+    void openSpeedPanel(); // menu item Konfiguration
+    void chooseSpeed(int number); // Command4 .. Command8 "Nr 1" .. "Nr 5"
+    void stepPreview(); // Timer6: one step of the preview
+    void closeSpeedPanel(); // Command9 "&OK"
+    // The menus and the back button.
+    void switchToClickMode(); // menu item Klicken (Modus)
+    void switchToCatchMode(); // menu item Fangen (Modus)
+    void chooseDifficulty(Difficulty d); // the items of Schwierigkeit
+    void newGame(); // menu item Neu
+    void backToMainMenu(); // Command2 "&Zurück", and the close box
+    void showCredits(); // menu item Ende
+    void showRules(); // menu item Regeln
+    void showInfo(); // menu item Infos (named by the theme)
 
 protected:
     void frameClosed() override;
@@ -82,6 +85,12 @@ private:
     void connectHandlers();
     void load();
 
+    // The one way a hit is counted, in both modes: raises the hit counter,
+    // which runs the level rules (onHitsChanged()) at once, inside this
+    // call. They may open a message box; while it is open, timers tick
+    // nested, and the window may be closed. False: the window went away
+    // meanwhile, and the caller stops at once.
+    [[nodiscard]] bool countHitAndRunLevelRules();
     void placeClickTarget();
     void markHit(const QWidget *target);
     void hideTargetsAndMarker();

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -90,6 +91,13 @@ private:
     // and closes inside the handler that opened it.
     QList<const QWidget *> m_messageOwners;
 };
+
+// A draw from 64 random bits: the top 53, as many as a double holds, scaled
+// to [0, 1), so that 1 itself never comes out. Both platforms draw so.
+constexpr double unitDraw(std::uint64_t bits)
+{
+    return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
 
 // The platform in force; set once by main() or by a test.
 Platform &current();

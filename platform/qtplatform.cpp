@@ -92,8 +92,7 @@ void QtPlatform::reseed()
 
 double QtPlatform::draw()
 {
-    // 53 random bits: uniform in [0, 1), never 1 itself.
-    return static_cast<double>(m_random() >> 11) * 0x1.0p-53;
+    return unitDraw(m_random());
 }
 
 void QtPlatform::playSound(const QString &name)

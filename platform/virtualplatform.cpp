@@ -147,7 +147,7 @@ double VirtualPlatform::draw()
         m_draws.pop_front();
         return d;
     }
-    return static_cast<double>(m_random() >> 11) * 0x1.0p-53;
+    return unitDraw(m_random());
 }
 
 void VirtualPlatform::playSound(const QString &name)

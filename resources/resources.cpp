@@ -196,7 +196,11 @@ QSize pictureSize(const QString &name)
     return entry && entry->kind != Kind::Sound ? QSize(entry->width, entry->height) : QSize();
 }
 
-QIcon icon(const QString &name)
+namespace {
+
+// A window icon with each size it has. Built once per name by icon(), so
+// that no window scales it again.
+QIcon makeIcon(const QString &name)
 {
     // One pixmap per size: where an icon holds several images of the same
     // size (infoIcon), the first is the one the program shows.
@@ -235,6 +239,17 @@ QIcon icon(const QString &name)
         }
     }
     return result;
+}
+
+} // namespace
+
+QIcon icon(const QString &name)
+{
+    static QHash<QString, QIcon> built;
+    auto it = built.constFind(name);
+    if (it == built.cend())
+        it = built.insert(name, makeIcon(name));
+    return *it;
 }
 
 QCursor cursor(const QString &name, qreal devicePixelRatio, HotSpot unit)
@@ -290,6 +305,15 @@ QStringList names()
     QStringList all;
     for (const Entry &entry : catalogue::entries)
         all.append(QString::fromLatin1(entry.name));
+    return all;
+}
+
+QList<Name> sounds()
+{
+    QList<Name> all;
+    for (const Entry &entry : catalogue::entries)
+        if (entry.kind == Kind::Sound)
+            all.append(Name(entry.name, Name::FromCatalogue {}));
     return all;
 }
 

@@ -36,6 +36,15 @@ public:
     bool isEmpty() const { return *m_name == 0; }
 
 private:
+    friend QList<Name> sounds();
+    // A name taken from the catalogue itself, which needs no check.
+    struct FromCatalogue
+    {
+    };
+    constexpr Name(const char *name, FromCatalogue)
+        : m_name(name)
+    { }
+
     static consteval const char *checked(const char *name)
     {
         for (const catalogue::Entry &entry : catalogue::entries)
@@ -73,7 +82,8 @@ QSize pictureSize(const QString &name);
 
 // A window icon built from every image of an icon resource and from its
 // drawing at twice the size, which also gives it the sizes of 16, 32, 48
-// and 64 pixels that it does not hold.
+// and 64 pixels that it does not hold. Built once per process and shared,
+// so that no window scales it again.
 QIcon icon(const QString &name);
 
 // How a window system takes a custom cursor's hot spot: X11 in the pixels
@@ -98,5 +108,8 @@ QByteArray rawData(const QString &name);
 
 // Every name of the catalogue.
 QStringList names();
+
+// Every sound of the catalogue, in its order.
+QList<Name> sounds();
 
 } // namespace res

@@ -25,8 +25,8 @@ class CreditsWindow : public ui::FormWindow
 public:
     CreditsWindow();
 
-    void timer2Tick(); // the lead-in words (Label1)
-    void timer1Tick(); // the name (Label2), then the end of the process
+    void raiseLeadIn(); // Timer2: the lead-in words (Label1)
+    void raiseName(); // Timer1: the name (Label2), then the end of the process
 
 protected:
     // A frameless window has no close box; should the window manager ask to

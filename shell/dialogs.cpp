@@ -17,10 +17,10 @@ using namespace ui;
 namespace {
 
 // A transparent label in black whose text wraps at word boundaries.
-QLabel *text(QWidget *parent, const QString &name, const QString &text, const QFont &font, int left, int top, int width,
-    int height)
+QLabel *makeTextLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, int left, int top,
+    int width, int height)
 {
-    QLabel *l = label(parent, name, text, font, sys::buttonText, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
+    QLabel *l = makeLabel(parent, name, text, font, sys::buttonText, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
     setBounds(l, left, top, width, height);
     return l;
 }
@@ -31,11 +31,11 @@ void OkDialog::setOkButton(QPushButton *ok, const QList<int> &keys)
 {
     m_ok = ok;
     m_okKeys = keys;
-    onClick(ok, [this] { okClick(); });
+    onClick(ok, [this] { closeDialog(); });
     ok->setFocus();
 }
 
-void OkDialog::okClick()
+void OkDialog::closeDialog()
 {
     Windows::close(objectName());
 }
@@ -66,33 +66,34 @@ RulesDialog::RulesDialog()
     QWidget *c = client();
     const QFont keyword = arial(9.75, true);
 
-    auto *command1 = button(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
+    auto *command1 = makeButton(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
     setBounds(command1, 3720, 3360, 1095, 375);
     const res::Name hole = "holeOnGreen";
-    auto *image4 = image(c, QStringLiteral("Image4"), hole, 120, 120);
-    auto *image3 = image(c, QStringLiteral("Image3"), hole, 360, 2280);
-    auto *image2 = image(c, QStringLiteral("Image2"), hole, 2520, 3360);
-    auto *image1 = image(c, QStringLiteral("Image1"), hole, 4320, 720);
+    auto *image4 = makeImage(c, QStringLiteral("Image4"), hole, 120, 120);
+    auto *image3 = makeImage(c, QStringLiteral("Image3"), hole, 360, 2280);
+    auto *image2 = makeImage(c, QStringLiteral("Image2"), hole, 2520, 3360);
+    auto *image1 = makeImage(c, QStringLiteral("Image1"), hole, 4320, 720);
     // Three full lines high (585 twips) rather than 495: in our dialog font
     // the sentence breaks into three lines, and the third, with its
     // descenders, lies clear of Image2 and Command1.
-    auto *label7 = text(c, QStringLiteral("Label7"),
+    auto *label7 = makeTextLabel(c, QStringLiteral("Label7"),
         QStringLiteral("Zu Beginn des Spiels starten sie immer im mittleren Schwierigkeitsgrad."), defaultFont(), 960,
         2880, 2775, 585);
-    auto *label6
-        = text(c, QStringLiteral("Label6"), QStringLiteral("Vorein- stellung"), arial(9, true), 120, 2880, 855, 495);
-    auto *label5 = text(c, QStringLiteral("Label5"), QStringLiteral("Regeln"), keyword, 120, 1800, 735, 375);
-    auto *label4 = text(c, QStringLiteral("Label4"),
+    auto *label6 = makeTextLabel(
+        c, QStringLiteral("Label6"), QStringLiteral("Vorein- stellung"), arial(9, true), 120, 2880, 855, 495);
+    auto *label5 = makeTextLabel(c, QStringLiteral("Label5"), QStringLiteral("Regeln"), keyword, 120, 1800, 735, 375);
+    auto *label4 = makeTextLabel(c, QStringLiteral("Label4"),
         QStringLiteral("Es gibt insgesamt 4 Level, um in die nächste Level zu gelangen, muss man alle "
                        "10 Bilder, die auf dem Bildschirm erscheinen anklicken. Schafft man dies "
                        "nicht, so können sie einen neuen Versuch starten. Viel Spass!!!"),
         defaultFont(), 960, 1800, 3855, 1095);
-    auto *label3 = text(c, QStringLiteral("Label3"), QStringLiteral("Ziel"), keyword, 240, 1320, 495, 375);
-    auto *label2 = text(c, QStringLiteral("Label2"),
+    auto *label3 = makeTextLabel(c, QStringLiteral("Label3"), QStringLiteral("Ziel"), keyword, 240, 1320, 495, 375);
+    auto *label2 = makeTextLabel(c, QStringLiteral("Label2"),
         QStringLiteral("Bei diesem Spiel ist es das Ziel die Bilder die auf dem Bildschirm "
                        "Auftauchen zu treffen."),
         defaultFont(), 960, 1320, 3495, 495);
-    auto *label1 = text(c, QStringLiteral("Label1"), QStringLiteral("Regeln"), arial(48), 720, 120, 3135, 1215);
+    auto *label1
+        = makeTextLabel(c, QStringLiteral("Label1"), QStringLiteral("Regeln"), arial(48), 720, 120, 3135, 1215);
     stack({ command1, image4, image3, image2, image1, label7, label6, label5, label4, label3, label2, label1 });
 
     // Esc presses OK, as in the info dialog.
@@ -107,18 +108,19 @@ InfoDialog::InfoDialog()
     QWidget *c = client();
 
     // Made in the tab order; only cmdOK takes the focus.
-    auto *cmdOK = button(c, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Zurück zum Spiel"));
+    auto *cmdOK = makeButton(c, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Zurück zum Spiel"));
     cmdOK->setFont(arial(8.25));
     cmdOK->setDefault(true);
     setBounds(cmdOK, 2880, 1680, 900, 345);
-    auto *lblDescription = text(c, QStringLiteral("lblDescription"), QStringLiteral("Ein Spiel der Wuppdixer"),
+    auto *lblDescription = makeTextLabel(c, QStringLiteral("lblDescription"), QStringLiteral("Ein Spiel der Wuppdixer"),
         arial(8.25), 120, 1080, 2565, 450);
-    auto *lblTitle = text(
+    auto *lblTitle = makeTextLabel(
         c, QStringLiteral("lblTitle"), QStringLiteral("Wuppdix"), arial(15.75, false, true), 120, 120, 1965, 345);
-    auto *label1 = text(c, QStringLiteral("Label1"), QStringLiteral("Version 1.0"), arial(8.25), 120, 480, 975, 255);
-    auto *label2 = text(c, QStringLiteral("Label2"), QStringLiteral("Dieses Spiel ist FREEWARE"), arial(9.75, true),
-        120, 1680, 2655, 255);
-    auto *image2 = image(c, QStringLiteral("Image2"), "holeOnWhite", 1320, 600);
+    auto *label1
+        = makeTextLabel(c, QStringLiteral("Label1"), QStringLiteral("Version 1.0"), arial(8.25), 120, 480, 975, 255);
+    auto *label2 = makeTextLabel(c, QStringLiteral("Label2"), QStringLiteral("Dieses Spiel ist FREEWARE"),
+        arial(9.75, true), 120, 1680, 2655, 255);
+    auto *image2 = makeImage(c, QStringLiteral("Image2"), "holeOnWhite", 1320, 600);
     auto *image1 = new ImageControl(c, QStringLiteral("Image1"), "titleLogoShot", true);
     setBounds(image1, 2040, 0, 1815, 1095);
     // The engraved separator: a grey line over a white one twice as thick,

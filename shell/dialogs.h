@@ -22,7 +22,7 @@ class OkDialog : public ui::FormWindow
 {
     Q_OBJECT
 public:
-    void okClick(); // closes the dialog
+    void closeDialog(); // the OK button
 
 protected:
     using FormWindow::FormWindow;

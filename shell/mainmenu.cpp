@@ -42,33 +42,26 @@ MainMenu::MainMenu()
     };
 
     QMenuBar *bar = menuBar();
-    auto *daten = new QMenu(QStringLiteral("&Daten"), bar);
-    daten->setObjectName(QStringLiteral("Daten"));
-    daten->menuAction()->setObjectName(QStringLiteral("Daten"));
-    QAction *regeln = daten->addAction(QStringLiteral("Regeln"));
-    regeln->setObjectName(QStringLiteral("Regeln"));
-    QAction *infos = daten->addAction(QStringLiteral("Infos"));
-    infos->setObjectName(QStringLiteral("Infos"));
-    QAction *ende = daten->addAction(QStringLiteral("&Ende"));
-    ende->setObjectName(QStringLiteral("Ende"));
+    QMenu *daten = makeMenu(bar, QStringLiteral("Daten"), QStringLiteral("&Daten"));
+    QAction *regeln = makeMenuItem(daten, QStringLiteral("Regeln"), QStringLiteral("Regeln"));
+    QAction *infos = makeMenuItem(daten, QStringLiteral("Infos"), QStringLiteral("Infos"));
+    QAction *ende = makeMenuItem(daten, QStringLiteral("Ende"), QStringLiteral("&Ende"));
     bar->addMenu(daten);
-    auto *level = new QMenu(QStringLiteral("&Level"), bar);
-    level->setObjectName(QStringLiteral("Level"));
-    level->menuAction()->setObjectName(QStringLiteral("Level"));
+    QMenu *level = makeMenu(bar, QStringLiteral("Level"), QStringLiteral("&Level"));
     bar->addMenu(level);
 
-    auto *command1 = button(
+    auto *command1 = makeButton(
         c, QStringLiteral("Command1"), QStringLiteral("&Ende"), QStringLiteral("Hiermit velassen sie das Spiel"));
     setBounds(command1, 5880, 7200, 855, 375);
     m_sound = new SoundObject(c, QStringLiteral("OLE1"), "launchSound");
     setBounds(m_sound, 840, 7080, 375, 375);
-    auto *label2 = label(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
+    auto *label2 = makeLabel(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
         QColor(128, 64, 0), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
     setBounds(label2, 120, 120, 1335, 615);
     auto *image7 = new ImageControl(c, QStringLiteral("Image7"), "holeOnWhite", false);
     setBounds(image7, 4560, 2160, 480, 495);
-    auto *label1 = label(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"), arial(20.25),
-        QColor(0, 0, 255), std::nullopt);
+    auto *label1 = makeLabel(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"),
+        arial(20.25), QColor(0, 0, 255), std::nullopt);
     setBounds(label1, 480, 2640, 6015, 495);
     auto *image6 = new ImageControl(c, QStringLiteral("Image6"), "titleLogoShot", false);
     setBounds(image6, 1680, 120, 3810, 2295);
@@ -78,22 +71,21 @@ MainMenu::MainMenu()
     QList<QWidget *> pictures;
     for (const Theme &t : themes) {
         const Windows::Name theme = t.theme;
-        auto *w = image(c, QString::fromUtf8(t.image), t.picture, t.left, t.top, QString::fromUtf8(t.toolTip));
+        auto *w = makeImage(c, QString::fromUtf8(t.image), t.picture, t.left, t.top, QString::fromUtf8(t.toolTip));
         w->setAccessibleName(theme.toString());
         w->setCursor(crosshair);
-        onClick(w, [this, theme] { launchTheme(theme); });
+        onClick(w, [this, theme] { launchTheme(theme); }); // Image1 .. Image5
         pictures.prepend(w);
-        QAction *a = level->addAction(theme.toString());
-        a->setObjectName(theme.toString() + QStringLiteral("level"));
-        onChoose(a, [this, theme] { launchTheme(theme); });
+        QAction *a = makeMenuItem(level, theme.toString() + QStringLiteral("level"), theme.toString());
+        onChoose(a, [this, theme] { launchTheme(theme); }); // Fischlevel ..
     }
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
     stack(order + pictures + QList<QWidget *> { line1 });
 
-    onChoose(regeln, [] { Windows::open("Regel"); });
-    onChoose(infos, [] { Windows::open("info"); });
-    onChoose(ende, [this] { endeClick(); });
-    onClick(command1, [this] { endeClick(); });
+    onChoose(regeln, [] { Windows::open("Regel"); }); // Regeln
+    onChoose(infos, [] { Windows::open("info"); }); // Infos
+    onChoose(ende, [this] { showCredits(); }); // Ende
+    onClick(command1, [this] { showCredits(); }); // Command1
     command1->setFocus();
 }
 
@@ -104,7 +96,7 @@ void MainMenu::launchTheme(Windows::Name theme)
     Windows::hide(objectName());
 }
 
-void MainMenu::endeClick()
+void MainMenu::showCredits()
 {
     Windows::close(objectName());
     Windows::open("Ende1");

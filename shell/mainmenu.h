@@ -23,7 +23,9 @@ public:
 
     // Plays the menu sound, opens the theme's window and hides the menu.
     void launchTheme(Windows::Name theme);
-    void endeClick();
+    // "&Ende" (menu item and Command1): the menu is gone for good, the
+    // credits follow.
+    void showCredits();
 
 private:
     ui::SoundObject *m_sound;

@@ -23,26 +23,27 @@ SplashWindow::SplashWindow()
 {
     QWidget *c = client();
 
-    m_text1 = textField(c, QStringLiteral("Text1"), QStringLiteral("0"));
+    m_text1 = makeTextField(c, QStringLiteral("Text1"), QStringLiteral("0"));
     setBounds(m_text1, 120, 3120, 375, 375);
     m_text1->hide();
     m_timer1 = addTimer(QStringLiteral("Timer1"), 400);
-    auto *credit = label(
+    auto *credit = makeLabel(
         c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(), sys::buttonText, std::nullopt);
     setBounds(credit, 2520, 2280, 1335, 255);
     const res::Name hole = "holeOnWhite";
-    m_images = { image(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix")),
-        image(c, QStringLiteral("Image2"), hole, 2280, 360), image(c, QStringLiteral("Image3"), hole, 840, 1800),
-        image(c, QStringLiteral("Image4"), hole, 3600, 120),
-        image(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760, QStringLiteral("Los geht´s")) };
+    m_images = { makeImage(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix")),
+        makeImage(c, QStringLiteral("Image2"), hole, 2280, 360),
+        makeImage(c, QStringLiteral("Image3"), hole, 840, 1800),
+        makeImage(c, QStringLiteral("Image4"), hole, 3600, 120),
+        makeImage(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760, QStringLiteral("Los geht´s")) };
     m_start = m_images.last();
     m_start->setAccessibleName(QStringLiteral("Start"));
     m_sound = new SoundObject(c, QStringLiteral("OLE1"), "splashSound");
     setBounds(m_sound, 3720, 3240, 375, 375);
     stack({ m_text1, credit, m_start, m_images[3], m_images[2], m_sound, m_images[1], m_images[0] });
 
-    connect(m_timer1, &platform::Timer::tick, this, &SplashWindow::timer1Tick);
-    onClick(m_start, [this] { image5Click(); });
+    connect(m_timer1, &platform::Timer::tick, this, &SplashWindow::buildUpTitle); // Timer1
+    onClick(m_start, [this] { openMainMenu(); }); // Image5
     clicks(m_start)->takeKeys();
 
     // The load step.
@@ -59,7 +60,7 @@ SplashWindow::SplashWindow()
 
 // One step of the build-up: the logo, three shots, and the Start picture
 // with the fourth shot.
-void SplashWindow::timer1Tick()
+void SplashWindow::buildUpTitle()
 {
     raiseCounter(m_text1);
     const qint64 count = counterValue(m_text1);
@@ -90,7 +91,8 @@ void SplashWindow::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void SplashWindow::image5Click()
+// The splash is gone for good; the main menu takes its place.
+void SplashWindow::openMainMenu()
 {
     Windows::close(objectName());
     Windows::open("Hauptmenü");

@@ -27,8 +27,10 @@ class SplashWindow : public ui::FormWindow
 public:
     SplashWindow();
 
-    void timer1Tick();
-    void image5Click();
+    // Timer1: one step of the title's build-up.
+    void buildUpTitle();
+    // Image5, the Start picture: on to the main menu.
+    void openMainMenu();
 
 protected:
     // While the Start picture shows, Return and Space click it, whether or

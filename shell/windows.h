@@ -40,7 +40,7 @@ public:
         consteval Name(const char *name)
             : m_index(checked(name))
         { }
-        Name(const QString &name);
+        explicit Name(const QString &name);
         // The name of the set that reads so, if any.
         static std::optional<Name> find(const QString &name);
         QString toString() const { return QString::fromUtf8(all[m_index]); }

@@ -10,6 +10,7 @@
 #include "app/composition.h"
 #include "platform/virtualplatform.h"
 #include "shell/windows.h"
+#include "ui/clicks.h"
 #include "ui/controls.h"
 #include "ui/formwindow.h"
 
@@ -47,17 +48,6 @@ public:
 
     QAction *item(const QString &window, const QString &name) const { return control<QAction>(window, name); }
 
-    // Whether a player can reach the item: it and every menu above it enabled.
-    static bool reachable(QAction *a)
-    {
-        if (!a || !a->isEnabled())
-            return false;
-        for (QObject *o : a->associatedObjects())
-            if (auto *menu = qobject_cast<QMenu *>(o))
-                return reachable(menu->menuAction());
-        return true;
-    }
-
     // A click as the player makes it: press and release with the left button.
     // Returns false if the control cannot be clicked (missing, hidden or disabled).
     bool click(const QString &window, const QString &name)
@@ -70,11 +60,12 @@ public:
         return true;
     }
 
-    // Chooses a menu item as the player does; false if it is greyed out.
+    // Chooses a menu item as the player does; false if the player cannot
+    // reach it (see ui::reachable).
     bool choose(const QString &window, const QString &name)
     {
         QAction *a = item(window, name);
-        if (!reachable(a))
+        if (!a || !ui::reachable(a))
             return false;
         a->trigger();
         vp.settle();

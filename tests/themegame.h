@@ -15,7 +15,7 @@ public:
     explicit ThemeGame(const QString &theme)
         : name(theme)
         , themeSpec(*game::findTheme(theme))
-        , window(static_cast<game::ThemeWindow *>(shell::Windows::open(theme)))
+        , window(static_cast<game::ThemeWindow *>(shell::Windows::open(shell::Windows::Name(theme))))
     { }
 
     const QString name;
@@ -34,7 +34,7 @@ public:
     // Picks the mode in the mode chooser and presses its Start button.
     void start(bool klicken)
     {
-        QVERIFY(click(klicken ? themeSpec.klickenLabel : "Label4"));
+        QVERIFY(click(klicken ? themeSpec.klickenLabelName : "Label4"));
         QVERIFY(click(klicken ? "Command1" : "Command3"));
     }
 

@@ -31,14 +31,14 @@ void TestCatchMode::slideToTheLossLine()
     g.advance(15);
     QWidget *target = g.control("Picture2");
     QVERIFY(g.shown("Picture2"));
-    QCOMPARE(QPoint(left(target), top(target)), QPoint(180, 1560));
+    QCOMPARE(QPoint(twipsLeft(target), twipsTop(target)), QPoint(180, 1560));
     g.advance(102 * 15);
-    QCOMPARE(left(target), 6300);
+    QCOMPARE(twipsLeft(target), 6300);
     QVERIFY(g.vp.messages.isEmpty());
     int leftDuringBox = 0;
     bool slidingDuringBox = true;
     g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) {
-        leftDuringBox = left(target);
+        leftDuringBox = twipsLeft(target);
         slidingDuringBox = g.timer(5)->isEnabled();
     };
     g.vp.keepNextMessageOpen(1000);
@@ -47,7 +47,7 @@ void TestCatchMode::slideToTheLossLine()
     QCOMPARE(g.vp.messages[0].at, 104 * 15);
     QCOMPARE(leftDuringBox, 6360);
     QVERIFY(!slidingDuringBox);
-    QCOMPARE(left(target), 6360);
+    QCOMPARE(twipsLeft(target), 6360);
     QVERIFY(!g.shown("Picture2"));
     g.advance(10000);
     QCOMPARE(g.vp.messages.size(), 1);
@@ -75,18 +75,18 @@ void TestCatchMode::jumpPositions()
         g.start(false);
         g.advance(15 * 5);
         QWidget *target = g.control("Picture2");
-        const QPoint clicked(left(target), top(target));
+        const QPoint clicked(twipsLeft(target), twipsTop(target));
         g.vp.scriptDraws({ (draw - 1) / 10.0 + within });
         QVERIFY(g.click("Picture2"));
         QCOMPARE(g.text("Text2"), QString("1"));
-        QCOMPARE(QPoint(left(target), top(target)), QPoint(expectedLeft, tops[draw - 1]));
+        QCOMPARE(QPoint(twipsLeft(target), twipsTop(target)), QPoint(expectedLeft, tops[draw - 1]));
         QVERIFY(g.shown("Picture2"));
-        QWidget *marker = g.control(g.themeSpec.hitMarker);
-        QVERIFY(g.shown(g.themeSpec.hitMarker));
-        QCOMPARE(QPoint(left(marker), top(marker)), clicked);
+        QWidget *marker = g.control(g.themeSpec.hitMarkerName);
+        QVERIFY(g.shown(g.themeSpec.hitMarkerName));
+        QCOMPARE(QPoint(twipsLeft(marker), twipsTop(marker)), clicked);
         // The slide goes on from the jump position.
         g.advance(15);
-        QCOMPARE(left(target), expectedLeft + 60);
+        QCOMPARE(twipsLeft(target), expectedLeft + 60);
     }
 }
 
@@ -97,11 +97,11 @@ void TestCatchMode::targetStandsStillDuringLevelUp()
     g.hitEverything(9);
     g.advance(45);
     QWidget *target = g.control("Picture2");
-    const QPoint clicked(left(target), top(target));
+    const QPoint clicked(twipsLeft(target), twipsTop(target));
     bool markerShown = true, targetShown = false, sliding = true;
     QPoint during;
     g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) {
-        markerShown = g.shown(g.themeSpec.hitMarker);
+        markerShown = g.shown(g.themeSpec.hitMarkerName);
         targetShown = g.shown("Picture2");
         sliding = g.timer(5)->isEnabled();
     };
@@ -112,20 +112,20 @@ void TestCatchMode::targetStandsStillDuringLevelUp()
     QVERIFY(targetShown);
     QVERIFY(!sliding);
     QCOMPARE(g.text("Label2"), QString("Level 2"));
-    QWidget *marker = g.control(g.themeSpec.hitMarker);
-    QCOMPARE(QPoint(left(marker), top(marker)), clicked);
-    QCOMPARE(QPoint(left(target), top(target)), QPoint(120, 3960));
+    QWidget *marker = g.control(g.themeSpec.hitMarkerName);
+    QCOMPARE(QPoint(twipsLeft(marker), twipsTop(marker)), clicked);
+    QCOMPARE(QPoint(twipsLeft(target), twipsTop(target)), QPoint(120, 3960));
     QVERIFY(g.timer(5)->isEnabled());
     QVERIFY(!g.timer(2)->isEnabled()); // no level timer in this mode
     g.advance(15);
-    QCOMPARE(left(target), 180);
+    QCOMPARE(twipsLeft(target), 180);
 }
 
 void TestCatchMode::slideAfterTheWin_data()
 {
     QTest::addColumn<QString>("theme");
     for (const game::ThemeSpec &s : game::themeCatalogue())
-        QTest::newRow(qPrintable(s.name)) << s.name;
+        QTest::newRow(qPrintable(s.name.toString())) << s.name.toString();
 }
 
 void TestCatchMode::slideAfterTheWin()
@@ -141,12 +141,12 @@ void TestCatchMode::slideAfterTheWin()
     QVERIFY(g.click("Command3"));
     g.advance(15);
     QWidget *target = g.control("Picture2");
-    QCOMPARE(left(target), 180);
+    QCOMPARE(twipsLeft(target), 180);
     QVERIFY(g.shown("Picture2"));
     QCOMPARE(g.timer(5)->isEnabled(), !g.themeSpec.slideStopsAtForty);
     g.advance(103 * 15);
     if (g.themeSpec.slideStopsAtForty) {
-        QCOMPARE(left(target), 180);
+        QCOMPARE(twipsLeft(target), 180);
         QCOMPARE(g.vp.messages.size(), 4);
     } else {
         QCOMPARE(g.vp.messages.size(), 5);
@@ -167,7 +167,7 @@ void TestCatchMode::restartAfterLossKeepsCounterAndTop()
     QVERIFY(g.click("Command9"));
     QVERIFY(g.click("Command3"));
     QWidget *target = g.control("Picture2");
-    QCOMPARE(QPoint(left(target), top(target)), QPoint(120, 5760));
+    QCOMPARE(QPoint(twipsLeft(target), twipsTop(target)), QPoint(120, 5760));
     QCOMPARE(g.text("Text2"), QString("1"));
     QCOMPARE(g.text("Label2"), QString("Level 1"));
 }

@@ -44,7 +44,7 @@ void TestClickMode::levelOneWithoutHits()
         const bool visible = tick >= 2 && tick <= 21;
         QCOMPARE(g.shown("Picture1"), visible);
         QWidget *p = g.control("Picture1");
-        const QPoint place(left(p), top(p));
+        const QPoint place(twipsLeft(p), twipsTop(p));
         if (tick % 2 == 0 && tick <= 20) {
             ++appearances;
             QVERIFY(place != lastPlace);
@@ -87,8 +87,8 @@ void TestClickMode::placementBounds()
     g.advance(900);
     QWidget *p = g.control("Picture1");
     QVERIFY(g.shown("Picture1"));
-    QCOMPARE(ui::top(p), top);
-    QCOMPARE(ui::left(p), left);
+    QCOMPARE(ui::twipsTop(p), top);
+    QCOMPARE(ui::twipsLeft(p), left);
 }
 
 void TestClickMode::tenHitsPassTheLevel()
@@ -100,7 +100,7 @@ void TestClickMode::tenHitsPassTheLevel()
     QCOMPARE(g.text("Label2"), QString("Level 2"));
     QVERIFY(g.timer(2)->isEnabled());
     // Every hit left the marker where the target was, then hid the target.
-    QVERIFY(g.shown(g.themeSpec.hitMarker));
+    QVERIFY(g.shown(g.themeSpec.hitMarkerName));
     QVERIFY(!g.shown("Picture1"));
     // Level 1's clock runs on to its count 22 and stops without a message.
     g.advance(1800);
@@ -150,7 +150,7 @@ void TestClickMode::finishedLevelTicksNestedInsideLevelUp()
     QVERIFY(g.timer(2)->isEnabled());
     g.advance(4 * 700);
     QVERIFY(g.shown("Picture1"));
-    QVERIFY(g.shown(g.themeSpec.hitMarker));
+    QVERIFY(g.shown(g.themeSpec.hitMarkerName));
 }
 
 void TestClickMode::clickOnHiddenTargetCountsNothing()
@@ -160,15 +160,15 @@ void TestClickMode::clickOnHiddenTargetCountsNothing()
     g.advance(4 * 900 + 900); // count 5: the target of count 4 is still up
     QWidget *target = g.control("Picture1");
     QVERIFY(g.shown("Picture1"));
-    g.window->picture1Click();
+    g.window->hitClickTarget();
     QCOMPARE(g.text("Text2"), QString("1"));
     // Delivered again to the now hidden target: nothing counted, but the
     // marker still moves to the target's place and shows.
-    g.window->picture1Click();
+    g.window->hitClickTarget();
     QCOMPARE(g.text("Text2"), QString("1"));
-    QWidget *marker = g.control(g.themeSpec.hitMarker);
-    QVERIFY(g.shown(g.themeSpec.hitMarker));
-    QCOMPARE(QPoint(left(marker), top(marker)), QPoint(left(target), top(target)));
+    QWidget *marker = g.control(g.themeSpec.hitMarkerName);
+    QVERIFY(g.shown(g.themeSpec.hitMarkerName));
+    QCOMPARE(QPoint(twipsLeft(marker), twipsTop(marker)), QPoint(twipsLeft(target), twipsTop(target)));
 }
 
 void TestClickMode::missesChangeNothing()
@@ -178,7 +178,7 @@ void TestClickMode::missesChangeNothing()
     g.advance(1800);
     QVERIFY(g.click("Picture1"));
     g.advance(1800);
-    for (const QString &miss : { QString("Image1"), g.themeSpec.hitMarker, QString("Frame1"), QString("Label2") })
+    for (const QString &miss : { QString("Image1"), g.themeSpec.hitMarkerName, QString("Frame1"), QString("Label2") })
         QVERIFY(g.click(miss));
     QCOMPARE(g.text("Text2"), QString("1"));
     QVERIFY(g.shown("Picture1"));
@@ -189,8 +189,8 @@ void TestClickMode::wholeGameToTheWin_data()
     QTest::addColumn<QString>("theme");
     QTest::addColumn<bool>("klicken");
     for (const game::ThemeSpec &s : game::themeCatalogue()) {
-        QTest::newRow(qPrintable(s.name + " Klicken")) << s.name << true;
-        QTest::newRow(qPrintable(s.name + " Fangen")) << s.name << false;
+        QTest::newRow(qPrintable(s.name.toString() + " Klicken")) << s.name.toString() << true;
+        QTest::newRow(qPrintable(s.name.toString() + " Fangen")) << s.name.toString() << false;
     }
 }
 
@@ -208,13 +208,13 @@ void TestClickMode::wholeGameToTheWin()
             "Du bist der Champ du hast alle Level Geschafft" }));
     auto winDisplay = [&] {
         for (const game::PlacedPicture &p : g.themeSpec.winPictures)
-            QVERIFY2(g.shown(p.control), qPrintable(p.control));
+            QVERIFY2(g.shown(p.controlName), qPrintable(p.controlName));
         if (g.themeSpec.winCaption) {
             QVERIFY(g.shown("Label1"));
             QCOMPARE(g.text("Label1"), *g.themeSpec.winCaption);
         }
         for (const QString &hidden :
-            { QString("Image1"), g.themeSpec.hitMarker, QString("Picture1"), QString("Picture2") })
+            { QString("Image1"), g.themeSpec.hitMarkerName, QString("Picture1"), QString("Picture2") })
             QVERIFY2(!g.shown(hidden), qPrintable(hidden));
         QCOMPARE(g.text("Label2"), QString("Winner"));
         QVERIFY(!g.timer(5)->isEnabled());

@@ -176,7 +176,7 @@ void TestClicks::quickSecondClickCounts_data()
         return g.control("Picture2");
     }) << Check([](ThemeGame &g) { QCOMPARE(g.text("Text2"), "1"); });
     QTest::newRow("choice \"Klicken\"") << "Dschungel" << Setup([](ThemeGame &g) {
-        return g.control(g.themeSpec.klickenLabel);
+        return g.control(g.themeSpec.klickenLabelName);
     }) << Check([](ThemeGame &g) {
         QVERIFY(!g.shown("Frame2"));
         QVERIFY(g.item(g.name, "Klicken")->isChecked());
@@ -187,7 +187,7 @@ void TestClicks::quickSecondClickCounts_data()
                                               QVERIFY(g.item(g.name, "Fangen")->isChecked());
                                           });
     QTest::newRow("button Start") << "Smiley" << Setup([](ThemeGame &g) {
-        g.click(g.themeSpec.klickenLabel);
+        g.click(g.themeSpec.klickenLabelName);
         return g.control("Command1");
     }) << Check([](ThemeGame &g) { QCOMPARE(g.text("Label2"), "Level 1"); });
     QTest::newRow("splash: Start picture") << QString() << Setup([](ThemeGame &g) {

@@ -39,7 +39,8 @@ void TestGameControls::difficulties_data()
     QTest::addColumn<int>("slide");
     for (const game::ThemeSpec &s : game::themeCatalogue()) {
         auto row = [&](const char *item, QSize size, QList<int> levels, int slide) {
-            QTest::addRow("%s %s", qPrintable(s.name), item) << s.name << QString(item) << size << levels << slide;
+            QTest::addRow("%s %s", qPrintable(s.name.toString()), item)
+                << s.name.toString() << QString(item) << size << levels << slide;
         };
         row("Leicht", { 615, 615 }, { 900, 700, 600, 500 }, 15);
         row("Mittel", { 495, 495 }, { 900, 700, 600, 500 }, 15);
@@ -60,7 +61,7 @@ void TestGameControls::difficulties()
     QVERIFY(g.click("Label4"));
     QVERIFY(g.choose(item));
     for (const char *target : { "Picture1", "Picture2" })
-        QCOMPARE(QSize(width(g.control(target)), height(g.control(target))), size);
+        QCOMPARE(QSize(twipsWidth(g.control(target)), twipsHeight(g.control(target))), size);
     for (int level = 1; level <= 4; ++level)
         QCOMPARE(g.timer(level)->interval(), levels[level - 1]);
     QCOMPARE(g.timer(5)->interval(), slide);
@@ -139,8 +140,8 @@ void TestGameControls::neuStopsARunningGame()
         QVERIFY(!g.timer(t)->isEnabled());
     QVERIFY(!g.shown("Picture1") && !g.shown("Picture2"));
     QVERIFY(g.control(klicken ? "Command1" : "Command3")->isEnabled());
-    QVERIFY(GameFixture::reachable(g.item(g.name, "Leicht")));
-    QVERIFY(GameFixture::reachable(g.item(g.name, "Klicken")));
+    QVERIFY(ui::reachable(g.item(g.name, "Leicht")));
+    QVERIFY(ui::reachable(g.item(g.name, "Klicken")));
     QCOMPARE(g.text("Label2"), QString("Level 1"));
     g.advance(120000);
     QVERIFY(g.vp.messages.isEmpty());
@@ -185,7 +186,7 @@ void TestGameControls::panelOpensOverThePlayfield_data()
 {
     QTest::addColumn<QString>("theme");
     for (const game::ThemeSpec &s : game::themeCatalogue())
-        QTest::newRow(qPrintable(s.name)) << s.name;
+        QTest::newRow(qPrintable(s.name.toString())) << s.name.toString();
 }
 
 void TestGameControls::panelOpensOverThePlayfield()
@@ -193,30 +194,31 @@ void TestGameControls::panelOpensOverThePlayfield()
     QFETCH(QString, theme);
     ThemeGame g(theme);
     QVERIFY(!g.choose("Konfiguration"));
-    QVERIFY(g.click(g.themeSpec.klickenLabel));
+    QVERIFY(g.click(g.themeSpec.klickenLabelName));
     QVERIFY(g.choose("Konfiguration"));
     QWidget *panel = g.control("Frame3");
     QVERIFY(g.shown("Frame3"));
-    QCOMPARE(QRect(left(panel), top(panel), width(panel), height(panel)), QRect(0, 120, 6735, 6855));
+    QCOMPARE(
+        QRect(twipsLeft(panel), twipsTop(panel), twipsWidth(panel), twipsHeight(panel)), QRect(0, 120, 6735, 6855));
     QVERIFY(!g.control("Command1")->isEnabled());
     QVERIFY(!g.control("Command3")->isEnabled());
     QVERIFY(g.control("Command2")->isEnabled());
-    QVERIFY(g.shown(g.themeSpec.previewImage));
-    QCOMPARE(g.text(g.themeSpec.panelHeading), QString("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"));
-    QVERIFY(g.text(g.themeSpec.panelExplanation).startsWith("Da es sein kann dass das Bild zu schnell"));
+    QVERIFY(g.shown(g.themeSpec.previewImageName));
+    QCOMPARE(g.text(g.themeSpec.panelHeadingName), QString("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"));
+    QVERIFY(g.text(g.themeSpec.panelExplanationName).startsWith("Da es sein kann dass das Bild zu schnell"));
     QCOMPARE(g.text("Label9"), QString("Geschwindigkeit:"));
     QCOMPARE(g.control<QLabel>("Label9")->autoFillBackground(), g.themeSpec.panelSpeedLabelOpaque);
     QCOMPARE(g.text("Label8"), QString("4"));
     // The panel covers everything but the buttons at the bottom.
     QVERIFY(panel->geometry().contains(g.control("Image1")->geometry()));
     // (In Fisch, whose buttons stand higher, it covers their top pixel row.)
-    QVERIFY(top(panel) + height(panel) <= g.themeSpec.buttonsTop + 15);
-    QWidget *preview = g.control(g.themeSpec.previewImage);
+    QVERIFY(twipsTop(panel) + twipsHeight(panel) <= g.themeSpec.buttonsTop + 15);
+    QWidget *preview = g.control(g.themeSpec.previewImageName);
     g.advance(1000);
-    QCOMPARE(left(preview), 120); // still until a speed button is pressed
+    QCOMPARE(twipsLeft(preview), 120); // still until a speed button is pressed
     QVERIFY(g.click("Command9"));
-    QVERIFY(!g.shown("Frame3") && !g.shown(g.themeSpec.previewImage));
-    QCOMPARE(top(panel), 120);
+    QVERIFY(!g.shown("Frame3") && !g.shown(g.themeSpec.previewImageName));
+    QCOMPARE(twipsTop(panel), 120);
     QVERIFY(g.control("Command1")->isEnabled() && g.control("Command3")->isEnabled());
 }
 
@@ -244,12 +246,12 @@ void TestGameControls::speedButtons()
     QVERIFY(g.click("Command4"));
     g.advance(400);
     QWidget *preview = g.control("Image6");
-    QCOMPARE(left(preview), 120 + 10 * 60);
+    QCOMPARE(twipsLeft(preview), 120 + 10 * 60);
     QVERIFY(g.click("Command9"));
     QVERIFY(!g.timer(6)->isEnabled());
     QVERIFY(g.choose("Konfiguration"));
     g.advance(400);
-    QCOMPARE(left(preview), 720);
+    QCOMPARE(twipsLeft(preview), 720);
     QCOMPARE(g.text("Label8"), QString("1"));
 }
 
@@ -263,7 +265,7 @@ void TestGameControls::previewCycle()
     QList<int> seen;
     for (int tick = 1; tick <= 98; ++tick) {
         g.advance(20);
-        seen << left(preview);
+        seen << twipsLeft(preview);
     }
     QCOMPARE(seen.first(), 180);
     QCOMPARE(seen[96], 5940);
@@ -277,13 +279,13 @@ void TestGameControls::speedButtonDuringSlideActsAtOnce()
     g.start(false);
     g.advance(15 * 10 + 7);
     QWidget *target = g.control("Picture2");
-    QCOMPARE(left(target), 120 + 10 * 60);
+    QCOMPARE(twipsLeft(target), 120 + 10 * 60);
     QVERIFY(g.choose("Konfiguration")); // the slide goes on beneath the panel
     QVERIFY(g.click("Command4")); // 40 ms from the press on
     g.advance(39);
-    QCOMPARE(left(target), 720);
+    QCOMPARE(twipsLeft(target), 720);
     g.advance(1);
-    QCOMPARE(left(target), 780);
+    QCOMPARE(twipsLeft(target), 780);
 }
 
 void TestGameControls::okEnablesStartAfterLossAndWin_data()

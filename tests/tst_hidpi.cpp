@@ -82,15 +82,17 @@ void TestHiDpi::controlPaintsSharperDrawing_data()
     auto row = [](const char *name, const char *picture, const QColor &ground, QSize twips, MakeControl make) {
         QTest::newRow(name) << make << QString(picture) << ground << twips;
     };
-    row("image control", "snarlingBear", Qt::white, { 480, 495 },
+    // A control as large as its picture.
+    auto pictureTwips = [](const char *picture) { return res::pictureSize(picture) * ui::twipsPerPixel; };
+    row("image control", "snarlingBear", Qt::white, pictureTwips("snarlingBear"),
         [](QWidget *p) { return new ui::ImageControl(p, "Image3", "snarlingBear", false); });
-    row("stretched image control", "titleLogoShot", Qt::white, { 254 * 15, 153 * 15 },
+    row("stretched image control", "titleLogoShot", Qt::white, pictureTwips("titleLogoShot"),
         [](QWidget *p) { return new ui::ImageControl(p, "Image1", "titleLogoShot", true); });
     // The box is larger than its icon: the rest and the icon's transparent
     // parts show the box's colour.
     row("picture box", "smileyIcon", Qt::black, { 495, 495 },
         [](QWidget *p) { return new ui::PictureBox(p, "Picture1", "smileyIcon", Qt::black); });
-    row("sound object", "loudspeakerPicture", Qt::white, { 480, 480 },
+    row("sound object", "loudspeakerPicture", Qt::white, pictureTwips("loudspeakerPicture"),
         [](QWidget *p) { return new ui::SoundObject(p, "OLE1", "splashSound"); });
 }
 

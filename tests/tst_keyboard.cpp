@@ -85,7 +85,7 @@ void TestKeyboard::splashToRunningGame()
 
     // The theme window: Tab to "Klicken", Space, Tab to Start, Enter.
     activate(w);
-    QWidget *klicken = w->findChild<QWidget *>(w->themeSpec().klickenLabel);
+    QWidget *klicken = w->findChild<QWidget *>(w->themeSpec().klickenLabelName);
     QVERIFY(tabTo(w, klicken));
     QVERIFY(showsFocusMark(klicken));
     QTest::keyClick(klicken, Qt::Key_Space);
@@ -134,7 +134,7 @@ void TestKeyboard::focusMarkIsThinAndKeyboardOnly()
 {
     ThemeGame g("Dschungel");
     activate(g.window);
-    QWidget *klicken = g.control(g.themeSpec.klickenLabel);
+    QWidget *klicken = g.control(g.themeSpec.klickenLabelName);
     const QImage plain = klicken->grab().toImage();
     klicken->setFocus(Qt::MouseFocusReason);
     QCOMPARE(QApplication::focusWidget(), klicken);
@@ -189,7 +189,7 @@ void TestKeyboard::strayKeysAfterStart()
     shell::Windows::open("Hauptmenü");
     shell::Windows::hide("Hauptmenü");
     activate(g.window);
-    QVERIFY(g.click(klicken ? g.themeSpec.klickenLabel : "Label4"));
+    QVERIFY(g.click(klicken ? g.themeSpec.klickenLabelName : "Label4"));
     QWidget *start = g.control(klicken ? "Command1" : "Command3");
     QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
     g.vp.settle();
@@ -235,9 +235,9 @@ void TestKeyboard::focusStaysWhenItsControlGoes()
     shell::Windows::open("Hauptmenü");
     shell::Windows::hide("Hauptmenü");
     activate(g.window);
-    QWidget *choice = g.control(klicken ? g.themeSpec.klickenLabel : "Label4");
+    QWidget *choice = g.control(klicken ? g.themeSpec.klickenLabelName : "Label4");
     if (panel) {
-        QVERIFY(g.click(klicken ? g.themeSpec.klickenLabel : "Label4"));
+        QVERIFY(g.click(klicken ? g.themeSpec.klickenLabelName : "Label4"));
         QVERIFY(g.choose("Konfiguration"));
         QWidget *ok = g.control("Command9");
         QVERIFY(tabTo(g.window, ok));
@@ -274,7 +274,7 @@ void TestKeyboard::escClosesTheDialogs()
     QFETCH(QString, dialog);
     GameFixture g;
     shell::Windows::open("Hauptmenü");
-    QWidget *w = shell::Windows::open(dialog);
+    QWidget *w = shell::Windows::open(shell::Windows::Name(dialog));
     activate(w);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
     g.vp.settle();

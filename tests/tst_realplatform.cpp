@@ -254,7 +254,7 @@ private:
     QElapsedTimer m_clock;
 };
 
-const QList<res::Name> sounds { "splashSound", "launchSound" };
+const QList<res::Name> sounds = res::sounds();
 const char noSound[] = "wuppdix: no sound: ";
 
 // How long a test waits for the game on Qt's real timers: long enough for
@@ -316,8 +316,8 @@ void TestRealPlatform::cleanup()
 
 game::ThemeWindow *TestRealPlatform::launch(const QString &theme)
 {
-    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open(QStringLiteral("Hauptmenü")));
-    menu->launchTheme(theme);
+    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open("Hauptmenü"));
+    menu->launchTheme(shell::Windows::Name(theme));
     return shell::Windows::find<game::ThemeWindow>(theme);
 }
 
@@ -328,7 +328,7 @@ game::ThemeWindow *TestRealPlatform::startLosingGame(const QString &theme, bool 
     game::ThemeWindow *w = launch(theme);
     if (!w)
         return nullptr;
-    leftClick(w->findChild<QWidget *>(klicken ? w->themeSpec().klickenLabel : QStringLiteral("Label4")));
+    leftClick(w->findChild<QWidget *>(klicken ? w->themeSpec().klickenLabelName : QStringLiteral("Label4")));
     w->findChild<QAction *>(QStringLiteral("Unmöglich"))->trigger();
     leftClick(w->findChild<QWidget *>(klicken ? QStringLiteral("Command1") : QStringLiteral("Command3")));
     return w;
@@ -418,7 +418,7 @@ void TestRealPlatform::accessiblePressUnderAMessageBox()
     BoxWatch boxes([&](QMessageBox *box) {
         before = state();
         QStringList controls { QStringLiteral("Command2"), QStringLiteral("Picture2"), QStringLiteral("Label4"),
-            w->themeSpec().klickenLabel, QStringLiteral("Command3") };
+            w->themeSpec().klickenLabelName, QStringLiteral("Command3") };
         for (const QString &name : controls)
             accessiblePress(QAccessible::queryAccessibleInterface(w->findChild<QWidget *>(name)));
         QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(w->menuBar());
@@ -481,7 +481,7 @@ void TestRealPlatform::noAudioDevice()
     // The splash plays its sound four times on its 400 ms clock; the clock
     // runs on and the window builds up, silently. (Its pace is the virtual
     // clock's to check; a busy machine may stretch this one.)
-    shell::Windows::open(QStringLiteral("Start"));
+    shell::Windows::open("Start");
     auto *counter = shell::Windows::find(QStringLiteral("Start"))->findChild<QLineEdit *>(QStringLiteral("Text1"));
     QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QStringLiteral("10"), 120000);
     QVERIFY(shell::Windows::find(QStringLiteral("Start"))->findChild<QWidget *>(QStringLiteral("Image5"))->isVisible());
@@ -610,7 +610,7 @@ void TestRealPlatform::splashTimeline()
     ErrorOutput errors;
     QVERIFY(app::loadSounds(qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
     platform::setCurrent(&qt);
-    FormWindow *splash = shell::Windows::open(QStringLiteral("Start"));
+    FormWindow *splash = shell::Windows::open("Start");
     ShowClock startPicture(splash->findChild<QWidget *>(QStringLiteral("Image5")));
     QTRY_VERIFY_WITH_TIMEOUT(startPicture.shownAfter >= 0, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(errors.text().contains(QLatin1String(noSound)), 60000);
@@ -766,7 +766,7 @@ void TestRealPlatform::layoutInTwips_data()
     QStringList windows { QStringLiteral("Start"), QStringLiteral("Hauptmenü"), QStringLiteral("Regel"),
         QStringLiteral("info"), QStringLiteral("Ende1") };
     for (const game::ThemeSpec &s : game::themeCatalogue())
-        windows << s.name;
+        windows << s.name.toString();
     for (const QString &w : windows)
         QTest::newRow(qPrintable(w)) << w;
 }
@@ -780,7 +780,7 @@ void TestRealPlatform::layoutInTwips()
         = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     const QString font = qEnvironmentVariableIsSet("WUPPDIX_EXPECT_FONT") ? qEnvironmentVariable("WUPPDIX_EXPECT_FONT")
                                                                           : QStringLiteral("Liberation Sans");
-    FormWindow *w = shell::Windows::open(window);
+    FormWindow *w = shell::Windows::open(shell::Windows::Name(window));
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(w->devicePixelRatio(), scale);
     QCOMPARE(QFontInfo(arial(14.25)).family(), font);
@@ -791,10 +791,10 @@ void TestRealPlatform::layoutInTwips()
     QCOMPARE(w->client()->size(), QSize(px(w->clientTwips().width()), px(w->clientTwips().height())));
     int placed = 0;
     for (QWidget *c : w->client()->findChildren<QWidget *>()) {
-        if (!c->property("twipsLeft").isValid())
+        if (!isPlaced(c))
             continue;
         ++placed;
-        const QRect expected(px(left(c)), px(top(c)), px(width(c)), px(height(c)));
+        const QRect expected(px(twipsLeft(c)), px(twipsTop(c)), px(twipsWidth(c)), px(twipsHeight(c)));
         QVERIFY2(c->geometry() == expected, qPrintable(c->objectName()));
     }
     QVERIFY(placed > 0);

@@ -58,7 +58,7 @@ const QString menu = QStringLiteral("Hauptmenü");
 QString infosItem(const QString &window)
 {
     if (auto *theme = shell::Windows::find<game::ThemeWindow>(window))
-        return theme->themeSpec().infosItem;
+        return theme->themeSpec().infosItemName;
     return QStringLiteral("Infos");
 }
 
@@ -74,10 +74,10 @@ QStringList snapshot(ui::FormWindow *w)
             text = b->text();
         lines << QStringLiteral("%1 %2,%3 %4x%5 %6 %7 %8")
                      .arg(c->objectName())
-                     .arg(ui::left(c))
-                     .arg(ui::top(c))
-                     .arg(ui::width(c))
-                     .arg(ui::height(c))
+                     .arg(ui::twipsLeft(c))
+                     .arg(ui::twipsTop(c))
+                     .arg(ui::twipsWidth(c))
+                     .arg(ui::twipsHeight(c))
                      .arg(c->isHidden() ? "hidden" : "shown", c->isEnabled() ? "enabled" : "disabled", text);
     }
     return lines;
@@ -166,7 +166,7 @@ void TestShell::creditsTimeline()
     QFETCH(QString, picture);
     QFETCH(bool, byButton);
     GameFixture f;
-    shell::Windows::open(menu);
+    shell::Windows::open(shell::Windows::Name(menu));
     const QString origin = theme.isEmpty() ? menu : theme;
     if (!theme.isEmpty())
         QVERIFY(f.click(menu, picture));
@@ -199,15 +199,15 @@ void TestShell::creditsTimeline()
         QVERIFY2(timer1->isRunning() == (ms >= 500), at);
         QVERIFY2(label1->isVisible() == (n2 >= 1), at);
         QVERIFY2(label2->isVisible() == (n1 >= 1), at);
-        QVERIFY2(ui::top(label1) == 2520 - 120 * qBound(0, n2 - 3, 10), at);
-        QVERIFY2(ui::top(label2) == 2400 - 120 * qBound(0, n1 - 2, 9), at);
+        QVERIFY2(ui::twipsTop(label1) == 2520 - 120 * qBound(0, n2 - 3, 10), at);
+        QVERIFY2(ui::twipsTop(label2) == 2400 - 120 * qBound(0, n1 - 2, 9), at);
         QVERIFY2(f.vp.endCount == (ms == 2200 ? 1 : 0), at);
     }
     QCOMPARE(f.vp.endedAt, t0 + 2200);
-    QCOMPARE(ui::top(label1), 1320);
-    QCOMPARE(ui::top(label2), 1320);
-    QCOMPARE(ui::left(label1), 120);
-    QCOMPARE(ui::left(label2), 2160);
+    QCOMPARE(ui::twipsTop(label1), 1320);
+    QCOMPARE(ui::twipsTop(label2), 1320);
+    QCOMPARE(ui::twipsLeft(label1), 120);
+    QCOMPARE(ui::twipsLeft(label2), 2160);
     // Everything still there went with the process.
     QCOMPARE(f.window(menu) != nullptr, !theme.isEmpty());
     if (!theme.isEmpty())
@@ -222,7 +222,7 @@ void TestShell::creditsTimeline()
 void TestShell::creditsIgnoreThePlayer()
 {
     GameFixture f;
-    shell::Windows::open(menu);
+    shell::Windows::open(shell::Windows::Name(menu));
     QVERIFY(f.click(menu, QStringLiteral("Command1")));
     const qint64 t0 = f.vp.now();
     f.advance(1000);
@@ -274,7 +274,7 @@ void TestShell::dialogsAreSingleAndFresh()
     QFETCH(QString, okButton);
     QFETCH(bool, byCloseBox);
     GameFixture f;
-    shell::Windows::open(menu);
+    shell::Windows::open(shell::Windows::Name(menu));
     QVERIFY(f.choose(menu, item));
     QPointer<ui::FormWindow> first = f.window(dialog);
     QVERIFY(first && first->isVisible());
@@ -287,7 +287,7 @@ void TestShell::dialogsAreSingleAndFresh()
 
     // Disturb the dialog, then close it.
     QWidget *someLabel = f.control(dialog, QStringLiteral("Label1"));
-    ui::setTop(someLabel, ui::top(someLabel) + 120);
+    ui::setTop(someLabel, ui::twipsTop(someLabel) + 120);
     f.control(dialog, QStringLiteral("Image2"))->hide();
     first->move(first->pos() + QPoint(40, 30));
     QVERIFY(snapshot(first) != design);
@@ -333,7 +333,7 @@ void TestShell::infoClosesOnEnterAndEsc()
     QFETCH(bool, toButton);
     QFETCH(bool, closes);
     GameFixture f;
-    shell::Windows::open(menu);
+    shell::Windows::open(shell::Windows::Name(menu));
     QVERIFY(f.choose(menu, QStringLiteral("Infos")));
     ui::FormWindow *info = f.window(QStringLiteral("info"));
     QWidget *target = toButton ? info->focusWidget() : static_cast<QWidget *>(info);
@@ -350,7 +350,7 @@ void TestShell::infoClosesOnEnterAndEsc()
 void TestShell::dialogsOutliveTheirOpener()
 {
     GameFixture f;
-    shell::Windows::open(menu);
+    shell::Windows::open(shell::Windows::Name(menu));
     QVERIFY(f.click(menu, QStringLiteral("Image3"))); // Computer
     const QString computer = QStringLiteral("Computer");
     QVERIFY(f.choose(computer, QStringLiteral("Regeln")));
@@ -359,7 +359,7 @@ void TestShell::dialogsOutliveTheirOpener()
     QPointer<ui::FormWindow> info = f.window(QStringLiteral("info"));
     QVERIFY(regel && info);
 
-    QVERIFY(f.click(computer, shell::Windows::find<game::ThemeWindow>(computer)->themeSpec().klickenLabel));
+    QVERIFY(f.click(computer, shell::Windows::find<game::ThemeWindow>(computer)->themeSpec().klickenLabelName));
     QVERIFY(f.click(computer, QStringLiteral("Command2")));
     QVERIFY(!f.window(computer));
     QVERIFY(f.window(menu)->isVisible());
@@ -397,7 +397,7 @@ void TestShell::closingMenuThroughFrame()
     QFETCH(QString, item);
     QFETCH(QString, okButton);
     GameFixture f;
-    shell::Windows::open(menu);
+    shell::Windows::open(shell::Windows::Name(menu));
     if (!dialog.isEmpty())
         QVERIFY(f.choose(menu, item));
     f.advance(500);
@@ -487,12 +487,12 @@ void TestShell::labelsShowTheirWholeText()
     if (family != QStringLiteral("Arial") && family != QStringLiteral("Liberation Sans"))
         QSKIP("Arial resolves to a font of other metrics");
     GameFixture f;
-    shell::Windows::open(menu);
+    shell::Windows::open(shell::Windows::Name(menu));
     if (window == QStringLiteral("Ende1")) {
         QVERIFY(f.click(menu, QStringLiteral("Command1")));
         f.advance(2100); // the credit line at rest
     } else {
-        shell::Windows::open(window);
+        shell::Windows::open(shell::Windows::Name(window));
     }
     auto *label = f.control<QLabel>(window, name);
     QVERIFY(label);
@@ -502,7 +502,7 @@ void TestShell::labelsShowTheirWholeText()
     QCOMPARE(label->font().pixelSize(), font.pixelSize());
     QCOMPARE(label->font().bold(), font.bold());
     QCOMPARE(label->font().italic(), font.italic());
-    QCOMPARE(QPoint(ui::left(label), ui::top(label)), place);
+    QCOMPARE(QPoint(ui::twipsLeft(label), ui::twipsTop(label)), place);
 
     // The part of the label the window shows.
     const QRect visible = label->geometry().intersected(label->parentWidget()->rect());
@@ -547,7 +547,7 @@ void TestShell::windowFrames()
     QFETCH(QSize, clientPixels);
     QFETCH(QColor, back);
     GameFixture f;
-    ui::FormWindow *w = shell::Windows::open(window);
+    ui::FormWindow *w = shell::Windows::open(shell::Windows::Name(window));
     const Qt::WindowFlags flags = w->windowFlags();
     QCOMPARE(w->windowTitle(), caption);
     QCOMPARE(w->windowIcon().isNull(), !framed);
@@ -567,7 +567,7 @@ void TestShell::windowFrames()
 void TestShell::closingSplashThroughFrame()
 {
     GameFixture f;
-    ui::FormWindow *splash = shell::Windows::open(QStringLiteral("Start"));
+    ui::FormWindow *splash = shell::Windows::open("Start");
     QVERIFY(splash->windowType() != Qt::SplashScreen);
     QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
     f.advance(1000);
@@ -610,7 +610,7 @@ void TestShell::windowsOpenUnderTheirNames()
     GameFixture f;
     QStringList names { "Start", "Hauptmenü", "Ende1", "Regel", "info" };
     for (const game::ThemeSpec &s : game::themeCatalogue())
-        names << s.name;
+        names << s.name.toString();
     for (const QString &name : std::as_const(names)) {
         const std::optional<shell::Windows::Name> known = shell::Windows::Name::find(name);
         QVERIFY2(known, qPrintable(name));
@@ -651,7 +651,7 @@ void TestShell::nothingOverTheLogoCutsALetter()
     QFETCH(QStringList, over);
     QFETCH(qreal, ratio);
     GameFixture f;
-    shell::Windows::open(window);
+    shell::Windows::open(shell::Windows::Name(window));
     auto *image = f.control<ui::ImageControl>(window, logo);
     QVERIFY(image);
     const QImage pixels = res::picture(picture, ratio).toImage();

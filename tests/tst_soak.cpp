@@ -74,17 +74,17 @@ void TestSoak::cleanupTestCase()
 void TestSoak::thousandVisits()
 {
     GameFixture g;
-    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open(QStringLiteral("Hauptmenü")));
+    auto *menu = static_cast<shell::MainMenu *>(shell::Windows::open("Hauptmenü"));
     const QList<game::ThemeSpec> &themes = game::themeCatalogue();
 
     // One visit: a mode, Start, a few seconds of play with some hits, now and
     // then the speed panel, a difficulty or a dialog, and away again.
     auto visit = [&](int i) {
         const game::ThemeSpec &themeSpec = themes[i % themes.size()];
-        const QString name = themeSpec.name;
-        menu->launchTheme(name);
+        const QString name = themeSpec.name.toString();
+        menu->launchTheme(themeSpec.name);
         const bool klicken = (i / 5) % 2 == 0;
-        QVERIFY(g.click(name, klicken ? themeSpec.klickenLabel : QStringLiteral("Label4")));
+        QVERIFY(g.click(name, klicken ? themeSpec.klickenLabelName : QStringLiteral("Label4")));
         if (i % 7 == 0)
             QVERIFY(g.choose(name, QStringLiteral("Unmöglich")));
         if (i % 3 == 0) {
@@ -102,7 +102,7 @@ void TestSoak::thousandVisits()
         if (i % 11 == 0)
             QVERIFY(g.choose(name, QStringLiteral("Regeln")));
         if (i % 13 == 0)
-            QVERIFY(g.choose(name, themeSpec.infosItem));
+            QVERIFY(g.choose(name, themeSpec.infosItemName));
         if (i % 2 == 0)
             QVERIFY(g.click(name, QStringLiteral("Command2")));
         else

@@ -147,7 +147,7 @@ void TestSpine::themeCommands()
     QCOMPARE(shell::Windows::existing(), existing);
     QVERIFY(g.window(theme)->isVisible());
     QVERIFY(!g.window("Hauptmenü")->isVisible());
-    QCOMPARE(shell::Windows::find<game::ThemeWindow>(theme)->themeSpec().name, theme);
+    QCOMPARE(shell::Windows::find<game::ThemeWindow>(theme)->themeSpec().name.toString(), theme);
 }
 
 void TestSpine::secondVisitStartsFresh()
@@ -170,14 +170,14 @@ void TestSpine::startState_data()
 {
     QTest::addColumn<QString>("theme");
     for (const game::ThemeSpec &s : game::themeCatalogue())
-        QTest::newRow(qPrintable(s.name)) << s.name;
+        QTest::newRow(qPrintable(s.name.toString())) << s.name.toString();
 }
 
 void TestSpine::startState()
 {
     QFETCH(QString, theme);
     GameFixture g;
-    shell::Windows::open(theme);
+    shell::Windows::open(shell::Windows::Name(theme));
     const game::ThemeSpec &s = *game::findTheme(theme);
     auto *w = shell::Windows::find<game::ThemeWindow>(theme);
     QCOMPARE(w->windowTitle(), QString("Wuppdix"));
@@ -193,46 +193,46 @@ void TestSpine::startState()
     QVERIFY(!g.control(theme, "Text2")->isEnabled());
 
     // What is shown and what is not.
-    QStringList shown { "Label3", "Label2", "Frame1", "Text2", "Image1", "Frame2", s.klickenLabel, "Label4", "Label5",
-        "Command1", "Command2", "Line1" };
+    QStringList shown { "Label3", "Label2", "Frame1", "Text2", "Image1", "Frame2", s.klickenLabelName, "Label4",
+        "Label5", "Command1", "Command2", "Line1" };
     for (const game::PlacedPicture &p : s.chooserPictures)
-        shown << p.control;
+        shown << p.controlName;
     for (const QString &name : shown)
         QVERIFY2(g.shown(theme, name), qPrintable(name));
-    QStringList hidden { "Picture1", "Picture2", s.hitMarker, "Command3", "Frame3" };
+    QStringList hidden { "Picture1", "Picture2", s.hitMarkerName, "Command3", "Frame3" };
     for (const game::PlacedPicture &p : s.winPictures)
-        hidden << p.control;
+        hidden << p.controlName;
     if (s.winCaption)
         hidden << "Label1";
     for (const QString &name : hidden)
         QVERIFY2(!g.shown(theme, name), qPrintable(name));
     QCOMPARE(g.text(theme, "Label2"), s.objectiveCaption);
-    QCOMPARE(g.text(theme, s.klickenLabel), QString("Klicken"));
+    QCOMPARE(g.text(theme, s.klickenLabelName), QString("Klicken"));
     QVERIFY(!g.control(theme, "Command1")->isEnabled());
     QVERIFY(!g.control(theme, "Command2")->isEnabled());
     QVERIFY(!g.control(theme, "Command3")->isEnabled());
 
     // Places that differ between the themes.
     auto *frame2 = g.control(theme, "Frame2");
-    QCOMPARE(QPoint(left(frame2), top(frame2)), QPoint(s.chooserLeft, s.chooserTop));
+    QCOMPARE(QPoint(twipsLeft(frame2), twipsTop(frame2)), QPoint(s.chooserLeft, s.chooserTop));
     for (const char *b : { "Command1", "Command2", "Command3" })
-        QCOMPARE(top(g.control(theme, b)), s.buttonsTop);
+        QCOMPARE(twipsTop(g.control(theme, b)), s.buttonsTop);
     auto *frame3 = g.control(theme, "Frame3");
-    QCOMPARE(QPoint(left(frame3), top(frame3)), QPoint(0, s.panelRestTop));
-    QCOMPARE(left(g.control(theme, "Text2")), s.counterLeft + 360);
+    QCOMPARE(QPoint(twipsLeft(frame3), twipsTop(frame3)), QPoint(0, s.panelRestTop));
+    QCOMPARE(twipsLeft(g.control(theme, "Text2")), s.counterLeft + 360);
     for (const char *target : { "Picture1", "Picture2" }) {
-        QCOMPARE(width(g.control(theme, target)), 495);
-        QCOMPARE(height(g.control(theme, target)), 495);
+        QCOMPARE(twipsWidth(g.control(theme, target)), 495);
+        QCOMPARE(twipsHeight(g.control(theme, target)), 495);
     }
-    auto *marker = g.control<ImageControl>(theme, s.hitMarker);
-    QCOMPARE(QSize(width(marker), height(marker)), QSize(s.hitMarkerWidth, s.hitMarkerHeight));
+    auto *marker = g.control<ImageControl>(theme, s.hitMarkerName);
+    QCOMPARE(QSize(twipsWidth(marker), twipsHeight(marker)), QSize(s.hitMarkerWidth, s.hitMarkerHeight));
     QCOMPARE(marker->isStretched(), s.hitMarkerStretched);
 
     // Menus and timers.
     for (const char *item : { "Neu", "Modus", "Schwierigkeit", "Konfiguration" })
         QVERIFY2(!g.item(theme, item)->isEnabled(), item);
-    for (QString item : { QString("Regeln"), s.infosItem, QString("Ende") })
-        QVERIFY2(GameFixture::reachable(g.item(theme, item)), qPrintable(item));
+    for (QString item : { QString("Regeln"), s.infosItemName, QString("Ende") })
+        QVERIFY2(ui::reachable(g.item(theme, item)), qPrintable(item));
     QVERIFY(g.item(theme, "Mittel")->isChecked());
     QVERIFY(g.item(theme, "Klicken")->isChecked());
     for (const char *item : { "Leicht", "Schwer", "Unmöglich", "Fangen" })
@@ -252,8 +252,8 @@ void TestSpine::chooser_data()
     QTest::addColumn<QString>("theme");
     QTest::addColumn<bool>("klicken");
     for (const game::ThemeSpec &s : game::themeCatalogue()) {
-        QTest::newRow(qPrintable(s.name + " Klicken")) << s.name << true;
-        QTest::newRow(qPrintable(s.name + " Fangen")) << s.name << false;
+        QTest::newRow(qPrintable(s.name.toString() + " Klicken")) << s.name.toString() << true;
+        QTest::newRow(qPrintable(s.name.toString() + " Fangen")) << s.name.toString() << false;
     }
 }
 
@@ -262,8 +262,8 @@ void TestSpine::chooser()
     QFETCH(QString, theme);
     QFETCH(bool, klicken);
     GameFixture g;
-    shell::Windows::open(theme);
-    QVERIFY(g.click(theme, klicken ? game::findTheme(theme)->klickenLabel : "Label4"));
+    shell::Windows::open(shell::Windows::Name(theme));
+    QVERIFY(g.click(theme, klicken ? game::findTheme(theme)->klickenLabelName : "Label4"));
     QVERIFY(!g.shown(theme, "Frame2"));
     QCOMPARE(g.item(theme, "Klicken")->isChecked(), klicken);
     QCOMPARE(g.item(theme, "Fangen")->isChecked(), !klicken);
@@ -273,7 +273,7 @@ void TestSpine::chooser()
     QVERIFY(g.control(theme, "Command3")->isEnabled());
     QVERIFY(g.control(theme, "Command2")->isEnabled());
     for (const char *item : { "Neu", "Modus", "Schwierigkeit", "Konfiguration" })
-        QVERIFY2(GameFixture::reachable(g.item(theme, item)), item);
+        QVERIFY2(ui::reachable(g.item(theme, item)), item);
 }
 
 void TestSpine::backButtonShowsTheSameMainMenu()
@@ -395,7 +395,7 @@ QAccessibleInterface *menuItem(QAccessibleInterface *parent, const QString &name
 void TestSpine::accessiblePressIsQueued()
 {
     ThemeGame g("Computer");
-    press(QAccessible::queryAccessibleInterface(g.control(g.themeSpec.klickenLabel)));
+    press(QAccessible::queryAccessibleInterface(g.control(g.themeSpec.klickenLabelName)));
     QVERIFY(g.shown("Frame2"));
     g.vp.settle();
     QVERIFY(!g.shown("Frame2"));
@@ -441,7 +441,7 @@ void TestSpine::windowClosedUnderItsMessageBox()
     ThemeGame g("Horror");
     QPointer<game::ThemeWindow> w = g.window;
     HideCount targetHidden(g.control(klicken ? "Picture1" : "Picture2"));
-    HideCount markerHidden(g.control(g.themeSpec.hitMarker));
+    HideCount markerHidden(g.control(g.themeSpec.hitMarkerName));
     g.start(klicken);
     bool aliveUnderTheBox = false;
     g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) {

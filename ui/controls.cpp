@@ -12,7 +12,7 @@
 
 namespace ui {
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font, const QColor &textColor,
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, const QColor &textColor,
     std::optional<QColor> back, Qt::Alignment align, bool wrap)
 {
     auto *l = new QLabel(text, parent);
@@ -33,7 +33,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
     return l;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &toolTip)
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QString &toolTip)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -42,7 +42,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
     return b;
 }
 
-QLineEdit *textField(QWidget *parent, const QString &name, const QString &text)
+QLineEdit *makeTextField(QWidget *parent, const QString &name, const QString &text)
 {
     auto *t = new QLineEdit(text, parent);
     t->setObjectName(name);
@@ -105,7 +105,8 @@ void ImageControl::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, picture());
 }
 
-ImageControl *image(QWidget *parent, const QString &name, res::Name picture, int left, int top, const QString &toolTip)
+ImageControl *makeImage(
+    QWidget *parent, const QString &name, res::Name picture, int left, int top, const QString &toolTip)
 {
     auto *w = new ImageControl(parent, name, picture, false);
     const QSize size = res::pictureSize(picture.toString());
@@ -190,6 +191,21 @@ void SoundObject::paintEvent(QPaintEvent *)
     p.setClipRect(rect());
     const res::Name loudspeaker = "loudspeakerPicture";
     p.drawPixmap(0, 0, res::picture(loudspeaker.toString(), devicePixelRatioF()));
+}
+
+QMenu *makeMenu(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *m = new QMenu(caption, parent);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    return m;
+}
+
+QAction *makeMenuItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
 }
 
 QIcon icon(res::Name name)

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -22,14 +23,16 @@ namespace ui {
 
 // A label: opaque (filled with back) or transparent (back = nullopt). Its
 // text wraps at word boundaries when it does not fit the label's width.
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font, const QColor &textColor,
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, const QColor &textColor,
     std::optional<QColor> back, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wrap = true);
 
 // A push button with an access key ("&Start") and an optional tool tip.
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &toolTip = {});
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QString &toolTip = {});
 
-// A single-line text field; the game's counters are hidden ones.
-QLineEdit *textField(QWidget *parent, const QString &name, const QString &text);
+// A single-line text field. The game keeps its counters in them: the hit
+// counter shows, the tick counters of the levels and the splash's and the
+// credits' counters are hidden.
+QLineEdit *makeTextField(QWidget *parent, const QString &name, const QString &text);
 
 // A counter is a text field holding a whole number as decimal text ("-2",
 // "0", "22"); the game's steps test either its text or its value.
@@ -88,7 +91,7 @@ private:
 // An image control showing a picture of the resources at its own size, its
 // top-left corner at (left, top) in twips, with an optional tool tip. The
 // picture is decoded when the control is first painted.
-ImageControl *image(
+ImageControl *makeImage(
     QWidget *parent, const QString &name, res::Name picture, int left, int top, const QString &toolTip = {});
 
 // A frame: an etched box with its caption at the top left, filled with its
@@ -132,7 +135,6 @@ class SoundObject : public QWidget
 public:
     SoundObject(QWidget *parent, const QString &name, res::Name sound);
     void play();
-    QString sound() const { return m_sound.toString(); }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -140,6 +142,12 @@ protected:
 private:
     res::Name m_sound;
 };
+
+// A menu (of the menu bar, or a submenu) and an item of a menu, each named
+// by its design name; a menu's own item in the menu above it carries the
+// menu's name too.
+QMenu *makeMenu(QWidget *parent, const QString &name, const QString &caption);
+QAction *makeMenuItem(QMenu *menu, const QString &name, const QString &caption);
 
 // A window icon or a mouse cursor from the resources (see res::icon and
 // res::cursor), by a name checked when the program is built.

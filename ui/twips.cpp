@@ -23,9 +23,19 @@ const char *const topKey = "twipsTop";
 const char *const widthKey = "twipsWidth";
 const char *const heightKey = "twipsHeight";
 
+// A place or size kept on the control. Asking it of a control that was never
+// placed (setBounds) is a fault in the program, not a 0.
+int placed(const QWidget *w, const char *key)
+{
+    const QVariant value = w->property(key);
+    if (!value.isValid())
+        qFatal("ui: %s of the control \"%s\", which was never placed", key, qUtf8Printable(w->objectName()));
+    return value.toInt();
+}
+
 void applyGeometry(QWidget *w)
 {
-    w->setGeometry(px(left(w)), px(top(w)), px(width(w)), px(height(w)));
+    w->setGeometry(px(twipsLeft(w)), px(twipsTop(w)), px(twipsWidth(w)), px(twipsHeight(w)));
 }
 
 } // namespace
@@ -58,21 +68,29 @@ void setSize(QWidget *w, int width, int height)
     applyGeometry(w);
 }
 
-int left(const QWidget *w)
+bool isPlaced(const QWidget *w)
 {
-    return w->property(leftKey).toInt();
+    return w->property(leftKey).isValid();
 }
-int top(const QWidget *w)
+
+int twipsLeft(const QWidget *w)
 {
-    return w->property(topKey).toInt();
+    return placed(w, leftKey);
 }
-int width(const QWidget *w)
+
+int twipsTop(const QWidget *w)
 {
-    return w->property(widthKey).toInt();
+    return placed(w, topKey);
 }
-int height(const QWidget *w)
+
+int twipsWidth(const QWidget *w)
 {
-    return w->property(heightKey).toInt();
+    return placed(w, widthKey);
+}
+
+int twipsHeight(const QWidget *w)
+{
+    return placed(w, heightKey);
 }
 
 } // namespace ui

@@ -56,7 +56,7 @@ QStringList themeNames()
 {
     QStringList names;
     for (const game::ThemeSpec &s : game::themeCatalogue())
-        names << s.name;
+        names << s.name.toString();
     return names;
 }
 
@@ -182,7 +182,7 @@ public:
         };
         vp.onEnd = [this] { processEnded(); };
         vp.onMessage = [this](const platform::VirtualPlatform::Message &m) { messageOpened(m); };
-        shell::Windows::open(splash);
+        shell::Windows::open(shell::Windows::Name(splash));
     }
 
     ~World()
@@ -237,11 +237,11 @@ public:
         if (!w)
             return control;
         if (control == QLatin1String("klickenLabel"))
-            return w->themeSpec().klickenLabel;
+            return w->themeSpec().klickenLabelName;
         if (control == QLatin1String("hitMarker"))
-            return w->themeSpec().hitMarker;
+            return w->themeSpec().hitMarkerName;
         if (control == QLatin1String("Infos"))
-            return w->themeSpec().infosItem;
+            return w->themeSpec().infosItemName;
         return control;
     }
 
@@ -348,15 +348,18 @@ public:
                     text = l->text();
                 else if (auto *e = qobject_cast<QLineEdit *>(c))
                     text = e->text();
-                s << QStringLiteral("%1/%2 %3%4 %5,%6 %7x%8 %9")
+                // The client area and the menu bar are no placed controls.
+                const QString place = ui::isPlaced(c) ? QStringLiteral("%1,%2 %3x%4")
+                                                            .arg(ui::twipsLeft(c))
+                                                            .arg(ui::twipsTop(c))
+                                                            .arg(ui::twipsWidth(c))
+                                                            .arg(ui::twipsHeight(c))
+                                                      : QStringLiteral("-");
+                s << QStringLiteral("%1/%2 %3%4 %5 %6")
                          .arg(name, c->objectName())
                          .arg(c->isHidden() ? 'h' : 'v')
                          .arg(c->isEnabled() ? 'e' : 'd')
-                         .arg(ui::left(c))
-                         .arg(ui::top(c))
-                         .arg(ui::width(c))
-                         .arg(ui::height(c))
-                         .arg(text);
+                         .arg(place, text);
             }
             for (QAction *a : w->findChildren<QAction *>())
                 s << QStringLiteral("%1/%2 %3%4").arg(name, a->objectName()).arg(a->isEnabled()).arg(a->isChecked());
@@ -441,7 +444,7 @@ public:
         r->frame2 = w->findChild<QWidget *>(QStringLiteral("Frame2"));
         r->picture1 = w->findChild<QWidget *>(QStringLiteral("Picture1"));
         r->picture2 = w->findChild<QWidget *>(QStringLiteral("Picture2"));
-        r->hitMarker = w->findChild<QWidget *>(w->themeSpec().hitMarker);
+        r->hitMarker = w->findChild<QWidget *>(w->themeSpec().hitMarkerName);
         r->timer5 = w->findChild<platform::Timer *>(QStringLiteral("Timer5"));
         r->text2 = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
         for (const char *c : { "Text1", "Text2", "Text3", "Text4", "Text5" })
@@ -562,7 +565,7 @@ public:
             break;
         case Kind::HiddenHit:
             if (r && r->picture1->isHidden()) {
-                r->window->picture1Click();
+                r->window->hitClickTarget();
                 done = true;
             }
             break;
@@ -578,10 +581,10 @@ public:
                 break;
             if (control == QLatin1String("Picture1")) {
                 countedHits = r->picture1->isHidden() ? 0 : 1;
-                r->window->picture1Click();
+                r->window->hitClickTarget();
             } else {
                 countedHits = 1;
-                r->window->picture2Click();
+                r->window->hitCatchTarget();
             }
             done = true;
             break;
@@ -707,11 +710,11 @@ public:
         // and right edges.
         for (QWidget *target : { r.picture1, r.picture2 }) {
             const QRect field(game::playfield.left, game::playfield.top, game::playfield.width, game::playfield.height);
-            if (!target->isHidden() && !field.contains(ui::left(target), ui::top(target)))
+            if (!target->isHidden() && !field.contains(ui::twipsLeft(target), ui::twipsTop(target)))
                 return QStringLiteral("a target stands on the playfield: %1/%2 at %3, %4")
                     .arg(r.name, target->objectName())
-                    .arg(ui::left(target))
-                    .arg(ui::top(target));
+                    .arg(ui::twipsLeft(target))
+                    .arg(ui::twipsTop(target));
         }
         static const QStringList captions { QStringLiteral("Level 1"), QStringLiteral("Level 2"),
             QStringLiteral("Level 3"), QStringLiteral("Level 4"), QStringLiteral("Winner") };

@@ -7,14 +7,24 @@
 # module, the desktop entry that starts it there, the metainfo, the icon at
 # every size of the theme and as SVG, the man page and the copyright and
 # changelog. The installed program finds its sound module; without it, or
-# with a broken one, it plays on silently and says so once.
+# with a broken one, it plays on silently and says so once. The install
+# writes nothing into the build tree's packaging folder: an install as root
+# would leave files there that the user cannot remove.
 # cmake -DBUILD_DIR=... -DAPP_ID=... -DICON_SIZES=16;22;... -DPREFIX=... -DMODULE=lib/... -P checkinstall.cmake
 
 file(REMOVE_RECURSE ${PREFIX})
+set(before_install ${PREFIX}.started)
+file(TOUCH ${before_install})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
                 RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+execute_process(COMMAND find ${BUILD_DIR}/packaging -newer ${before_install} -not -type d
+                OUTPUT_VARIABLE written OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(REMOVE ${before_install})
+if(written)
+    message(FATAL_ERROR "cmake --install wrote into the build tree:\n${written}")
 endif()
 
 set(expected

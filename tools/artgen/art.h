@@ -17,8 +17,8 @@
 
 namespace artgen {
 
-// What a maker produces: the images of an icon (the first is the picture of
-// a bitmap or photograph), or the samples of a sound.
+// What a maker produces: the images of an icon (or the one picture of a
+// bitmap), or the samples of a sound.
 struct Art
 {
     QList<IconImage> images;

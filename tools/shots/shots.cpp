@@ -127,7 +127,7 @@ void hitClicks(platform::VirtualPlatform &vp, game::ThemeWindow *w, QWidget *tar
     auto *field = static_cast<QLineEdit *>(counter);
     for (int guard = 0; guard < 20000 && ui::counterValue(field) < hits; ++guard) {
         if (target->isVisible())
-            w->picture1Click();
+            w->hitClickTarget();
         vp.advance(10);
     }
 }
@@ -167,28 +167,28 @@ int main(int argc, char *argv[])
     saveMenu("Hauptmenü", "Level", {}, "hauptmenue-menu-level");
 
     for (const game::ThemeSpec &themeSpec : game::themeCatalogue()) {
-        const QString t = themeSpec.name;
+        const QString t = themeSpec.name.toString();
         const QString n = t.toLower();
         messageCount = 0;
 
         // Fresh: the mode chooser, Start and Zurück disabled.
-        menu->launchTheme(t);
+        menu->launchTheme(themeSpec.name);
         auto *w = shell::Windows::find<game::ThemeWindow>(t);
         QWidget *counter = w->findChild<QWidget *>("Text2");
         save(t, n + "-01-fresh");
         saveMenu(t, "Daten", {}, n + "-02-fresh-menu-daten");
         saveMenu(t, "Option", {}, n + "-03-fresh-menu-option");
-        if (QWidget *klicken = w->findChild<QWidget *>(themeSpec.klickenLabel)) {
+        if (QWidget *klicken = w->findChild<QWidget *>(themeSpec.klickenLabelName)) {
             tabTo(klicken);
             save(t, n + "-04-fresh-klicken-focused");
         }
 
         // "Klicken": chosen, playing, lost.
-        w->klickenLabelClick();
+        w->chooseClickMode();
         save(t, n + "-05-klicken-chosen");
         saveMenu(t, "Option", "Schwierigkeit", n + "-06-menu-schwierigkeit");
         saveMenu(t, "Option", "Modus", n + "-07-menu-modus");
-        w->command1Click();
+        w->startClickMode();
         vp.advance(1900);
         save(t, n + "-08-klicken-target");
         hitClicks(vp, w, w->findChild<QWidget *>("Picture1"), counter, 3);
@@ -201,17 +201,17 @@ int main(int argc, char *argv[])
         save(t, n + "-11-klicken-lost");
 
         // The speed panel, its preview sliding.
-        w->neuClick();
-        w->konfigurationClick();
-        w->speedButtonClick(2);
+        w->newGame();
+        w->openSpeedPanel();
+        w->chooseSpeed(2);
         vp.advance(600);
         save(t, n + "-12-speed-panel");
-        w->command9Click();
+        w->closeSpeedPanel();
 
         // Level 2 reached, then won, in "Klicken".
-        w->neuClick();
-        w->difficultyClick(game::ThemeWindow::Difficulty::Leicht);
-        w->command1Click();
+        w->newGame();
+        w->chooseDifficulty(game::Difficulty::Leicht);
+        w->startClickMode();
         messagePrefix = n + "-13-klicken-level";
         hitClicks(vp, w, w->findChild<QWidget *>("Picture1"), counter, 10);
         messagePrefix.clear();
@@ -222,32 +222,32 @@ int main(int argc, char *argv[])
         messagePrefix.clear();
         vp.settle();
         save(t, n + "-14-won");
-        w->command2Click();
+        w->backToMainMenu();
         vp.settle();
 
         // "Fangen" in a new window: chosen, sliding, hit, lost, won.
-        menu->launchTheme(t);
+        menu->launchTheme(themeSpec.name);
         w = shell::Windows::find<game::ThemeWindow>(t);
         counter = w->findChild<QWidget *>("Text2");
-        w->fangenLabelClick();
+        w->chooseCatchMode();
         save(t, n + "-15-fangen-chosen");
-        w->command3Click();
+        w->startCatchMode();
         vp.advance(600);
         save(t, n + "-16-fangen-sliding");
-        w->picture2Click();
+        w->hitCatchTarget();
         vp.advance(300);
         save(t, n + "-17-fangen-hit");
         messagePrefix = n + "-18-fangen-lost";
         vp.advance(20000);
         messagePrefix.clear();
         save(t, n + "-18-fangen-lost");
-        w->neuClick();
-        w->command3Click();
+        w->newGame();
+        w->startCatchMode();
         for (int i = 0; i < 40; ++i)
-            w->picture2Click();
+            w->hitCatchTarget();
         vp.settle();
         save(t, n + "-19-fangen-won");
-        w->command2Click();
+        w->backToMainMenu();
         vp.settle();
     }
 
@@ -260,7 +260,7 @@ int main(int argc, char *argv[])
     vp.settle();
 
     // The credits: the lead-in rising, then both halves at rest.
-    menu->endeClick();
+    menu->showCredits();
     vp.advance(800);
     save("Ende1", "ende1-1-sliding");
     vp.advance(1200);
