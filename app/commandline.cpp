@@ -76,8 +76,8 @@ std::optional<int> readCommandLine(int argc, char **argv)
     parser.addOption(help);
     parser.addOption(version);
     for (const QtOption &o : qtOptions) {
-        QCommandLineOption option(QString::fromLatin1(o.name), QString(),
-            o.takesValue ? QStringLiteral("value") : QString());
+        QCommandLineOption option(
+            QString::fromLatin1(o.name), QString(), o.takesValue ? QStringLiteral("value") : QString());
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }

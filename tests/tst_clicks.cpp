@@ -175,12 +175,12 @@ void TestClicks::quickSecondClickCounts_data()
         g.advance(15); // the first slide step shows it
         return g.control("Picture2");
     }) << Check([](ThemeGame &g) { QCOMPARE(g.text("Text2"), "1"); });
-    QTest::newRow("choice \"Klicken\"") << "Dschungel" << Setup([](ThemeGame &g) {
-        return g.control(g.themeSpec.klickenLabelName);
-    }) << Check([](ThemeGame &g) {
-        QVERIFY(!g.shown("Frame2"));
-        QVERIFY(g.item(g.name, "Klicken")->isChecked());
-    });
+    QTest::newRow("choice \"Klicken\"") << "Dschungel"
+                                        << Setup([](ThemeGame &g) { return g.control(g.themeSpec.klickenLabelName); })
+                                        << Check([](ThemeGame &g) {
+                                               QVERIFY(!g.shown("Frame2"));
+                                               QVERIFY(g.item(g.name, "Klicken")->isChecked());
+                                           });
     QTest::newRow("choice \"Fangen\"") << "Horror" << Setup([](ThemeGame &g) { return g.control("Label4"); })
                                        << Check([](ThemeGame &g) {
                                               QVERIFY(!g.shown("Frame2"));
