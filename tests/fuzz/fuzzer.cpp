@@ -267,28 +267,25 @@ public:
         QWidget *w = widget(window, name);
         if (!w || !w->isVisible() || !w->isEnabled())
             return false;
-        // Press and release with the left button, as the window system
-        // delivers them; the event goes up the parents if the control does
-        // not take it.
-        const QPointF at = w->rect().center();
-        const QPointF global = w->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
+        pressAndRelease(w, QEvent::MouseButtonPress);
         return true;
     }
 
     // The second press of a double click, as the window system delivers it:
     // a double click in place of the press, then the release.
-    static void doubleClick(QWidget *w)
+    static void doubleClick(QWidget *w) { pressAndRelease(w, QEvent::MouseButtonDblClick); }
+
+    // Press (or the double click that stands for one) and release with the
+    // left button, at the control's centre, as the window system delivers
+    // them; the event goes up the parents if the control does not take it.
+    static void pressAndRelease(QWidget *w, QEvent::Type press)
     {
         const QPointF at = w->rect().center();
         const QPointF global = w->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
+        QMouseEvent down(press, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &up);
     }
 
     bool choose(const QString &window, const QString &name)
