@@ -21,11 +21,25 @@ and `render(opts)`.
 
 import argparse
 import math
+import random
 import sys
+from dataclasses import dataclass
 
 import bmesh
 import bpy
 from mathutils import Matrix, Vector
+
+# Every photograph is a 4:3 file, shown stretched to the 441 x 360 playfield
+# of a theme window: narrower than 4:3, so each of its pixels is shown
+# narrower than it is tall by this much (0.919). The scenes are rendered
+# with pixels this much taller than wide, so that after the stretch a round
+# thing is round again.
+PLAYFIELD = (441, 360)
+FILE_ASPECT = 4.0 / 3.0
+SHOWN_PIXEL_ASPECT = (PLAYFIELD[0] / PLAYFIELD[1]) / FILE_ASPECT
+# The frame as the player sees it, width over height (1.225): what a scene
+# composes for and what a point's place in the picture is reckoned with.
+FRAME_ASPECT = PLAYFIELD[0] / PLAYFIELD[1]
 
 
 def options(samples):
@@ -82,6 +96,8 @@ def render_still(width, height, samples, path):
     scene.render.resolution_x = width
     scene.render.resolution_y = height
     scene.render.resolution_percentage = 100
+    scene.render.pixel_aspect_x = 1.0
+    scene.render.pixel_aspect_y = 1.0 / SHOWN_PIXEL_ASPECT
     scene.cycles.samples = samples
     scene.render.image_settings.file_format = "PNG"
     scene.render.image_settings.color_mode = "RGB"
@@ -168,6 +184,19 @@ class Shader:
     def bump(self, height, strength=0.3, distance=0.01, normal=None):
         return self.node("Bump", Strength=strength, Distance=distance, Height=height, Normal=normal).outputs[0]
 
+    def fogged(self, surface, colour, density, start=0.0, strength=1.0):
+        """The surface shader as seen through haze or water: towards the
+        camera it is itself, with distance it fades into the glow of the
+        fog's colour, 1 - exp(-density * (distance - start)). Only camera
+        rays see the fog, so it costs no samples and makes no grain; a
+        world of the same colour behind makes the far distance."""
+        distance = self.node("CameraData").outputs["View Distance"]
+        depth = self.math("MAXIMUM", self.math("SUBTRACT", distance, start), 0.0)
+        fade = self.math("SUBTRACT", 1.0, self.math("EXPONENT", self.math("MULTIPLY", depth, -density)))
+        fade = self.math("MULTIPLY", fade, self.node("LightPath").outputs["Is Camera Ray"])
+        glow = self.node("Emission", colour, strength)
+        return self.node("MixShader", fade, surface, glow).outputs[0]
+
     def output(self, surface, displacement=None, volume=None):
         out = self.node("OutputMaterial")
         self._set(out.inputs["Surface"], surface)
@@ -178,7 +207,78 @@ class Shader:
         return self.mat
 
 
+# --- Subjects -----------------------------------------------------------------
+
+@dataclass(frozen=True)
+class Subject:
+    """One thing a scene shows, as its table of subjects lists it: where it
+    stands (its local origin, in metres), which way it faces (degrees about
+    the vertical, 0 = its local +y looks along world +y), its size (the
+    scale of its local coordinates) and the seed of its own random stream.
+    A subject is built in its local coordinates and placed with `matrix`, so
+    it can be moved, turned or changed without touching any other."""
+
+    position: tuple
+    facing: float = 0.0
+    size: float = 1.0
+    seed: int = 0
+
+    def rng(self):
+        """A random stream of the subject's own."""
+        return random.Random(self.seed)
+
+    def matrix(self):
+        """Local coordinates to world coordinates."""
+        return (Matrix.Translation(Vector(self.position)) @ Matrix.Rotation(math.radians(self.facing), 4, "Z")
+                @ Matrix.Scale(self.size, 4))
+
+    def at(self, x, y=0.0, z=0.0):
+        """The world point at local (x, y, z)."""
+        return self.matrix() @ Vector((x, y, z))
+
+
+def aim(ob, target, up="Y"):
+    """Turns a camera, light or other object so that its -z axis points at
+    the world point target (its `up` axis kept as upright as it goes)."""
+    ob.rotation_euler = (Vector(target) - ob.location).to_track_quat("-Z", up).to_euler()
+    return ob
+
+
+def aimed(direction, axis="Z", up="Y"):
+    """The rotation matrix (4 x 4) that turns the local `axis` onto
+    direction: for building a part along a line."""
+    return Vector(direction).to_track_quat(axis, up).to_matrix().to_4x4()
+
+
+def smooth_pulse(s, v, centre, half, soft=0.5):
+    """Shader nodes: 1 where |v - centre| < half * (1 - soft), falling
+    smoothly to 0 at |v - centre| = half."""
+    d = s.math("ABSOLUTE", s.math("SUBTRACT", v, centre))
+    return s.node("MapRange", d, half, half * (1.0 - soft), 0.0, 1.0, interpolation_type="SMOOTHSTEP").outputs[0]
+
+
+def smoothstep(a, b, x):
+    """0 below a, 1 above b, a smooth S between (Python floats)."""
+    t = min(1.0, max(0.0, (x - a) / (b - a)))
+    return t * t * (3.0 - 2.0 * t)
+
+
 # --- Mesh helpers -----------------------------------------------------------
+
+def bridge(bm, rings, closed=True, mat=0):
+    """Joins rings of vertices (lists of equal length, in order) into a
+    surface of quads, ring to ring; `closed` joins each ring's last vertex
+    to its first. Returns the faces."""
+    faces = []
+    for r0, r1 in zip(rings, rings[1:]):
+        n = len(r0)
+        for i in range(n if closed else n - 1):
+            j = (i + 1) % n
+            f = bm.faces.new((r0[i], r0[j], r1[j], r1[i]))
+            f.material_index = mat
+            faces.append(f)
+    return faces
+
 
 def add_object(name, data, location=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1), collection=None, parent=None):
     """A new object of that data, placed and linked into the collection (the
@@ -225,9 +325,7 @@ def lathe(bm, profile, segments=32, matrix=Matrix(), close=True, wobble=None):
             k = wobble(a, z) if wobble else 1.0
             ring.append(bm.verts.new(matrix @ Vector((r * k * math.cos(a), r * k * math.sin(a), z))))
         rings.append(ring)
-    for r0, r1 in zip(rings, rings[1:]):
-        for s in range(segments):
-            bm.faces.new((r0[s], r0[(s + 1) % segments], r1[(s + 1) % segments], r1[s]))
+    bridge(bm, rings)
     if close:
         bm.faces.new(list(reversed(rings[0])))
         bm.faces.new(rings[-1])
