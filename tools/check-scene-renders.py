@@ -7,12 +7,13 @@
 """Fails when a committed render of a playfield scene is stale or incomplete.
 
 tools/render-scenes.sh writes beside each render tools/scenes/renders/
-<name>.render, which names the scene's script and common.py with the sha256
-of each as it was when the render was made. Every such file must still match
-its script, and the render's two pictures, <name>.jpg and <name>@2x.jpg,
-must be there; a picture without its .render, and a scene script that no
-.render names, are errors too. Lines starting with # are comments (the
-licence). Needs no Blender.
+<name>.render, which names what the render was made from, the scene's
+script, common.py and render-scenes.sh itself, and the two pictures it
+wrote, <name>.jpg and <name>@2x.jpg, each with its sha256, and the Blender
+version. Every such file must still match its sources and its pictures; a
+picture without its .render, and a scene script that no .render names, are
+errors too. Lines starting with # are comments (the licence). Needs no
+Blender.
 
     tools/check-scene-renders.py [scenes folder]
 """
@@ -32,29 +33,45 @@ def check(scenes):
     rendered = set()
     for record in sorted(renders.glob("*.render")):
         name = record.stem
-        hashes = {}
+        sources = {}  # what the render was made from: kind -> (path, sha256)
+        pictures = {}  # what it wrote: file name -> sha256
+        blender = None
         for line in record.read_text(encoding="utf-8").splitlines():
             fields = line.split()
             if not fields or fields[0].startswith("#"):
                 continue
-            if fields[0] in ("script", "common") and len(fields) == 3:
-                hashes[fields[0]] = (fields[1], fields[2])
-        if "script" not in hashes or "common" not in hashes:
-            faults.append(f"{name}: {record.name} does not name its script and common.py")
+            if fields[0] in ("script", "common", "renderer") and len(fields) == 3:
+                sources[fields[0]] = (fields[1], fields[2])
+            elif fields[0] == "picture" and len(fields) == 3:
+                pictures[fields[1]] = fields[2]
+            elif fields[0] == "blender" and len(fields) == 2:
+                blender = fields[1]
+        if "script" in sources:
+            rendered.add(sources["script"][0])
+        missing = [kind for kind in ("script", "common", "renderer") if kind not in sources]
+        if missing or blender is None:
+            what = ", ".join(missing + ([] if blender else ["the Blender version"]))
+            faults.append(f"{name}: {record.name} does not name {what}; render it with tools/render-scenes.sh")
             continue
-        rerender = f"tools/render-scenes.sh {pathlib.Path(hashes['script'][0]).stem}"
-        rendered.add(hashes["script"][0])
-        for script, digest in hashes.values():
-            path = scenes / script
+        rerender = f"tools/render-scenes.sh {pathlib.Path(sources['script'][0]).stem}"
+        for source, digest in sources.values():
+            path = scenes / source
+            shown = (pathlib.Path("tools/scenes") / source).as_posix().replace("tools/scenes/../", "tools/")
             if not path.is_file():
-                faults.append(f"{name}: its script tools/scenes/{script} is missing")
+                faults.append(f"{name}: {shown} is missing")
             elif sha256(path) != digest:
-                faults.append(
-                    f"{name}: tools/scenes/{script} changed after the render was made; render it again: {rerender}"
-                )
+                faults.append(f"{name}: {shown} changed after the render was made; render it again: {rerender}")
         for picture in (f"{name}.jpg", f"{name}@2x.jpg"):
-            if not (renders / picture).is_file():
+            path = renders / picture
+            if not path.is_file():
                 faults.append(f"{name}: tools/scenes/renders/{picture} is missing; render it again: {rerender}")
+            elif picture not in pictures:
+                faults.append(f"{name}: {record.name} holds no hash of {picture}; render it again: {rerender}")
+            elif sha256(path) != pictures[picture]:
+                faults.append(
+                    f"{name}: tools/scenes/renders/{picture} is not the picture the render wrote; "
+                    f"render it again: {rerender}"
+                )
     for picture in sorted(renders.glob("*.jpg")):
         name = picture.name.removesuffix(".jpg").removesuffix("@2x")
         if not (renders / f"{name}.render").is_file():
@@ -62,7 +79,7 @@ def check(scenes):
     for script in sorted(scenes.glob("*.py")):
         if script.name != "common.py" and script.name not in rendered:
             faults.append(f"tools/scenes/{script.name} has no render; render it with tools/render-scenes.sh {script.stem}")
-    if not rendered:
+    if not any(renders.glob("*.render")):
         faults.append(f"no render in {renders}")
     return faults
 

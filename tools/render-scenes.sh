@@ -11,11 +11,14 @@
 #   tools/scenes/renders/<name>@2x.jpg   for screens of device pixel ratio 2,
 #   tools/scenes/renders/<name>.jpg      scaled down to the catalogue's size,
 #   tools/scenes/renders/<name>.render   the hashes of the scripts it was made
-#                                        from and the seconds it took,
+#                                        from (the scene's, common.py and
+#                                        this one) and of both pictures, the
+#                                        Blender version and the seconds it
+#                                        took,
 # all committed, with their licence: rendering takes minutes. The build takes
 # each photograph from its render (resources/CMakeLists.txt); the test
 # scene_renders (tools/check-scene-renders.py) fails when a script changed
-# after its render was made.
+# after its render was made, or a picture after it was written.
 #
 #   tools/render-scenes.sh                 every scene
 #   tools/render-scenes.sh jungle reef     the scenes named
@@ -45,14 +48,20 @@ licence='SPDX-License-Identifier: MIT'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+known=$(awk 'NF { print $1 }' <<<"$scenes")
+for wanted in "$@"; do
+    grep -qx -- "$wanted" <<<"$known" || {
+        echo "render-scenes: no scene named $wanted; the scenes are:" $known >&2
+        exit 1
+    }
+done
 wanted=("$@")
-found=0
+blender_version=$(blender --version 2>/dev/null | awk 'NR == 1 { print $2 }')
 while read -r script name width height; do
     [ -n "$script" ] || continue
     if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " == *" $script "* ]]; then
         continue
     fi
-    found=$((found + 1))
     start=$(date +%s)
     blender -b --factory-startup -noaudio --python "$script.py" -- \
         --width $((width * 2)) --height $((height * 2)) --out "$work/$script.png" >"$work/$script.log" 2>&1 || {
@@ -61,13 +70,20 @@ while read -r script name width height; do
         exit 1
     }
     seconds=$(($(date +%s) - start))
-    convert "$work/$script.png" -strip -quality 95 -sampling-factor 1x1 "renders/$name@2x.jpg"
+    # The 2x picture at the quality the eye needs on a dense screen, colour
+    # at half resolution (4:2:0) as in any camera's JPEG; the 1x picture,
+    # the catalogue's, keeps full colour: the build encodes both again.
+    convert "$work/$script.png" -strip -quality 90 -sampling-factor 2x2 "renders/$name@2x.jpg"
     convert "$work/$script.png" -filter Lanczos -resize "${width}x${height}!" -strip -quality 95 \
         -sampling-factor 1x1 "renders/$name.jpg"
     {
         printf '# %s\n#\n# %s\n\n' "$copyright" "$licence"
         echo "script $script.py $(sha256sum "$script.py" | cut -d' ' -f1)"
         echo "common common.py $(sha256sum common.py | cut -d' ' -f1)"
+        echo "renderer ../render-scenes.sh $(sha256sum ../render-scenes.sh | cut -d' ' -f1)"
+        echo "picture $name.jpg $(sha256sum "renders/$name.jpg" | cut -d' ' -f1)"
+        echo "picture $name@2x.jpg $(sha256sum "renders/$name@2x.jpg" | cut -d' ' -f1)"
+        echo "blender $blender_version"
         echo "seconds $seconds"
     } >"renders/$name.render"
     for file in "renders/$name.jpg" "renders/$name@2x.jpg"; do
@@ -75,4 +91,3 @@ while read -r script name width height; do
     done
     echo "$name: $((width * 2)) x $((height * 2)), rendered in $seconds s"
 done <<<"$scenes"
-[ "$found" -gt 0 ] || { echo "render-scenes: no scene named $*" >&2; exit 1; }
