@@ -105,6 +105,21 @@ table() {
     echo "| pictures scaled after decoding, in the first round / later (a playfield photograph is decoded at its size) | $(calc %d "$(v launch.scalings_first_round)") / $(calc %d "$(v launch.scalings_later_rounds)") | once per process | $(verdict "$(v launch.scalings_later_rounds) == 0") |"
     echo "| every window of a theme shows the very same decoded photograph | $( [ "$(v launch.pictures_shared)" = 1.000 ] && echo yes || echo no) | shared | $(verdict "$(v launch.pictures_shared) == 1") |"
     echo
+    echo "### 2b. Theme launch at device pixel ratio 2 (\`QT_SCALE_FACTOR=2\`)"
+    echo
+    echo "The same run again on a screen of ratio 2, where the playfield photograph comes from its render at twice"
+    echo "the size, decoded straight to the playfield's 882 × 720 device pixels. The first launch of each theme against"
+    echo "its first launch at ratio 1 above."
+    echo
+    echo "| Theme | first launch at ratio 1 | first launch at ratio 2 | ratio (goal ≤ 2×) | median at ratio 2 | baseline median at ratio 2 |"
+    echo "|---|---|---|---|---|---|"
+    for t in "${themes[@]}"; do
+        local one two
+        one=$(v "launch.$t.first_ms")
+        two=$(v "launch2x.$t.first_ms")
+        echo "| $t | $(calc %.1f "$one") ms | $(calc %.1f "$two") ms | $(calc %.2f "$two / $one")× $(verdict "$two <= 2 * $one") | $(calc %.1f "$(v "launch2x.$t.median_ms")") ms | $(calc %.1f "$(v "launch2x.$t.baseline_median_ms")") ms |"
+    done
+    echo
     echo "### 3. Timer cadence: real timers (QTimer, precise) of the game's platform, all seven at once, $(v timer.900.ticks | cut -d. -f1) periods of 900 ms"
     echo
     echo "The machine's own clock beside them: \`bench_clock\`, one thread keeping the same seven timers by the"

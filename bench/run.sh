@@ -122,6 +122,9 @@ HOME=$runtime/home run "${bus[@]}" "$bin/bench_firstmap" "$startupRuns" 3 "bare=
 
 echo "theme launch ..." >&2
 run "$bin/wuppdix_bench" launch "$launchRuns" >>"$out"
+# The same on a screen of device pixel ratio 2, where each playfield
+# photograph comes from its render at twice the size.
+run env QT_SCALE_FACTOR=2 "$bin/wuppdix_bench" launch "$launchRuns" | sed 's/^launch\./launch2x./' >>"$out"
 
 echo "timers ..." >&2
 run "$bin/wuppdix_bench" timers "$timerSeconds" >>"$out"

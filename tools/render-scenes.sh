@@ -14,7 +14,7 @@
 #                                        from (the scene's, common.py and
 #                                        this one) and of both pictures, the
 #                                        Blender version and the seconds it
-#                                        took,
+#                                        took (wall clock and processor),
 # all committed, with their licence: rendering takes minutes. The build takes
 # each photograph from its render (resources/CMakeLists.txt); the test
 # scene_renders (tools/check-scene-renders.py) fails when a script changed
@@ -36,6 +36,7 @@ station      stationBackground      800 600
 
 command -v blender >/dev/null || { echo "render-scenes: Blender is missing (apt-get install blender)" >&2; exit 1; }
 command -v convert >/dev/null || { echo "render-scenes: ImageMagick is missing (apt-get install imagemagick)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "render-scenes: GNU time is missing (apt-get install time)" >&2; exit 1; }
 mkdir -p renders
 
 # The licence of the files written: the .license sidecars of the JPEGs hold
@@ -62,14 +63,18 @@ while read -r script name width height; do
     if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " == *" $script "* ]]; then
         continue
     fi
+    # Wall-clock seconds, and the processor seconds (user and system), which
+    # do not depend on what else the machine is doing: on two idle cores a
+    # render takes about half its processor seconds.
     start=$(date +%s)
-    blender -b --factory-startup -noaudio --python "$script.py" -- \
+    /usr/bin/time -f '%U %S' -o "$work/$script.time" blender -b --factory-startup -noaudio --python "$script.py" -- \
         --width $((width * 2)) --height $((height * 2)) --out "$work/$script.png" >"$work/$script.log" 2>&1 || {
         cat "$work/$script.log" >&2
         echo "render-scenes: $script failed" >&2
         exit 1
     }
     seconds=$(($(date +%s) - start))
+    cpu_seconds=$(awk 'END { printf "%d", $1 + $2 }' "$work/$script.time")
     # The 2x picture at the quality the eye needs on a dense screen, colour
     # at half resolution (4:2:0) as in any camera's JPEG; the 1x picture,
     # the catalogue's, keeps full colour: the build encodes both again.
@@ -85,9 +90,10 @@ while read -r script name width height; do
         echo "picture $name@2x.jpg $(sha256sum "renders/$name@2x.jpg" | cut -d' ' -f1)"
         echo "blender $blender_version"
         echo "seconds $seconds"
+        echo "cpu_seconds $cpu_seconds"
     } >"renders/$name.render"
     for file in "renders/$name.jpg" "renders/$name@2x.jpg"; do
         printf '%s\n\n%s\n' "$copyright" "$licence" >"$file.license"
     done
-    echo "$name: $((width * 2)) x $((height * 2)), rendered in $seconds s"
+    echo "$name: $((width * 2)) x $((height * 2)), rendered in $seconds s ($cpu_seconds s of processor time)"
 done <<<"$scenes"
