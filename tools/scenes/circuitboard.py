@@ -67,7 +67,7 @@ NEAR = {
     "C1 electrolytic": ("can", Subject((4.5, 14.5, 0), 0, 1, 111), (5.0, 6.5)),
     "C2 electrolytic": ("can", Subject((-23.0, 16.5, 0), 0, 1, 112), (6.3, 8.0)),
     "R1 resistor": ("axial", Subject((-1.0, -3.4, 0), 0, 1, 121), None),
-    "R2 resistor": ("axial", Subject((10.5, 27.5, 0), 0, 1, 122), None),
+    "R2 resistor": ("axial", Subject((11.5, 27.5, 0), 0, 1, 122), None),
     "Y1 crystal": ("crystal", Subject((24.5, 12.5, 0), 0, 1, 131), "16.000"),
     "Q1 regulator": ("heatsink", Subject((-6.0, 62.0, 0), 0, 1, 141), None),
     "C3 film": ("film", Subject((16.0, 56.0, 0), 0, 1, 151), "MKT 100n\n63V"),
@@ -79,14 +79,14 @@ NEAR = {
 CITY = Subject((0.0, 45.0, 0), 0, 1, 201)
 STREETS = Subject((0.0, 38.0, 0), 0, 1, 202)
 STITCHING = Subject((0.0, 38.0, 0), 0, 1, 203)
-CITY_NEAR, CITY_FAR = -15.0, 95.0       # the rows (y) the city fills
+CITY_NEAR, CITY_FAR = -15.0, 150.0       # the rows (y) the city fills
 CITY_SPREAD, CITY_WIDENING = 26.0, 0.75  # half its width at y = 0, and its growth with y
-CITY_TRIES = 3000
+CITY_TRIES = 5000
 STREET_COUNT, STITCH_COUNT = 500, 500
 
 # The populated part of the board (mm) and its routing grid.
-X0, X1 = -62.0, 62.0
-Y0, Y1 = -17.0, 104.0
+X0, X1 = -110.0, 110.0
+Y0, Y1 = -17.0, 156.0
 CELL = 0.25           # the routing grid
 BOARD_SIZE = (400.0, 420.0, 1.6)
 BOARD_CENTRE_Y = 60.0
@@ -102,8 +102,8 @@ CAMERA_FSTOP = 0.05             # f/50 at this scale (Blender reads mm as m)
 # The lights, placed from the subjects they light.
 GOLD = (1.0, 0.62, 0.045)                 # the gel of the raking light
 RAKE_TARGET = CITY.at(0.0, 20.0)          # the far rows it rakes across
-RAKE_FROM = Vector((60.0, 190.0, 26.0))   # low beyond the far right, from the target
-RAKE_SIZE, RAKE_ENERGY = (300.0, 40.0), 1.0e6
+RAKE_FROM = Vector((10.0, 165.0, 45.0))   # low beyond the far end, from the target
+RAKE_SIZE, RAKE_ENERGY = (420.0, 90.0), 1.7e6
 KEY_TARGET = CAMERA_FOCUS.at(0.0, 10.0)
 KEY_FROM = Vector((45.0, 25.0, 120.0))    # high on the right, from its target
 KEY_SIZE, KEY_ENERGY, KEY_COLOUR = 60.0, 1.6e5, (1.0, 0.9, 0.74)
@@ -112,7 +112,7 @@ FILL_FROM = Vector((-25.0, -65.0, 70.0))  # above and behind the camera
 FILL_SIZE, FILL_ENERGY, FILL_COLOUR = (70.0, 50.0), 2.5e4, (0.92, 0.95, 1.0)
 WORLD_COLOUR, WORLD_STRENGTH = (0.6, 0.42, 0.08), 0.06
 
-SAMPLES = 36
+SAMPLES = 64
 
 # --- Node helpers -----------------------------------------------------------
 
@@ -1124,8 +1124,7 @@ def materials():
     m["vent"] = dark_material("vent", (0.12, 0.12, 0.12))
     m["ceramic"] = ceramic_material()
     m["resistor top"] = plastic_material("resistor top", [(0.015, 0.015, 0.015), (0.025, 0.022, 0.02)], 0.5)
-    m["film"] = plastic_material("film", [(0.75, 0.55, 0.05), (0.55, 0.04, 0.03), (0.7, 0.7, 0.65),
-                                          (0.05, 0.12, 0.5)], 0.35)
+    m["film"] = plastic_material("film", [(0.4, 0.03, 0.03), (0.7, 0.7, 0.65), (0.05, 0.12, 0.5)], 0.35)
     m["ferrite"] = plastic_material("ferrite", [(0.08, 0.08, 0.085), (0.12, 0.115, 0.11)], 0.7, specks=0.15)
     m["hole"] = dark_material()
     m["dimple"] = dark_material("dimple", (0.012, 0.012, 0.014))
@@ -1187,7 +1186,7 @@ def populate(m):
         s = Subject((x, y, 0.0), rng.choice((0.0, 90.0)), 1.0, rng.randrange(1 << 30))
         if k == "ic":
             chip = rng.choice(chips)
-            place(parts, "dip" if rng.random() < 0.2 else "soic", s, chip, fan=y < 70)
+            place(parts, "dip" if rng.random() < 0.2 else "soic", s, chip, fan=y < 110)
         elif k == "chip":
             place(parts, k, s, rng.choice("CCR"))
         elif k == "can":
