@@ -342,11 +342,6 @@ def dark_material(name="hole", colour=(0.01, 0.01, 0.008)):
     return s.output(s.node("BsdfPrincipled", **{"Base Color": colour, "Roughness": 0.7}))
 
 
-def glow_material(colour, strength):
-    s = Shader("glow")
-    return s.output(s.node("Emission", colour, strength))
-
-
 # --- The board and its routing grid -----------------------------------------
 
 class Grid:
@@ -580,6 +575,9 @@ def package_of(chip, through_hole):
 MARK_SIZE = 0.15          # the type's letters
 MARK_SMALL = 0.12         # the date code and the country
 MARK_MARGIN = 0.12        # of the body's length, clear at either end
+EJECTOR_RADIUS = 0.9      # the round marks of the mould's ejector pins (mm)
+EJECTOR_ROUGHNESS = 0.35  # smoother than the body round them
+EJECTOR_ROOM = 15.0       # the body length (mm) above which a DIP shows them beside its marking
 
 
 # --- Parts ------------------------------------------------------------------
@@ -725,13 +723,13 @@ class Parts:
         if through_hole:
             flat_disc(self.holes, M, -L / 2, 0.0, min(0.8, W * 0.13), z - 0.001, 16, -math.pi / 2, math.pi / 2)
             flat_disc(self.holes, M, -L / 2 + 1.5, -W / 2 + 1.3, 0.45, z - 0.001)
-            for ex in (-1, 1):
-                flat_disc(self.ejector, M, ex * (L / 2 - W * 0.3), W * 0.12, W * 0.16, z - 0.002, 28)
+            for ex in (-1, 1) if L > EJECTOR_ROOM else ():
+                flat_disc(self.ejector, M, ex * (L / 2 - 2.2), 0.6, EJECTOR_RADIUS, z - 0.002, 28)
         else:
             d = min(0.35, W * 0.07)
             flat_disc(self.holes, M, -L / 2 + d * 2.6, -W / 2 + d * 2.6, d, z - 0.001)
             if pkg.style == "QFP":
-                flat_disc(self.ejector, M, L / 2 - W * 0.2, W / 2 - W * 0.2, W * 0.1, z - 0.002, 28)
+                flat_disc(self.ejector, M, L / 2 - 2.0, W / 2 - 2.0, EJECTOR_RADIUS * 0.8, z - 0.002, 28)
 
     def dip(self, s, chip):
         """A through-hole chip in its dual in-line package: each lead out of
@@ -1112,7 +1110,7 @@ def materials():
     m["tin"] = tin_material()
     m["solder"] = tin_material("solder", (0.75, 0.75, 0.73), 0.25)
     m["epoxy"] = epoxy_material()
-    m["ejector"] = epoxy_material("ejector mark", 0.22)
+    m["ejector"] = epoxy_material("ejector mark", EJECTOR_ROUGHNESS)
     m["etch"] = ink_material("etched marking", (0.15, 0.15, 0.145), 0.8, 0.3)
     m["silk"] = ink_material("silkscreen", (0.7, 0.7, 0.66), 0.6, 0.3)
     m["white print"] = ink_material("white print", (0.55, 0.55, 0.53), 0.55, 0.25)
@@ -1124,7 +1122,7 @@ def materials():
     m["vent"] = dark_material("vent", (0.12, 0.12, 0.12))
     m["ceramic"] = ceramic_material()
     m["resistor top"] = plastic_material("resistor top", [(0.015, 0.015, 0.015), (0.025, 0.022, 0.02)], 0.5)
-    m["film"] = plastic_material("film", [(0.4, 0.03, 0.03), (0.7, 0.7, 0.65), (0.05, 0.12, 0.5)], 0.35)
+    m["film"] = plastic_material("film", [(0.05, 0.12, 0.5), (0.7, 0.7, 0.65), (0.05, 0.05, 0.055)], 0.35)
     m["ferrite"] = plastic_material("ferrite", [(0.08, 0.08, 0.085), (0.12, 0.115, 0.11)], 0.7, specks=0.15)
     m["hole"] = dark_material()
     m["dimple"] = dark_material("dimple", (0.012, 0.012, 0.014))
