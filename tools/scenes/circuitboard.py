@@ -83,6 +83,8 @@ CITY_NEAR, CITY_FAR = -15.0, 150.0       # the rows (y) the city fills
 CITY_SPREAD, CITY_WIDENING = 26.0, 0.75  # half its width at y = 0, and its growth with y
 CITY_TRIES = 5000
 STREET_COUNT, STITCH_COUNT = 500, 500
+STREETS_FAR = 80.0     # the streets and stitching vias stop here (y); beyond, the blur hides them
+FANNED_ROWS = 110.0    # chips nearer than this (y) fan traces out of their pins
 
 # The populated part of the board (mm) and its routing grid.
 X0, X1 = -110.0, 110.0
@@ -1148,7 +1150,6 @@ def place(parts, kind, s, arg, fan=True):
         return parts.can(s, *arg)
     if kind == "axial":
         rng = s.rng()
-        rng.random()
         return parts.axial(s, resistor_bands(rng), rng.choice(RESISTOR_BODIES))
     if kind == "heatsink":
         return parts.heatsink(s)
@@ -1178,13 +1179,13 @@ def populate(m):
     kinds = ["ic"] * 8 + ["chip"] * 9 + ["can"] * 2 + ["axial"] * 3 + ["film", "inductor", "crystal"]
     chips = sorted(c for c in CHIPS if c != "ATMEGA32")
     for _ in range(CITY_TRIES):
-        y = CITY.position[1] + rng.uniform(CITY_NEAR, CITY_FAR) - CITY.position[1]
+        y = rng.uniform(CITY_NEAR, CITY_FAR)
         x = CITY.position[0] + rng.uniform(-city_spread(y), city_spread(y))
         k = rng.choice(kinds)
         s = Subject((x, y, 0.0), rng.choice((0.0, 90.0)), 1.0, rng.randrange(1 << 30))
         if k == "ic":
             chip = rng.choice(chips)
-            place(parts, "dip" if rng.random() < 0.2 else "soic", s, chip, fan=y < 110)
+            place(parts, "dip" if rng.random() < 0.2 else "soic", s, chip, fan=y < FANNED_ROWS)
         elif k == "chip":
             place(parts, k, s, rng.choice("CCR"))
         elif k == "can":
@@ -1202,7 +1203,7 @@ def populate(m):
     # Free streets of traces between the parts, via to via.
     rng = STREETS.rng()
     for _ in range(STREET_COUNT):
-        y = rng.uniform(CITY_NEAR, 80.0)
+        y = rng.uniform(CITY_NEAR, STREETS_FAR)
         x = STREETS.position[0] + rng.uniform(-city_spread(y), city_spread(y))
         d = rng.randrange(8)
         n = rng.randint(2, 6)
@@ -1218,7 +1219,7 @@ def populate(m):
     # Stitching vias in the free spaces between the traces.
     rng = STITCHING.rng()
     for _ in range(STITCH_COUNT):
-        y = rng.uniform(CITY_NEAR, 80.0)
+        y = rng.uniform(CITY_NEAR, STREETS_FAR)
         x = STITCHING.position[0] + rng.uniform(-city_spread(y), city_spread(y))
         c = grid.cell(x, y)
         if grid.free(c, -5, 3):
