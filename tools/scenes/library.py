@@ -66,13 +66,13 @@ SUBJECTS = {
     # The portrait: the canvas's centre over the mantel.
     "portrait": Subject((0.0, BREAST_Y - 0.06, 2.35), 0.0, 1.0, 103),
     # The bust: the plinth's foot; its face (local -y) turned to the left.
-    "bust": Subject((1.0, -0.95, 0.0), -62.0, 1.0, 104),
-    # The small table with the candelabrum, in front of the bust's face.
-    "candle table": Subject((0.42, -1.45, 0.0), 0.0, 1.0, 105),
+    "bust": Subject((0.9, -1.5, 0.0), -55.0, 1.0, 104),
+    # The small table with the candelabrum, before the bust's face and lighting it.
+    "candle table": Subject((0.28, -1.15, 0.0), 0.0, 1.0, 105),
     # The reading table on the left, its long side along x.
     "reading table": Subject((-1.25, -0.65, 0.0), 8.0, 1.0, 106),
     # The globe on its stand beside the reading table.
-    "globe": Subject((-1.75, -1.75, 0.0), 30.0, 1.0, 107),
+    "globe": Subject((-1.72, 0.85, 0.0), 30.0, 1.0, 107),
     # The rug before the hearth (its near edge), and books on the floor.
     "rug": Subject((0.15, -0.25, 0.0), 4.0, 1.0, 108),
     "floor books": Subject((-0.35, -1.6, 0.0), 0.0, 1.0, 109),
@@ -95,9 +95,10 @@ F_STOP = 4.0
 NIGHT = (0.02, 0.03, 0.06)  # the faint cold ambient of the night outside
 NIGHT_STRENGTH = 0.05
 FIRE_COLOUR = (1.0, 0.42, 0.13)
-FIRE_POWER = 300.0          # W, the opening's area light
+FIRE_POWER = 340.0          # W, the opening's area light
 FIRE_INSIDE_POWER = 25.0    # W, the glow on the firebox
 CANDLE_COLOUR = (1.0, 0.62, 0.3)
+CANDLE_LIGHT_RADIUS = 0.09  # m, the least radius of a group of candles' light
 PORTRAIT_SAMPLES = 16       # the sitter's render, before it is painted
 PORTRAIT_SIZE = (240, 300)  # pixels of that render
 
@@ -1289,7 +1290,8 @@ def build_candles(mantel_top, hearth_front):
         at = sum((f[0] for f in flames), Vector()) / len(flames)
         light = bpy.data.lights.new("candles", "POINT")
         light.energy, light.color = sum(f[1] for f in flames), CANDLE_COLOUR
-        light.shadow_soft_size = max((f[0] - at).length for f in flames) + 0.02
+        # Wider than the flames themselves: a soft light converges sooner.
+        light.shadow_soft_size = max(CANDLE_LIGHT_RADIUS, max((f[0] - at).length for f in flames) + 0.02)
         add_object("candle light", light, location=at)
     # The little round table.
     tb = bmesh.new()
@@ -1550,7 +1552,7 @@ def main():
     common.light_paths(
         scene,
         max_bounces=4,
-        diffuse_bounces=2,
+        diffuse_bounces=1,
         glossy_bounces=1,
         transmission_bounces=2,
         adaptive_threshold=0.02,
