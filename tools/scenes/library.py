@@ -32,7 +32,6 @@ blended smoothly) along rays from their centres.
 
 import math
 import os
-import random
 import sys
 import tempfile
 
