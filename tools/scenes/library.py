@@ -12,14 +12,16 @@ in its alcoves, with a portrait in oils in a gilt frame over the mantel and
 candles on it; the right wall's cases face the camera. In front on the right
 a classical marble bust stands on a plinth beside a small table with a
 candelabrum; in front on the left a reading table carries books in piles, an
-open book and loose papers, a globe stands beside it, and a few books lie on
+open book and loose papers by a reading candle, a globe stands beside it, and a few books lie on
 the worn rug and the scuffed floor.
 
 The fire and the candles light the room. Each flame is an emissive mesh or
 card that the camera sees but that lights nothing itself: the fire's opening
 shines into the room as a soft area light (with a weaker light inside for
 the glow of the firebox), and each group of candles has one soft point light
-among its flames. The portrait is painted from a modelled sitter: a small
+among its flames. Nothing else is sampled as a light (not the glowing
+cracks of the logs, not the night outside the closed room), so every light
+sample goes to the lamps that light the room. The portrait is painted from a modelled sitter: a small
 render of a lit 3-D figure is made first, turned into brush marks (a
 Kuwahara filter and a warm, narrow palette) and then put on the canvas
 through a shader of strokes, craquelure and varnish. The bust's head and
@@ -98,6 +100,12 @@ FIRE_POWER = 340.0          # W, the opening's area light
 FIRE_INSIDE_POWER = 25.0    # W, the glow on the firebox
 CANDLE_COLOUR = (1.0, 0.62, 0.3)
 CANDLE_LIGHT_RADIUS = 0.09  # m, the least radius of a group of candles' light
+# Rendering: the samples a pixel and what keeps them clean.
+SAMPLES = 48
+ADAPTIVE_THRESHOLD = 0.01
+ADAPTIVE_MIN_SAMPLES = 24
+CLAMP_INDIRECT = 1.0
+FILTER_WIDTH = 1.5          # pixels
 PORTRAIT_SAMPLES = 16       # the sitter's render, before it is painted
 PORTRAIT_SIZE = (240, 300)  # pixels of that render
 
@@ -565,6 +573,7 @@ def flame_material(name, strength, hot=(1.0, 0.82, 0.5), cool=(1.0, 0.35, 0.06),
     alpha = s.math("MINIMUM", 1.0, s.math("MULTIPLY", core, 1.6))
     mix = s.node("MixShader", alpha, s.node("BsdfTransparent"), em)
     s.mat.blend_method = "BLEND"
+    s.mat.cycles.sample_as_light = False  # the candles' light is a lamp
     return s.output(mix)
 
 
@@ -1100,6 +1109,7 @@ def fire_card_material():
     alpha = s.map(field, 0.0, 0.12, 0.0, 1.0)
     em = s.node("Emission", col, strength)
     s.mat.blend_method = "BLEND"
+    s.mat.cycles.sample_as_light = False  # the fire's light is a lamp
     return s.output(s.node("MixShader", alpha, s.node("BsdfTransparent"), em))
 
 
@@ -1121,6 +1131,10 @@ def build_fire(subject):
                                                   "Roughness": 0.9, "Normal": logs_mat.bump(bark, 0.8, 0.02)})
     ember = logs_mat.node("Emission", (1.0, 0.25, 0.03), 4.0)
     logs_mat.output(logs_mat.node("MixShader", glow, charred, ember))
+    # The cracks glow for the camera only: were their thousands of little
+    # triangles sampled as lights, Blender 3.4 would spend half of every
+    # pixel's light samples on them (for nothing, as they light nothing).
+    logs_mat.mat.cycles.sample_as_light = False
     iron = metal_material("iron", (0.05, 0.045, 0.04), 0.6)
     # Two firedogs with the logs across them.
     bm = bmesh.new()
@@ -1278,13 +1292,22 @@ def build_candles(mantel_top, hearth_front):
         lathe(bm_brass, [(0.01, -0.03), (0.03, 0.0), (0.032, 0.012), (0.018, 0.014)], 16,
               Matrix.Translation((tx + dx, ty, zc - 0.012)))
         candle(bm_wax, bm_flame, lights, (tx + dx, ty, zc), trng.uniform(0.1, 0.2), 0.012, trng, TABLE_CANDLE_POWER)
+    # A reading candle in a low stick at the back of the reading table,
+    # which lights the open book and the papers.
+    reading = SUBJECTS["reading table"]
+    rrng = reading.rng()
+    rrng.random()
+    stick = reading.at(*READING_CANDLE_AT, READING_TOP)
+    lathe(bm_brass, [(0.055, 0), (0.055, 0.008), (0.02, 0.02), (0.014, 0.07), (0.024, 0.08), (0.018, 0.09)], 20,
+          Matrix.Translation(stick))
+    candle(bm_wax, bm_flame, lights, stick + Vector((0, 0, 0.09)), 0.16, 0.013, rrng, READING_CANDLE_POWER)
     bm_to_object(bm_wax, "candles", [wax.mat])
     bm_to_object(bm_brass, "brass", [brass])
     ob = bm_to_object(bm_flame, "candle flames", [flame])
     hide_from_light(ob)
     # One soft light for each group of flames: fewer lights for the same
     # light, so the render converges sooner.
-    for group in ((0, 3), (3, 5), (5, 8)):
+    for group in ((0, 3), (3, 5), (5, 8), (8, 9)):
         flames = lights[group[0]:group[1]]
         at = sum((f[0] for f in flames), Vector()) / len(flames)
         light = bpy.data.lights.new("candles", "POINT")
@@ -1302,6 +1325,8 @@ def build_candles(mantel_top, hearth_front):
 
 RUG_SIZE = (2.6, 1.7)        # metres
 TABLE_CANDLE_POWER = 2.0     # W a candle of the candelabrum beside the bust
+READING_CANDLE_AT = (-0.3, 0.24)  # the reading candle on the reading table (its local x, y)
+READING_CANDLE_POWER = 4.0   # W
 RUG_WEAR = 0.7              # how far the pile is worn down to the warp in patches
 
 
@@ -1529,7 +1554,7 @@ def build_camera():
 
 
 def main():
-    opts = common.options(samples=24)
+    opts = common.options(samples=SAMPLES)
     scene = common.empty_scene(SEED)
     tmpdir = tempfile.mkdtemp(prefix="library-")
     sitter = os.path.join(tmpdir, "sitter.png")
@@ -1554,11 +1579,20 @@ def main():
         diffuse_bounces=1,
         glossy_bounces=1,
         transmission_bounces=2,
-        adaptive_threshold=0.02,
-        # Small flames bounced off varnish and gilt make fireflies; clamp them.
-        sample_clamp_indirect=2.0,
-        transparent_max_bounces=16,
+        # Stop each pixel once it is clean, but not before it has had
+        # enough samples to find its rare light.
+        adaptive_threshold=ADAPTIVE_THRESHOLD,
+        adaptive_min_samples=ADAPTIVE_MIN_SAMPLES,
+        # Bounced firelight off the firebox and off varnish and gilt makes
+        # coloured speckle in the dark; clamp it.
+        sample_clamp_indirect=CLAMP_INDIRECT,
+        transparent_max_bounces=8,
+        # A slightly wider pixel filter, as a lens and film would blur.
+        filter_width=FILTER_WIDTH,
     )
+    # The room is closed: the night outside lights nothing, so no light
+    # samples go to it.
+    scene.world.cycles.sampling_method = "NONE"
     common.render(opts)
     for path in (portrait, sitter):
         os.remove(path)
