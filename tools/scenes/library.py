@@ -475,14 +475,20 @@ def pages_material():
     return s.output(s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.8}))
 
 
+STONE_GRAIN = 20.0   # noise scale of the sandstone's grain (per metre)
+STONE_PITS = 22.0    # cells a metre of its pits
+
+
 def stone_material():
     """Worn sandstone with soot, colour per block from "col"."""
     s = Shader("stone")
     obj = s.node("TexCoord").outputs["Object"]
     col = s.attr("col")
     n1 = s.node("TexNoise", obj, Scale=5.0, Detail=5, Roughness=0.65).outputs["Fac"]
-    n2 = s.node("TexNoise", obj, Scale=45.0, Detail=5, Roughness=0.7).outputs["Fac"]
-    pits = s.node("TexVoronoi", obj, Scale=60.0).outputs["Distance"]
+    # Grain and pits no finer than a few pixels of the picture: finer ones
+    # shimmer like noise.
+    n2 = s.node("TexNoise", obj, Scale=STONE_GRAIN, Detail=3, Roughness=0.6).outputs["Fac"]
+    pits = s.node("TexVoronoi", obj, Scale=STONE_PITS).outputs["Distance"]
     tone = s.math("ADD", s.math("MULTIPLY", n1, 0.8), s.math("MULTIPLY", n2, 0.5))
     base = s.mix(0.6, col, s.ramp(tone, [(0.3, (0.22, 0.2, 0.17)), (0.8, (0.55, 0.5, 0.42))]), "MULTIPLY")
     base = s.mix(s.math("POWER", s.math("SUBTRACT", 1.0, pits), 12.0), base, (0.05, 0.045, 0.04))
@@ -496,7 +502,7 @@ def stone_material():
     base = s.mix(s.math("MINIMUM", 0.9, soot), base, (0.02, 0.018, 0.016))
     height = s.math("ADD", s.math("MULTIPLY", n2, 0.6), s.math("MULTIPLY", pits, 0.4))
     bsdf = s.node("BsdfPrincipled", **{"Base Color": base, "Roughness": 0.85, "Specular": 0.3,
-                                        "Normal": s.bump(height, 0.6, 0.01)})
+                                        "Normal": s.bump(height, 0.3, 0.01)})
     return s.output(bsdf)
 
 
