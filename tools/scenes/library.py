@@ -98,13 +98,16 @@ NIGHT_STRENGTH = 0.05
 FIRE_COLOUR = (1.0, 0.42, 0.13)
 FIRE_POWER = 340.0          # W, the opening's area light
 FIRE_INSIDE_POWER = 25.0    # W, the glow on the firebox
+BOUNCE_POWER = 30.0         # W, the fire's light thrown back off the rug
+BOUNCE_SIZE = (1.8, 1.4)    # m, the lit patch of floor before the hearth
+BOUNCE_COLOUR = (1.0, 0.5, 0.22)
 CANDLE_COLOUR = (1.0, 0.62, 0.3)
 CANDLE_LIGHT_RADIUS = 0.09  # m, the least radius of a group of candles' light
 # Rendering: the samples a pixel and what keeps them clean.
-SAMPLES = 48
+SAMPLES = 56
 ADAPTIVE_THRESHOLD = 0.01
 ADAPTIVE_MIN_SAMPLES = 24
-CLAMP_INDIRECT = 1.0
+CLAMP_INDIRECT = 0.3
 FILTER_WIDTH = 1.5          # pixels
 PORTRAIT_SAMPLES = 16       # the sitter's render, before it is painted
 PORTRAIT_SIZE = (240, 300)  # pixels of that render
@@ -1209,6 +1212,16 @@ def build_fire(subject):
     light.energy, light.color = FIRE_POWER, FIRE_COLOUR
     ob = add_object("fire light", light)
     ob.matrix_world = place @ Matrix.Translation((0.0, -0.19, 0.3)) @ Matrix.Rotation(math.radians(-90), 4, "X")
+    ob.visible_camera = ob.visible_glossy = False
+    # The firelight thrown back by the rug and the floor onto the chimney
+    # breast, the ceiling and the undersides of things: a large dim light
+    # lying on the floor before the hearth, which converges where the bounce
+    # itself (a diffuse ray that must find the small bright patch) speckles.
+    light = bpy.data.lights.new("fire bounce", "AREA")
+    light.shape, light.size, light.size_y = "RECTANGLE", *BOUNCE_SIZE
+    light.energy, light.color = BOUNCE_POWER, BOUNCE_COLOUR
+    ob = add_object("fire bounce", light, location=subject.at(0.0, -BOUNCE_SIZE[1] / 2 - 0.3, 0.03))
+    ob.rotation_euler = (math.pi, 0.0, 0.0)  # shining up
     ob.visible_camera = ob.visible_glossy = False
     light = bpy.data.lights.new("fire inside", "POINT")
     light.energy, light.shadow_soft_size, light.color = FIRE_INSIDE_POWER, 0.15, FIRE_COLOUR
