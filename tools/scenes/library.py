@@ -18,7 +18,8 @@ the worn rug and the scuffed floor.
 The fire and the candles light the room. Each flame is an emissive mesh or
 card that the camera sees but that lights nothing itself: the fire's opening
 shines into the room as a soft area light (with a weaker light inside for
-the glow of the firebox), and each group of candles has one soft point light
+the glow of the firebox, and a large dim one on the floor before the hearth
+for the firelight the rug throws back), and each group of candles has one soft point light
 among its flames. Nothing else is sampled as a light (not the glowing
 cracks of the logs, not the night outside the closed room), so every light
 sample goes to the lamps that light the room. The portrait is painted from a modelled sitter: a small
