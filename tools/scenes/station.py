@@ -66,10 +66,10 @@ HALL_HAZE = (0.6, 0.57, 0.52)
 HALL_HAZE_DENSITY = 0.006     # per metre
 HALL_HAZE_START = 5.0
 YARD_HAZE = (1.0, 0.96, 0.9)
-YARD_HAZE_DENSITY = 0.02
+YARD_HAZE_DENSITY = 0.003
 
 # The slow shutter: how far the train runs while it is open, in metres.
-SHUTTER_TRAVEL = 0.5
+SHUTTER_TRAVEL = 0.3
 
 # --- The picture's subjects ---------------------------------------------------
 CAMERA_POSITION = (-0.6, 0.0, 1.6)
@@ -81,14 +81,14 @@ F_STOP = 4.0
 
 HALL = Subject((0.0, 0.0, 0.0), seed=2301)          # walls, platforms, tracks, roof (world frame)
 END_SCREEN = Subject((HALL_CX, END_Y, 0.0), seed=2302)
-YARD = Subject((HALL_CX, END_Y + 30.0, RAIL_Z), seed=2303)   # outside: gantry, bridge, the town
+YARD = Subject((HALL_CX, END_Y + 16.0, RAIL_Z), seed=2303)   # outside: gantry, bridge, the town
 # The train comes in on track 1 towards the camera; its origin is the front
 # of the locomotive's buffer beam, on the rails.
 TRAIN = Subject((TRACK1_X, 8.0, RAIL_Z), facing=180.0, seed=2304)
 CLOCK = Subject((2.5, 31.0, 6.0), seed=2305)
 LAMPS = Subject((PLATFORM_EDGE + 1.6, 10.0, 0.0), seed=2306)
 BENCHES = Subject((RIGHT_WALL - 0.6, 0.0, 0.0), seed=2307)
-BARROW = Subject((6.0, 16.0, 0.0), facing=205.0, seed=2308)
+BARROW = Subject((4.8, 12.0, 0.0), facing=200.0, seed=2308)
 CHIMNEY = (0.0, -0.95, 4.13)     # the top of the engine's chimney, in the train's coordinates
 SMOKE = Subject(tuple(TRAIN.at(*CHIMNEY)), seed=2309)   # the plume rising from it into the roof
 
@@ -130,7 +130,7 @@ class Luggage:
 # towards the camera), its people in its local coordinates.
 GROUPS = {
     # A couple arriving, arm in arm, he with a suitcase, mid-stride.
-    "couple": (Subject((1.7, 8.4, 0.0), facing=172.0, seed=2401), [
+    "couple": (Subject((1.5, 7.4, 0.0), facing=172.0, seed=2401), [
         Person(-0.28, 0.0, 0.0, "man", "walk", 1.82, "bowler", 0.06, "long", "case"),
         Person(0.3, 0.12, 0.0, "woman", "walk", 1.66, "lady", 0.2, "dress", "bag"),
     ], []),
@@ -145,13 +145,13 @@ GROUPS = {
         Luggage(-0.45, -0.15, 20.0, "hatbox", 0.7),
     ]),
     # The porter pushing his barrow (its place: BARROW), a gentleman beside it.
-    "porter": (Subject((6.0, 16.0, 0.0), facing=205.0, seed=2403), [
+    "porter": (Subject(BARROW.position, facing=BARROW.facing, seed=2403), [
         Person(0.0, -1.55, 0.0, "porter", "push", 1.74, "porter", 0.1, "jacket"),
         Person(-0.95, -0.9, -5.0, "man", "walk", 1.86, "top", 0.03, "long", "umbrella"),
     ], []),
     # Waiting by the bench: a man with his paper, an old man with a cane, a
     # lady with her hatbox.
-    "waiting": (Subject((9.3, 21.0, 0.0), facing=-95.0, seed=2404), [
+    "waiting": (Subject((8.6, 18.5, 0.0), facing=-95.0, seed=2404), [
         Person(0.0, 0.0, 20.0, "man", "read", 1.76, "bowler", 0.15, "long"),
         Person(1.0, 0.7, -30.0, "man", "cane", 1.7, "top", 0.05, "cape"),
         Person(-0.2, 1.5, -150.0, "woman", "stand", 1.6, "lady", 0.08, "dress", "hatbox"),
@@ -353,7 +353,7 @@ def stone_material(name, axis, colour=(0.55, 0.5, 0.42), block=(0.9, 0.45)):
                    Scale=1.0, **{"Mortar Size": 0.012, "Mortar Smooth": 0.3, "Bias": 0.0,
                                  "Brick Width": block[0], "Row Height": block[1]}, offset=0.5)
     n1 = s.node("TexNoise", pos, Scale=0.8, Detail=5, Roughness=0.6).outputs["Fac"]
-    n2 = s.node("TexNoise", pos, Scale=12.0, Detail=6, Roughness=0.7).outputs["Fac"]
+    n2 = s.node("TexNoise", pos, Scale=6.0, Detail=4, Roughness=0.6).outputs["Fac"]
     tone = s.math("ADD", 0.55, s.math("MULTIPLY", s.math("ADD", n1, s.math("MULTIPLY", n2, 0.5)), 0.5))
     base = s.mix(1.0, s.mix(1.0, colour, brick.outputs["Color"], "MULTIPLY"), s.vec(tone, tone, tone), "MULTIPLY")
     soot = s.math("MULTIPLY", s.map(z, 2.0, 9.0, 0.0, 0.7), s.math("ADD", 0.3, n1))
@@ -362,6 +362,9 @@ def stone_material(name, axis, colour=(0.55, 0.5, 0.42), block=(0.9, 0.45)):
     bsdf = s.node("BsdfPrincipled", **{"Base Color": base, "Roughness": 0.85, "Specular": 0.3,
                                         "Normal": s.bump(height, 0.5, 0.01)})
     return s.output(bsdf)
+
+
+FLAGSTONE = (0.33, 0.31, 0.27)
 
 
 def platform_material():
@@ -374,18 +377,18 @@ def platform_material():
                    Mortar=(0.2, 0.2, 0.2), Scale=1.0, **{"Mortar Size": 0.008, "Mortar Smooth": 0.5,
                                                          "Brick Width": 1.2, "Row Height": 0.9}, offset=0.35)
     n1 = s.node("TexNoise", pos, Scale=0.25, Detail=6, Roughness=0.65).outputs["Fac"]
-    n2 = s.node("TexNoise", pos, Scale=9.0, Detail=6, Roughness=0.7).outputs["Fac"]
+    n2 = s.node("TexNoise", pos, Scale=4.0, Detail=4, Roughness=0.6).outputs["Fac"]
     stains = s.map(s.node("TexNoise", pos, Scale=0.9, Detail=4).outputs["Fac"], 0.55, 0.75, 0.0, 1.0)
     tone = s.math("ADD", 0.6, s.math("MULTIPLY", s.math("ADD", n1, s.math("MULTIPLY", n2, 0.4)), 0.45))
-    base = s.mix(1.0, s.mix(1.0, (0.42, 0.39, 0.34), flags.outputs["Color"], "MULTIPLY"),
+    base = s.mix(1.0, s.mix(1.0, FLAGSTONE, flags.outputs["Color"], "MULTIPLY"),
                  s.vec(tone, tone, tone), "MULTIPLY")
     base = s.mix(s.math("MULTIPLY", stains, 0.5), base, (0.1, 0.09, 0.08))
     # The trodden middle is smoother and shinier than by the wall.
     worn = s.map(x, 8.0, 0.0, 0.0, 1.0)
     rough = s.math("SUBTRACT", 0.75, s.math("MULTIPLY", worn, s.math("ADD", 0.15, s.math("MULTIPLY", n2, 0.2))))
     height = s.math("ADD", s.math("MULTIPLY", flags.outputs["Fac"], -1.0), s.math("MULTIPLY", n2, 0.3))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": base, "Roughness": rough, "Specular": 0.4,
-                                        "Normal": s.bump(height, 0.4, 0.01)})
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": base, "Roughness": rough, "Specular": 0.3,
+                                        "Normal": s.bump(height, 0.25, 0.01)})
     return s.output(bsdf)
 
 
@@ -502,7 +505,8 @@ def clock_face_material():
 
 PANE_W = 2.4     # a roof pane across the arch, metres
 PANE_H = 0.6     # and along the hall
-SOOT_WIDTH = 4.0  # the band of soot over each track, either side of it
+SOOT_WIDTH = 5.0
+ROOF_TRANSMISSION = 0.42   # how much of the sky the dirty glazing lets through, on the whole  # the band of soot over each track, either side of it
 
 
 def glass_material():
@@ -546,12 +550,19 @@ def glass_material():
     dirt = s.math("MAXIMUM", dirt, dark_pane)
     dirt = s.math("MINIMUM", s.math("MULTIPLY", dirt, s.math("SUBTRACT", 1.0, gone)), 1.0)
     shade = s.mix(s.math("MULTIPLY", rnd2, 0.6), (0.78, 0.74, 0.67), (0.5, 0.47, 0.42))
-    shade = s.mix(s.math("MINIMUM", s.math("MULTIPLY", soot, 1.2), 0.95), shade, (0.06, 0.055, 0.05))
+    shade = s.mix(s.math("MINIMUM", s.math("MULTIPLY", soot, 1.6), 0.97), shade, (0.05, 0.045, 0.04))
     shade = s.mix(dark_pane, shade, (0.1, 0.09, 0.08))
     milky = s.node("MixShader", 0.6, s.node("BsdfTranslucent", shade), s.node("BsdfDiffuse", shade))
     pane = s.node("MixShader", dirt, s.node("BsdfTransparent"), milky)
     iron = s.node("BsdfDiffuse", (0.035, 0.032, 0.03))
-    return s.output(s.node("MixShader", bars, pane, iron))
+    seen = s.node("MixShader", bars, pane, iron)
+    # Light and shadow rays meet the roof's average: an even veil that lets
+    # ROOF_TRANSMISSION of the sky through. Sampled through every pane and
+    # bar it would take thousands of samples to settle; the trusses and
+    # purlins still throw their shadows.
+    veil = s.node("MixShader", ROOF_TRANSMISSION, s.node("BsdfDiffuse", (0.05, 0.045, 0.04)),
+                  s.node("BsdfTransparent"))
+    return s.output(s.node("MixShader", s.node("LightPath").outputs["Is Camera Ray"], veil, seen))
 
 
 def paint_material():
@@ -570,17 +581,21 @@ def paint_material():
     return s.output(bsdf)
 
 
-def smoke_material(name, colour, opacity, glow):
-    """Smoke or steam, drawn on soft blobs that only the camera sees: thick
-    in the middle, thin and ragged at the edges, lit and a little glowing
-    with the light it scatters."""
+def smoke_material(name, colour, opacity, glow, thin=None, rise=(0.0, 1.0)):
+    """Smoke or steam, drawn on soft shapes that only the camera sees: thick
+    in the middle, thin and ragged at the edges, glowing with the light it
+    scatters; with `thin`, its colour turns to that one as it rises from
+    rise[0] to rise[1] (world z)."""
     s = Shader(name)
+    if thin is not None:
+        z = s.xyz(s.node("NewGeometry").outputs["Position"])[2]
+        colour = s.mix(s.map(z, rise[0], rise[1]), colour, thin)
     obj = s.node("TexCoord").outputs["Object"]
     n = s.node("TexNoise", obj, Scale=2.2, Detail=8, Roughness=0.62).outputs["Fac"]
     facing = s.node("LayerWeight", Blend=0.5).outputs["Facing"]
-    core = s.math("POWER", s.math("SUBTRACT", 1.0, facing), 2.0)
+    core = s.math("POWER", s.math("SUBTRACT", 1.0, facing), 1.2)
     alpha = s.math("MULTIPLY", s.math("MULTIPLY", s.map(n, 0.3, 0.75, 0.0, 1.0), core), opacity)
-    lit = s.node("MixShader", 0.25, s.node("Emission", colour, glow), s.node("BsdfDiffuse", colour))
+    lit = s.node("Emission", colour, glow)
     return s.output(s.node("MixShader", s.math("MINIMUM", alpha, 1.0), s.node("BsdfTransparent"), lit))
 
 
@@ -726,16 +741,16 @@ def build_yard(mats):
     # The signal gantry: a lattice beam on two posts, signal posts on it.
     span = 22.0
     for sx in (-1, 1):
-        m.box((sx * span / 2, 0, 4.0), (0.35, 0.35, 8.0), col=dark)
-    m.box((0, 0, 7.6), (span, 0.5, 0.8), col=dark)
+        m.box((sx * span / 2, 0, 4.0), (0.6, 0.6, 8.0), col=dark)
+    m.box((0, 0, 7.4), (span, 0.6, 1.2), col=dark)
     for k in range(5):
         x = -7.0 + k * 3.3 + rng.uniform(-0.3, 0.3)
         m.box((x, 0, 9.2), (0.18, 0.18, 2.6), col=dark)
         m.box((x + 0.5, -0.1, 10.0 - rng.choice((0.0, 0.6))), (1.1, 0.06, 0.18), col=dark,
               rot=Matrix.Rotation(rng.choice((0.0, 0.6)), 4, "Y"))
     # A road bridge over the tracks, on masonry abutments, with a parapet.
-    by = 45.0
-    m.box((0, by, 8.0), (60.0, 6.0, 1.4), col=mid)
+    by = 40.0
+    m.box((0, by, 8.0), (60.0, 6.0, 2.2), col=mid)
     m.box((0, by - 2.8, 9.2), (60.0, 0.3, 1.1), col=mid)
     for x in (-16.0, 16.0):
         m.box((x, by, 3.5), (3.0, 6.0, 8.0), col=pale)
@@ -954,7 +969,7 @@ ENGINE = (0.15, 0.16, 0.13)
 BLACK = (0.03, 0.028, 0.026)
 RED = (0.2, 0.04, 0.025)
 BRASS = (0.55, 0.4, 0.16)
-STEEL = (0.25, 0.24, 0.23)
+STEEL = (0.45, 0.44, 0.42)
 
 
 def spoked_wheel(m, x, radius, spokes, col, counterweight=False):
@@ -1554,7 +1569,7 @@ def build_barrow(mats):
 
 # --- Smoke and steam ----------------------------------------------------------
 
-PLUME_BLOBS = 26
+PLUME_BLOBS = 40
 PLUME_RUN = 26.0        # how far back along the hall the plume drifts while it rises
 PLUME_RISE = 14.5       # and how high: to the glass over the track
 
@@ -1578,10 +1593,10 @@ def build_smoke(mats):
     blobs = []
     for k in range(PLUME_BLOBS):
         t = k / (PLUME_BLOBS - 1)
-        r = 0.3 + 2.6 * t
-        local = Vector((rng.uniform(-0.4, 0.4) * (1 + 3 * t), 0.3 + PLUME_RUN * t ** 1.3,
-                        0.3 + PLUME_RISE * (1 - (1 - t) ** 1.8)))
-        blobs.append((sub.at(*local), (r * rng.uniform(0.8, 1.2), r * rng.uniform(1.0, 1.6), r * rng.uniform(0.6, 0.9)),
+        local = Vector((rng.uniform(-0.3, 0.3) * (1 + 3 * t), 0.2 + PLUME_RUN * t ** 1.3,
+                        0.2 + PLUME_RISE * (1 - (1 - t) ** 1.8)))
+        r = 0.35 + 2.8 * t ** 0.8
+        blobs.append((sub.at(*local), (r * rng.uniform(0.8, 1.2), r * rng.uniform(1.0, 1.5), r * rng.uniform(0.7, 1.0)),
                       Matrix.Rotation(rng.uniform(-0.5, 0.5), 4, "Z")))
     puff("smoke", blobs, mats["smoke"])
     # Steam from the cylinders, at the train's place half-way through the shutter.
@@ -1623,7 +1638,7 @@ def build_camera():
 
 SKY_STRENGTH = 0.7
 SUN_DIRECTION = (0.5, 0.6, 0.62)     # towards the sun: ahead, over the right wall
-SUN_STRENGTH = 8.0
+SUN_STRENGTH = 6.5
 
 
 def build_light():
@@ -1714,7 +1729,7 @@ def build_grade(width):
 
 
 def main():
-    opts = common.options(samples=20)
+    opts = common.options(samples=24)
     scene = common.empty_scene(SEED)
     mats = {
         "iron": iron_material(),
@@ -1733,7 +1748,8 @@ def main():
         "smooth": smooth_material(),
         "dial": clock_face_material(),
         "yard": yard_material(),
-        "smoke": smoke_material("smoke", (0.45, 0.43, 0.4), 0.6, 0.5),
+        "smoke": smoke_material("smoke", (0.08, 0.075, 0.07), 1.0, 1.0, (0.5, 0.48, 0.45),
+                                (SMOKE.position[2], SMOKE.position[2] + PLUME_RISE)),
         "steam": smoke_material("steam", (0.85, 0.84, 0.82), 0.9, 0.8),
     }
     build_roof(mats)
@@ -1754,13 +1770,13 @@ def main():
     common.light_paths(
         scene,
         look="Medium Low Contrast",
-        max_bounces=6,
-        diffuse_bounces=3,
-        glossy_bounces=2,
+        max_bounces=5,
+        diffuse_bounces=2,
+        glossy_bounces=1,
         transmission_bounces=2,
         transparent_max_bounces=16,
         adaptive_threshold=0.02,
-        sample_clamp_indirect=3.0,
+        sample_clamp_indirect=1.0,
     )
     common.render(opts)
 
