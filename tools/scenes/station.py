@@ -158,6 +158,15 @@ GROUPS = {
     ], [
         Luggage(0.5, -0.6, 10.0, "trunk", 0.25),
     ]),
+    # Near the camera: a lady waiting by her luggage, a trunk with a case and
+    # a hatbox on it.
+    "luggage": (Subject((3.0, 6.6, 0.0), facing=200.0, seed=2407), [
+        Person(0.55, 0.2, -20.0, "woman", "stand", 1.67, "lady", 0.3, "dress", "umbrella"),
+    ], [
+        Luggage(-0.1, 0.0, 10.0, "trunk", 0.3),
+        Luggage(-0.15, 0.05, 14.0, "case", 0.15),
+        Luggage(-0.75, -0.1, 70.0, "hatbox", 0.6),
+    ]),
     # Two walking away down the platform, one with a case.
     "leaving": (Subject((0.9, 19.5, 0.0), facing=8.0, seed=2405), [
         Person(0.0, 0.0, 0.0, "man", "walk", 1.79, "flatcap", 0.3, "jacket", "case"),
@@ -297,7 +306,10 @@ def keep_linear(ob):
     for fc in ob.animation_data.action.fcurves:
         for kp in fc.keyframe_points:
             kp.interpolation = "LINEAR"
+
+
 # --- Materials --------------------------------------------------------------
+
 
 def fabric_material():
     """Wool and tweed of coats, skirts and hats; colour from "col"."""
@@ -417,7 +429,8 @@ def wood_material(name, dark, light):
     wave = s.node("TexWave", s.mix(0.4, grain_vec, warp, "LINEAR_LIGHT"), wave_type="BANDS", bands_direction="Y",
                   Scale=2.0, Distortion=5.0).outputs["Fac"]
     n = s.node("TexNoise", obj, Scale=5.0, Detail=4).outputs["Fac"]
-    col = s.ramp(s.math("ADD", s.math("MULTIPLY", wave, 0.6), s.math("MULTIPLY", rnd, 0.4)), [(0.0, light), (1.0, dark)])
+    col = s.ramp(s.math("ADD", s.math("MULTIPLY", wave, 0.6), s.math("MULTIPLY", rnd, 0.4)),
+                 [(0.0, light), (1.0, dark)])
     col = s.mix(s.math("MULTIPLY", n, 0.5), col, tuple(c * 0.5 for c in dark))
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.8, "Normal": s.bump(wave, 0.3, 0.004)})
     return s.output(bsdf)
@@ -505,8 +518,8 @@ def clock_face_material():
 
 PANE_W = 2.4     # a roof pane across the arch, metres
 PANE_H = 0.6     # and along the hall
-SOOT_WIDTH = 5.0
-ROOF_TRANSMISSION = 0.42   # how much of the sky the dirty glazing lets through, on the whole  # the band of soot over each track, either side of it
+SOOT_WIDTH = 5.0  # the band of soot over each track, either side of it
+ROOF_TRANSMISSION = 0.42   # how much of the sky the dirty glazing lets through, on the whole
 
 
 def glass_material():
@@ -517,7 +530,7 @@ def glass_material():
     the UV map)."""
     s = Hazy("roof glass")
     uv = s.node("TexCoord").outputs["UV"]
-    px, py, pz = s.xyz(s.node("NewGeometry").outputs["Position"])
+    px = s.xyz(s.node("NewGeometry").outputs["Position"])[0]
     u, v, _ = s.xyz(uv)
     bars = s.math("MAXIMUM", pulse(s, v, PANE_H, 0.05), pulse(s, u, PANE_W, 0.07))
     cell = s.vec(s.math("FLOOR", s.math("DIVIDE", u, PANE_W)), s.math("FLOOR", s.math("DIVIDE", v, PANE_H)), 0.0)
@@ -575,7 +588,8 @@ def paint_material():
     fine = s.node("TexNoise", pos, Scale=60.0, Detail=3).outputs["Fac"]
     grime = s.math("MULTIPLY", s.map(z, RAIL_Z + 1.6, RAIL_Z + 0.2, 0.0, 0.8), s.math("ADD", 0.4, n))
     col = s.mix(s.math("MINIMUM", grime, 0.85), s.attr("col"), (0.09, 0.08, 0.07))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": s.math("ADD", 0.3, s.math("MULTIPLY", grime, 0.5)),
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col,
+                                        "Roughness": s.math("ADD", 0.3, s.math("MULTIPLY", grime, 0.5)),
                                         "Specular": 0.5, "Clearcoat": s.math("SUBTRACT", 0.5, grime),
                                         "Clearcoat Roughness": 0.2, "Normal": s.bump(fine, 0.05, 0.004)})
     return s.output(bsdf)
@@ -609,6 +623,7 @@ def yard_material():
 
 
 # --- The hall ---------------------------------------------------------------
+
 
 def roof_point(t, inset=0.0, y=0.0):
     """A point of the roof's arch at angle t (0 at the right wall, pi at the
@@ -762,7 +777,7 @@ def build_yard(mats):
         m.box((x, y, h / 2), (w, d, h), col=grey(rng.uniform(0.15, 0.4), 0.05))
         m.box((x, y, h + 1.5), (w, d * 0.6, 3.0), col=grey(0.12), rot=Matrix.Rotation(math.pi / 4, 4, "X")
               @ Matrix.Diagonal((1.0, 0.75, 0.75, 1.0)))
-        for c in range(rng.randint(1, 3)):
+        for _ in range(rng.randint(1, 3)):
             m.box((x + rng.uniform(-w / 2, w / 2) * 0.8, y, h + 3.0), (0.8, 0.8, 3.0), col=grey(0.1))
     m.lathe([(3.0, 3.0, 0.0, 0), (3.0, 3.0, 26.0, 0), (2.6, 2.6, 27.0, 0), (0.1, 0.1, 44.0, 0)], col=grey(0.2),
             segs=8, at=Vector((18.0, 120.0, 0.0)))
@@ -775,6 +790,8 @@ def build_yard(mats):
         m.box((-13.0, y, 4.5), (0.2, 0.2, 9.0), col=dark)
         m.box((-13.0, y, 8.6), (1.6, 0.1, 0.1), col=dark)
     m.to_object("yard", [mats["yard"]], smooth=False, matrix=sub.matrix())
+
+
 def arch_wall(x_face, x_back, side, mat, recess_mat, glass_mat):
     """A stone wall along the hall at x_face (the hall side), pierced in each
     bay by a tall arched doorway leading into a dark recess."""
@@ -1128,9 +1145,9 @@ def build_locomotive(mats, mover):
     m.box((0, -1.8, 0.55), (1.3, 2.2, 0.3), col=BLACK)
     m.box((0, cab_back + 0.1, 1.05), (2.7, 0.2, 0.45), col=BLACK)
     m.to_object("locomotive", [mats["paint"]], smooth=False, parent=mover)
-    for k, y in enumerate(BOGIE_YS):
+    for y in BOGIE_YS:
         wheelset("bogie wheels", y, BOGIE_R, 10, mover, mats)
-    for k, y in enumerate(DRIVER_YS):
+    for y in DRIVER_YS:
         wheelset("driving wheels", y, DRIVER_R, 18, mover, mats, counterweight=True)
     # The tender: a tank with flared coping, heaped with coal, on outside
     # frames with their springs.
@@ -1171,7 +1188,7 @@ def build_coaches(mats, mover, front):
         a = math.pi * k / 16
         profile.append((-1.36 * math.cos(a), 2.95 + 0.38 * math.sin(a)))
     profile += [(-x, z) for x, z in reversed(profile)]
-    for c in range(COACH_COUNT):
+    for _ in range(COACH_COUNT):
         length = rng.uniform(16.5, 17.5)
         rear = front - COACH_GAP - length
         bm = bmesh.new()
@@ -1249,6 +1266,9 @@ def bend(a, b, l1, l2, towards):
     return a + dn * x + up.normalized() * math.sqrt(max(0.0, l1 * l1 - x * x)), a + dn * dist
 
 
+TRUNK_HEIGHT = 0.55
+
+
 def carried(m, kind, hand, shade, rng, turn=0.0):
     """Luggage hanging from a hand (its handle at `hand`), or, with the
     handle's height over the ground as `hand`, standing on it."""
@@ -1274,7 +1294,7 @@ def carried(m, kind, hand, shade, rng, turn=0.0):
         m.disc(c, 0.19, 0.26, rot, SMOOTH, grey(0.55 + shade * 0.3, 0.1), segs=20)
         m.beam(c + Vector((0, 0, 0.19)), hand, 0.015, 0.015, SMOOTH, strap)
     elif kind == "trunk":
-        w, d, h = 0.95, 0.55, 0.55
+        w, d, h = 0.95, 0.55, TRUNK_HEIGHT
         c = hand + rot @ Vector((0, 0, -h / 2))
         m.box(c, (w, d, h), SMOOTH, grey(shade, 0.3), rot)
         m.lathe([(w / 2, d / 2, -0.02, 0), (w / 2 - 0.02, d / 2 - 0.03, 0.08, 0)], SMOOTH, grey(shade, 0.3), 16,
@@ -1293,7 +1313,8 @@ def hat(m, kind, rot, base, g, rng):
     def up(x, y, z):
         return base + tilt @ Vector((x * g, y * g, z * g))
     if kind == "bowler":
-        m.lathe([(0.095 * g, 0.105 * g, 0.0, 0), (0.09 * g, 0.1 * g, 0.008 * g, 0), (0.058 * g, 0.065 * g, 0.012 * g, 0),
+        m.lathe([(0.095 * g, 0.105 * g, 0.0, 0), (0.09 * g, 0.1 * g, 0.008 * g, 0),
+                 (0.058 * g, 0.065 * g, 0.012 * g, 0),
                  (0.058 * g, 0.064 * g, 0.04 * g, 0), (0.045 * g, 0.05 * g, 0.065 * g, 0),
                  (0.015 * g, 0.015 * g, 0.075 * g, 0)], FABRIC, grey(rng.uniform(0.02, 0.08)), 20, tilt, base)
     elif kind == "top":
@@ -1509,6 +1530,8 @@ def build_groups(mats):
             m = Mesh()
             for item in luggage:
                 handle = {"case": 0.46, "hatbox": 0.3, "trunk": 0.55, "bag": 0.36}[item.kind]
+                if item.kind == "case" and any(o.kind == "trunk" for o in luggage):
+                    handle += TRUNK_HEIGHT   # standing on the trunk
                 carried(m, item.kind, (item.x, item.y, handle), item.shade, rng, math.radians(item.turn))
             place(name + " luggage", m, sub.matrix(), mats)
 
@@ -1553,7 +1576,7 @@ def build_barrow(mats):
     m.rod((-0.44, 0.45, 0.3), (0.44, 0.45, 0.3), 0.03, None, 2, iron)
     m.box((0, 0.86, 0.7), (0.8, 0.04, 0.6), 0, wood)
     z = 0.45
-    for k in range(3):
+    for _ in range(3):
         w, d, h = rng.uniform(0.55, 0.75), rng.uniform(0.75, 1.0), rng.uniform(0.25, 0.4)
         shade = rng.uniform(0.08, 0.4)
         at = Vector((rng.uniform(-0.06, 0.06), rng.uniform(-0.25, 0.25), z + h))
@@ -1616,6 +1639,7 @@ def build_smoke(mats):
 
 
 # --- Camera, light and the photograph's grade -------------------------------
+
 
 def build_camera():
     scene = bpy.context.scene
@@ -1729,7 +1753,7 @@ def build_grade(width):
 
 
 def main():
-    opts = common.options(samples=24)
+    opts = common.options(samples=26)
     scene = common.empty_scene(SEED)
     mats = {
         "iron": iron_material(),
@@ -1748,7 +1772,7 @@ def main():
         "smooth": smooth_material(),
         "dial": clock_face_material(),
         "yard": yard_material(),
-        "smoke": smoke_material("smoke", (0.08, 0.075, 0.07), 1.0, 1.0, (0.5, 0.48, 0.45),
+        "smoke": smoke_material("smoke", (0.08, 0.075, 0.07), 1.6, 1.0, (0.5, 0.48, 0.45),
                                 (SMOKE.position[2], SMOKE.position[2] + PLUME_RISE)),
         "steam": smoke_material("steam", (0.85, 0.84, 0.82), 0.9, 0.8),
     }
