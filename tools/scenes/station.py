@@ -5,15 +5,21 @@
 """The Smiley playfield: an old sepia photograph of a railway station hall.
 
 Seen from a platform down the length of the hall through a 24 mm lens with a
-rising front: the arched roof of iron trusses and glass overhead, the
-platform with its travellers on the right in front of a stone wall of arched
-doorways, and on the left a train running out of the hall, blurred by the
-slow shutter. Daylight comes through the glazed roof (its iron throws
-shadows on the platform) and through the open end of the hall.
+rising front: the arched roof of iron trusses and sooty glass overhead, the
+platform with its travellers on the right (walking, waiting, a family with
+its luggage, a porter with a barrow of trunks) in front of a stone wall of
+arched doorways, and on the left a steam train coming in, blurred by the
+slow shutter: the locomotive, its tender and the carriages behind, their
+wheels turning, smoke and steam rising from it into the roof. At the far end
+the hall closes in a glazed screen, and below it the tracks run out into the
+hazy daylight of the yard, where a signal gantry, a bridge and the town stand
+in the haze.
 
-The picture is graded as an old photograph in the compositor: the smoky air
-of the hall from the mist pass, sepia toning with lifted blacks, a soft
-halation round the bright end and a vignette.
+Daylight comes through the glazed roof (its iron throws shadows on the
+platform) and through the open end of the hall. The smoky air of the hall is
+depth haze in every material (camera rays only: no grain). The picture is
+graded as an old photograph in the compositor: sepia toning with lifted
+blacks, a soft halation round the bright end and a vignette.
 
     blender -b --factory-startup -noaudio --python tools/scenes/station.py -- \
         --width 1600 --height 1200 --out /tmp/station.png
@@ -21,8 +27,8 @@ halation round the bright end and a vignette.
 
 import math
 import os
-import random
 import sys
+from dataclasses import dataclass
 
 import bmesh
 import bpy
@@ -30,25 +36,161 @@ from mathutils import Matrix, Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
-from common import Shader, add_object  # noqa: E402
+from common import Shader, Subject, add_object  # noqa: E402
 
 SEED = 2323
 
-# The hall: the camera looks along +y; the platform's top is z = 0.
+# --- The hall (world coordinates: the camera looks along +y; the platform's
+# top is z = 0) ----------------------------------------------------------------
 RAIL_Z = -0.95          # top of the sleepers / ballast level
 PLATFORM_EDGE = -3.0    # the platform's edge towards the train
 RIGHT_WALL = 12.5
 LEFT_WALL = -16.0
 TRACK1_X = -4.9
 TRACK2_X = -9.6
+GAUGE = 1.435
 HALL_START = -14.0
-HALL_END = 150.0
+HALL_END = 117.0        # where the walls and the platform end
+END_GAP = 9.0           # the roof reaches this far past the walls, to the end screen
+END_Y = HALL_END + END_GAP
 SPRING_Z = 9.0          # where the roof springs from the walls
 ROOF_RISE = 10.5
 HALL_CX = (RIGHT_WALL + LEFT_WALL) / 2
 HALL_HALF = (RIGHT_WALL - LEFT_WALL) / 2
 BAY = 9.0               # distance between the roof's trusses
 FIRST_BAY = -9.0
+SCREEN_FOOT = 8.5       # the end screen's lowest beam, above the platform
+
+# The air: the hall's smoky haze and the brighter haze of the sunny yard.
+HALL_HAZE = (0.6, 0.57, 0.52)
+HALL_HAZE_DENSITY = 0.006     # per metre
+HALL_HAZE_START = 5.0
+YARD_HAZE = (1.0, 0.96, 0.9)
+YARD_HAZE_DENSITY = 0.003
+
+# The slow shutter: how far the train runs while it is open, in metres.
+SHUTTER_TRAVEL = 0.3
+
+# --- The picture's subjects ---------------------------------------------------
+CAMERA_POSITION = (-0.6, 0.0, 1.6)
+CAMERA_AIM = (-4.1, 50.0, 2.04)
+CAMERA_LENS = 24.0
+CAMERA_RISE = 0.14       # the rising front (shift), of the sensor's width
+FOCUS_DISTANCE = 14.0
+F_STOP = 4.0
+
+HALL = Subject((0.0, 0.0, 0.0), seed=2301)          # walls, platforms, tracks, roof (world frame)
+END_SCREEN = Subject((HALL_CX, END_Y, 0.0), seed=2302)
+YARD = Subject((HALL_CX, END_Y + 16.0, RAIL_Z), seed=2303)   # outside: gantry, bridge, the town
+# The train comes in on track 1 towards the camera; its origin is the front
+# of the locomotive's buffer beam, on the rails.
+TRAIN = Subject((TRACK1_X, 8.0, RAIL_Z), facing=180.0, seed=2304)
+CLOCK = Subject((2.5, 31.0, 6.0), seed=2305)
+LAMPS = Subject((PLATFORM_EDGE + 1.6, 10.0, 0.0), seed=2306)
+BENCHES = Subject((RIGHT_WALL - 0.6, 0.0, 0.0), seed=2307)
+BARROW = Subject((4.8, 12.0, 0.0), facing=200.0, seed=2308)
+CHIMNEY = (0.0, -0.95, 4.13)     # the top of the engine's chimney, in the train's coordinates
+SMOKE = Subject(tuple(TRAIN.at(*CHIMNEY)), seed=2309)   # the plume rising from it into the roof
+
+
+@dataclass(frozen=True)
+class Person:
+    """One traveller of a group: where in the group (x, y, metres), which way
+    relative to the group's facing (degrees, 0 = the group's +y), what kind
+    ("man", "woman", "child", "porter"), pose ("walk", "stand", "bend",
+    "push", "read", "cane", "hand": holding a child's or a mother's hand),
+    height (m), hat, the value of the coat's cloth (0 black, 1 white), the
+    coat's cut ("long", "jacket", "cape", "dress") and what the hand carries
+    ("case", "bag", "hatbox", "umbrella" or "")."""
+
+    x: float
+    y: float
+    turn: float
+    kind: str
+    pose: str
+    height: float
+    hat: str
+    coat: float
+    cut: str = "long"
+    carry: str = ""
+
+
+@dataclass(frozen=True)
+class Luggage:
+    """A case, bag, trunk or hatbox standing on the ground of a group."""
+
+    x: float
+    y: float
+    turn: float
+    kind: str
+    shade: float
+
+
+# The travellers, in groups: each group a subject of its own (facing 180 is
+# towards the camera), its people in its local coordinates.
+GROUPS = {
+    # A couple arriving, arm in arm, he with a suitcase, mid-stride.
+    "couple": (Subject((1.5, 7.4, 0.0), facing=172.0, seed=2401), [
+        Person(-0.28, 0.0, 0.0, "man", "walk", 1.82, "bowler", 0.06, "long", "case"),
+        Person(0.3, 0.12, 0.0, "woman", "walk", 1.66, "lady", 0.2, "dress", "bag"),
+    ], []),
+    # A family by the platform's edge: the mother holds the child's hand,
+    # the father bends to a case.
+    "family": (Subject((-0.6, 14.0, 0.0), facing=-70.0, seed=2402), [
+        Person(0.0, 0.0, 0.0, "woman", "hand", 1.63, "bonnet", 0.42, "dress"),
+        Person(0.42, 0.05, 10.0, "child", "hand", 1.12, "sailor", 0.75, "jacket"),
+        Person(-0.9, -0.6, 60.0, "man", "bend", 1.78, "homburg", 0.12, "jacket"),
+    ], [
+        Luggage(-1.32, -0.26, 60.0, "case", 0.3),
+        Luggage(-0.45, -0.15, 20.0, "hatbox", 0.7),
+    ]),
+    # The porter pushing his barrow (its place: BARROW), a gentleman beside it.
+    "porter": (Subject(BARROW.position, facing=BARROW.facing, seed=2403), [
+        Person(0.0, -1.55, 0.0, "porter", "push", 1.74, "porter", 0.1, "jacket"),
+        Person(-0.95, -0.9, -5.0, "man", "walk", 1.86, "top", 0.03, "long", "umbrella"),
+    ], []),
+    # Waiting by the bench: a man with his paper, an old man with a cane, a
+    # lady with her hatbox.
+    "waiting": (Subject((8.6, 18.5, 0.0), facing=-95.0, seed=2404), [
+        Person(0.0, 0.0, 20.0, "man", "read", 1.76, "bowler", 0.15, "long"),
+        Person(1.0, 0.7, -30.0, "man", "cane", 1.7, "top", 0.05, "cape"),
+        Person(-0.2, 1.5, -150.0, "woman", "stand", 1.6, "lady", 0.08, "dress", "hatbox"),
+    ], [
+        Luggage(0.5, -0.6, 10.0, "trunk", 0.25),
+    ]),
+    # Near the camera: a lady waiting by her luggage, a trunk with a case and
+    # a hatbox on it.
+    "luggage": (Subject((3.0, 6.6, 0.0), facing=200.0, seed=2407), [
+        Person(0.55, 0.2, -20.0, "woman", "stand", 1.67, "lady", 0.3, "dress", "umbrella"),
+    ], [
+        Luggage(-0.1, 0.0, 10.0, "trunk", 0.3),
+        Luggage(-0.15, 0.05, 14.0, "case", 0.15),
+        Luggage(-0.75, -0.1, 70.0, "hatbox", 0.6),
+    ]),
+    # Two walking away down the platform, one with a case.
+    "leaving": (Subject((0.9, 19.5, 0.0), facing=8.0, seed=2405), [
+        Person(0.0, 0.0, 0.0, "man", "walk", 1.79, "flatcap", 0.3, "jacket", "case"),
+        Person(0.65, 0.5, 0.0, "man", "walk", 1.73, "homburg", 0.09, "long"),
+    ], []),
+}
+
+# Further down the platform, travellers too small for their own entries:
+# scattered from the crowd's own stream between these distances.
+CROWD = Subject((4.0, 26.0, 0.0), seed=2406)
+CROWD_COUNT = 34
+CROWD_DEPTH = 80.0
+
+
+class Hazy(Shader):
+    """A material seen through the air of the hall (or of the yard outside):
+    its surface fades with distance into the haze's glow."""
+
+    def __init__(self, name, haze=HALL_HAZE, density=HALL_HAZE_DENSITY, start=HALL_HAZE_START):
+        super().__init__(name)
+        self.haze = (haze, density, start)
+
+    def output(self, surface, displacement=None, volume=None):
+        return super().output(self.fogged(surface, *self.haze), displacement, volume)
 
 
 # --- Node helpers -----------------------------------------------------------
@@ -62,6 +204,10 @@ def pulse(s, v, period, width):
 
 
 # --- Mesh helpers -----------------------------------------------------------
+
+X_AXIS = Matrix.Rotation(math.pi / 2, 4, "Y")    # turns a lathe's z axis onto x
+Y_AXIS = Matrix.Rotation(-math.pi / 2, 4, "X")   # turns a lathe's z axis onto y
+
 
 class Mesh:
     """A bmesh with material indices and a per-vertex colour "col"."""
@@ -88,16 +234,17 @@ class Mesh:
         r = bmesh.ops.create_uvsphere(self.bm, u_segments=segs, v_segments=max(6, segs // 2), radius=1.0, matrix=m)
         self._tag(r["verts"], mat, col)
 
+    def rod(self, p0, p1, r0, r1=None, mat=0, col=(0.5, 0.5, 0.5), segs=12):
+        """A capped cylinder or cone from p0 to p1."""
+        p0, p1 = Vector(p0), Vector(p1)
+        m = Matrix.Translation((p0 + p1) / 2) @ common.aimed(p1 - p0)
+        r = bmesh.ops.create_cone(self.bm, cap_ends=True, segments=segs, radius1=r0,
+                                  radius2=r0 if r1 is None else r1, depth=(p1 - p0).length, matrix=m)
+        self._tag(r["verts"], mat, col)
+
     def capsule(self, p0, p1, r0, r1, mat=0, col=(0.5, 0.5, 0.5), segs=12):
         """A tapered limb from p0 to p1 with rounded ends."""
-        p0, p1 = Vector(p0), Vector(p1)
-        axis = p1 - p0
-        length = axis.length
-        rot = axis.to_track_quat("Z", "Y").to_matrix().to_4x4()
-        m = Matrix.Translation((p0 + p1) / 2) @ rot
-        r = bmesh.ops.create_cone(self.bm, cap_ends=True, segments=segs, radius1=r0, radius2=r1, depth=length,
-                                  matrix=m)
-        self._tag(r["verts"], mat, col)
+        self.rod(p0, p1, r0, r1, mat, col, segs)
         self.ellipsoid(p0, (r0, r0, r0), mat, col, segs=segs)
         self.ellipsoid(p1, (r1, r1, r1), mat, col, segs=segs)
 
@@ -121,15 +268,17 @@ class Mesh:
                 p = rot @ Vector((rx * math.cos(a), dy + ry * math.sin(a), z)) + Vector(at)
                 loop.append(self.bm.verts.new(p))
             loops.append(loop)
-        verts = [v for loop in loops for v in loop]
-        for l0, l1 in zip(loops, loops[1:]):
-            for k in range(segs):
-                self.bm.faces.new((l0[k], l0[(k + 1) % segs], l1[(k + 1) % segs], l1[k]))
+        common.bridge(self.bm, loops)
         self.bm.faces.new(list(reversed(loops[0])))
         self.bm.faces.new(loops[-1])
-        self._tag(verts, mat, col)
+        self._tag([v for loop in loops for v in loop], mat, col)
 
-    def to_object(self, name, materials, smooth=True, **kw):
+    def disc(self, centre, radius, thickness, axis=X_AXIS, mat=0, col=(0.5, 0.5, 0.5), segs=24):
+        """A short cylinder (a wheel's tyre, a buffer's head, a lid) about the axis."""
+        self.lathe([(radius, radius, -thickness / 2, 0), (radius, radius, thickness / 2, 0)], mat, col, segs,
+                   axis, centre)
+
+    def to_object(self, name, materials, smooth=True, matrix=None, parent=None):
         me = bpy.data.meshes.new(name)
         bmesh.ops.recalc_face_normals(self.bm, faces=self.bm.faces)
         cols = [self.cols.get(v, (0.5, 0.5, 0.5)) for v in self.bm.verts]
@@ -141,7 +290,10 @@ class Mesh:
             p.use_smooth = smooth
         for m in materials:
             me.materials.append(m)
-        return add_object(name, me, **kw)
+        ob = add_object(name, me, parent=parent)
+        if matrix is not None:
+            ob.matrix_basis = matrix
+        return ob
 
 
 def grey(v, warm=0.0):
@@ -149,11 +301,19 @@ def grey(v, warm=0.0):
     return (v * (1 + warm), v, v * (1 - warm))
 
 
+def keep_linear(ob):
+    """Motion at an even speed between an object's keyframes."""
+    for fc in ob.animation_data.action.fcurves:
+        for kp in fc.keyframe_points:
+            kp.interpolation = "LINEAR"
+
+
 # --- Materials --------------------------------------------------------------
+
 
 def fabric_material():
     """Wool and tweed of coats, skirts and hats; colour from "col"."""
-    s = Shader("fabric")
+    s = Hazy("fabric")
     obj = s.node("TexCoord").outputs["Object"]
     col = s.attr("col")
     fine = s.node("TexNoise", obj, Scale=180.0, Detail=3).outputs["Fac"]
@@ -171,7 +331,7 @@ def fabric_material():
 
 def smooth_material():
     """Skin, polished leather of shoes and cases; colour from "col"."""
-    s = Shader("smooth")
+    s = Hazy("smooth")
     obj = s.node("TexCoord").outputs["Object"]
     n = s.node("TexNoise", obj, Scale=60.0, Detail=4).outputs["Fac"]
     col = s.mix(s.math("MULTIPLY", n, 0.3), s.attr("col"), (0.05, 0.04, 0.03))
@@ -182,7 +342,7 @@ def smooth_material():
 
 def iron_material():
     """Painted cast and wrought iron, sooty, the paint worn and rusting."""
-    s = Shader("iron")
+    s = Hazy("iron")
     pos = s.node("NewGeometry").outputs["Position"]
     n = s.node("TexNoise", pos, Scale=3.0, Detail=6, Roughness=0.65).outputs["Fac"]
     fine = s.node("TexNoise", pos, Scale=40.0, Detail=4).outputs["Fac"]
@@ -193,36 +353,10 @@ def iron_material():
     return s.output(bsdf)
 
 
-def glass_material():
-    """The roof's glazing: panes of dirty glass between glazing bars, some
-    frosted with soot, some missing. u along the arch, v along the hall
-    (metres, from the UV map)."""
-    s = Shader("roof glass")
-    uv = s.node("TexCoord").outputs["UV"]
-    u, v, _ = s.xyz(uv)
-    bars = s.math("MAXIMUM", pulse(s, v, 0.6, 0.05), pulse(s, u, 2.4, 0.07))
-    cell = s.vec(s.math("FLOOR", s.math("DIVIDE", u, 2.4)), s.math("FLOOR", s.math("DIVIDE", v, 0.6)), 0.0)
-    rnd = s.node("TexWhiteNoise", cell, noise_dimensions="3D").outputs["Value"]
-    soot = s.node("TexNoise", s.node("Mapping", uv, Scale=(0.12, 0.03, 1.0)).outputs[0], Scale=3.0,
-                  Detail=4).outputs["Fac"]
-    grime = s.node("TexNoise", uv, Scale=1.5, Detail=6, Roughness=0.7).outputs["Fac"]
-    # How much of a pane is grime: most are milky with dirt, some sooty, some clear.
-    dirt = s.math("ADD", 0.05, s.math("MULTIPLY", s.math("ADD", grime, s.math("MULTIPLY", soot, 0.6)), 0.35))
-    dirt = s.math("ADD", dirt, s.math("MULTIPLY", s.math("GREATER_THAN", rnd, 0.9), 0.35))
-    dirt = s.math("MULTIPLY", dirt, s.math("GREATER_THAN", rnd, 0.04))
-    dirt = s.math("MINIMUM", dirt, 0.95)
-    shade = s.mix(s.math("GREATER_THAN", rnd, 0.9), (0.75, 0.72, 0.66), (0.3, 0.28, 0.25))
-    shade = s.mix(s.map(soot, 0.45, 0.75, 0.0, 0.8), shade, (0.12, 0.11, 0.1))
-    milky = s.node("MixShader", 0.6, s.node("BsdfTranslucent", shade), s.node("BsdfDiffuse", shade))
-    pane = s.node("MixShader", dirt, s.node("BsdfTransparent"), milky)
-    iron = s.node("BsdfDiffuse", (0.035, 0.032, 0.03))
-    return s.output(s.node("MixShader", bars, pane, iron))
-
-
 def stone_material(name, axis, colour=(0.55, 0.5, 0.42), block=(0.9, 0.45)):
     """Dressed stone in courses: the blocks laid along `axis` ("x" or "y") and
     up z, each of its own shade, weathered and sooty towards the top."""
-    s = Shader(name)
+    s = Hazy(name)
     pos = s.node("NewGeometry").outputs["Position"]
     x, y, z = s.xyz(pos)
     along = x if axis == "x" else y
@@ -231,7 +365,7 @@ def stone_material(name, axis, colour=(0.55, 0.5, 0.42), block=(0.9, 0.45)):
                    Scale=1.0, **{"Mortar Size": 0.012, "Mortar Smooth": 0.3, "Bias": 0.0,
                                  "Brick Width": block[0], "Row Height": block[1]}, offset=0.5)
     n1 = s.node("TexNoise", pos, Scale=0.8, Detail=5, Roughness=0.6).outputs["Fac"]
-    n2 = s.node("TexNoise", pos, Scale=12.0, Detail=6, Roughness=0.7).outputs["Fac"]
+    n2 = s.node("TexNoise", pos, Scale=6.0, Detail=4, Roughness=0.6).outputs["Fac"]
     tone = s.math("ADD", 0.55, s.math("MULTIPLY", s.math("ADD", n1, s.math("MULTIPLY", n2, 0.5)), 0.5))
     base = s.mix(1.0, s.mix(1.0, colour, brick.outputs["Color"], "MULTIPLY"), s.vec(tone, tone, tone), "MULTIPLY")
     soot = s.math("MULTIPLY", s.map(z, 2.0, 9.0, 0.0, 0.7), s.math("ADD", 0.3, n1))
@@ -242,33 +376,36 @@ def stone_material(name, axis, colour=(0.55, 0.5, 0.42), block=(0.9, 0.45)):
     return s.output(bsdf)
 
 
+FLAGSTONE = (0.33, 0.31, 0.27)
+
+
 def platform_material():
     """Large worn flagstones, polished a little where people walk, with
     stains and joints."""
-    s = Shader("flags")
+    s = Hazy("flags")
     pos = s.node("NewGeometry").outputs["Position"]
     x, y, z = s.xyz(pos)
     flags = s.node("TexBrick", s.vec(y, x, 0.0), Color1=(1, 1, 1), Color2=(0.7, 0.7, 0.7),
                    Mortar=(0.2, 0.2, 0.2), Scale=1.0, **{"Mortar Size": 0.008, "Mortar Smooth": 0.5,
                                                          "Brick Width": 1.2, "Row Height": 0.9}, offset=0.35)
     n1 = s.node("TexNoise", pos, Scale=0.25, Detail=6, Roughness=0.65).outputs["Fac"]
-    n2 = s.node("TexNoise", pos, Scale=9.0, Detail=6, Roughness=0.7).outputs["Fac"]
+    n2 = s.node("TexNoise", pos, Scale=4.0, Detail=4, Roughness=0.6).outputs["Fac"]
     stains = s.map(s.node("TexNoise", pos, Scale=0.9, Detail=4).outputs["Fac"], 0.55, 0.75, 0.0, 1.0)
     tone = s.math("ADD", 0.6, s.math("MULTIPLY", s.math("ADD", n1, s.math("MULTIPLY", n2, 0.4)), 0.45))
-    base = s.mix(1.0, s.mix(1.0, (0.42, 0.39, 0.34), flags.outputs["Color"], "MULTIPLY"),
+    base = s.mix(1.0, s.mix(1.0, FLAGSTONE, flags.outputs["Color"], "MULTIPLY"),
                  s.vec(tone, tone, tone), "MULTIPLY")
     base = s.mix(s.math("MULTIPLY", stains, 0.5), base, (0.1, 0.09, 0.08))
     # The trodden middle is smoother and shinier than by the wall.
     worn = s.map(x, 8.0, 0.0, 0.0, 1.0)
     rough = s.math("SUBTRACT", 0.75, s.math("MULTIPLY", worn, s.math("ADD", 0.15, s.math("MULTIPLY", n2, 0.2))))
     height = s.math("ADD", s.math("MULTIPLY", flags.outputs["Fac"], -1.0), s.math("MULTIPLY", n2, 0.3))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": base, "Roughness": rough, "Specular": 0.4,
-                                        "Normal": s.bump(height, 0.4, 0.01)})
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": base, "Roughness": rough, "Specular": 0.3,
+                                        "Normal": s.bump(height, 0.25, 0.01)})
     return s.output(bsdf)
 
 
 def ballast_material():
-    s = Shader("ballast")
+    s = Hazy("ballast")
     pos = s.node("NewGeometry").outputs["Position"]
     stones = s.node("TexVoronoi", pos, Scale=28.0, feature="F1")
     d = stones.outputs["Distance"]
@@ -284,7 +421,7 @@ def ballast_material():
 
 def wood_material(name, dark, light):
     """Weathered wood along the object's x (sleepers, benches)."""
-    s = Shader(name)
+    s = Hazy(name)
     obj = s.node("TexCoord").outputs["Object"]
     rnd = s.node("ObjectInfo").outputs["Random"]
     grain_vec = s.node("Mapping", obj, Scale=(0.6, 12.0, 12.0)).outputs[0]
@@ -292,7 +429,8 @@ def wood_material(name, dark, light):
     wave = s.node("TexWave", s.mix(0.4, grain_vec, warp, "LINEAR_LIGHT"), wave_type="BANDS", bands_direction="Y",
                   Scale=2.0, Distortion=5.0).outputs["Fac"]
     n = s.node("TexNoise", obj, Scale=5.0, Detail=4).outputs["Fac"]
-    col = s.ramp(s.math("ADD", s.math("MULTIPLY", wave, 0.6), s.math("MULTIPLY", rnd, 0.4)), [(0.0, light), (1.0, dark)])
+    col = s.ramp(s.math("ADD", s.math("MULTIPLY", wave, 0.6), s.math("MULTIPLY", rnd, 0.4)),
+                 [(0.0, light), (1.0, dark)])
     col = s.mix(s.math("MULTIPLY", n, 0.5), col, tuple(c * 0.5 for c in dark))
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.8, "Normal": s.bump(wave, 0.3, 0.004)})
     return s.output(bsdf)
@@ -300,7 +438,7 @@ def wood_material(name, dark, light):
 
 def steel_material():
     """Rails: rusty sides, a bright polished running top."""
-    s = Shader("steel")
+    s = Hazy("steel")
     pos = s.node("NewGeometry").outputs["Position"]
     normal = s.node("NewGeometry").outputs["Normal"]
     top = s.map(s.xyz(normal)[2], 0.8, 0.95, 0.0, 1.0)
@@ -315,7 +453,7 @@ def coach_material():
     """A varnished teak carriage side: panels and beading, windows with
     their frames, lettering along the waist. Object coordinates: y along
     the coach, z up from the bottom of the body."""
-    s = Shader("coach")
+    s = Hazy("coach")
     obj = s.node("TexCoord").outputs["Object"]
     x, y, z = s.xyz(obj)
     rnd = s.node("ObjectInfo").outputs["Random"]
@@ -353,7 +491,7 @@ def coach_material():
 
 
 def black_material(name, v=0.03, rough=0.6):
-    s = Shader(name)
+    s = Hazy(name)
     pos = s.node("NewGeometry").outputs["Position"]
     n = s.node("TexNoise", pos, Scale=8.0, Detail=4).outputs["Fac"]
     col = s.mix(n, (v, v * 0.95, v * 0.9), (v * 2.2, v * 2.0, v * 1.8))
@@ -362,7 +500,7 @@ def black_material(name, v=0.03, rough=0.6):
 
 def clock_face_material():
     """An enamelled dial: twelve hour strokes and minute ticks round the rim."""
-    s = Shader("dial")
+    s = Hazy("dial")
     obj = s.node("TexCoord").outputs["Object"]
     x, y, _ = s.xyz(obj)
     r = s.math("SQRT", s.math("ADD", s.math("MULTIPLY", x, x), s.math("MULTIPLY", y, y)))
@@ -378,7 +516,114 @@ def clock_face_material():
     return s.output(s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.25, "Specular": 0.5}))
 
 
+PANE_W = 2.4     # a roof pane across the arch, metres
+PANE_H = 0.6     # and along the hall
+SOOT_WIDTH = 5.0  # the band of soot over each track, either side of it
+ROOF_TRANSMISSION = 0.42   # how much of the sky the dirty glazing lets through, on the whole
+
+
+def glass_material():
+    """The roof's glazing: panes of dirty glass between glazing bars. Over
+    the tracks the engines' smoke has blackened it in streaks; dirt lies
+    along the foot of each pane; a few panes are painted over or boarded,
+    a few cracked or gone. u along the arch, v along the hall (metres, from
+    the UV map)."""
+    s = Hazy("roof glass")
+    uv = s.node("TexCoord").outputs["UV"]
+    px = s.xyz(s.node("NewGeometry").outputs["Position"])[0]
+    u, v, _ = s.xyz(uv)
+    bars = s.math("MAXIMUM", pulse(s, v, PANE_H, 0.05), pulse(s, u, PANE_W, 0.07))
+    cell = s.vec(s.math("FLOOR", s.math("DIVIDE", u, PANE_W)), s.math("FLOOR", s.math("DIVIDE", v, PANE_H)), 0.0)
+    rnd = s.node("TexWhiteNoise", cell, noise_dimensions="3D").outputs["Value"]
+    rnd2 = s.node("TexWhiteNoise", s.node("Mapping", cell, Location=(13.0, 7.0, 3.0)).outputs[0],
+                  noise_dimensions="3D").outputs["Value"]
+    fu = s.math("FRACT", s.math("DIVIDE", u, PANE_W))
+    fv = s.math("FRACT", s.math("DIVIDE", v, PANE_H))
+    # Soot: streaks along the hall over each track, heaviest over track 1.
+    streak = s.node("TexNoise", s.node("Mapping", s.node("NewGeometry").outputs["Position"],
+                                       Scale=(1.0, 0.06, 1.0)).outputs[0], Scale=0.9, Detail=5,
+                    Roughness=0.65).outputs["Fac"]
+    over = s.math("MAXIMUM", common.smooth_pulse(s, px, TRACK1_X, SOOT_WIDTH, 0.9),
+                  s.math("MULTIPLY", common.smooth_pulse(s, px, TRACK2_X, SOOT_WIDTH, 0.9), 0.7))
+    soot = s.math("MULTIPLY", over, s.map(streak, 0.35, 0.7, 0.15, 1.0))
+    grime = s.node("TexNoise", uv, Scale=1.5, Detail=6, Roughness=0.7).outputs["Fac"]
+    # Dirt washed down to the lower edge of each pane (and along its sides).
+    edge = s.math("MAXIMUM", s.map(fv, 0.25, 0.0, 0.0, 1.0), s.map(s.math("ABSOLUTE", s.math("SUBTRACT", fu, 0.5)),
+                                                                    0.42, 0.5, 0.0, 0.6))
+    dirt = s.math("ADD", 0.12, s.math("MULTIPLY", grime, 0.35))
+    dirt = s.math("ADD", dirt, s.math("MULTIPLY", rnd2, 0.25))
+    dirt = s.math("ADD", dirt, s.math("MULTIPLY", edge, 0.35))
+    dirt = s.math("ADD", dirt, s.math("MULTIPLY", soot, 0.8))
+    # Painted over or boarded: 4 % of the panes; cracked: a corner gone; missing: 2 %.
+    dark_pane = s.math("GREATER_THAN", rnd, 0.985)
+    crack = s.math("GREATER_THAN", s.math("ADD", s.math("MULTIPLY", fu, 0.8), fv),
+                   s.math("ADD", 1.0, s.math("MULTIPLY", rnd2, 0.3)))
+    gone = s.math("MAXIMUM", s.math("LESS_THAN", rnd, 0.02),
+                  s.math("MULTIPLY", s.math("LESS_THAN", rnd, 0.045), crack))
+    dirt = s.math("MAXIMUM", dirt, dark_pane)
+    dirt = s.math("MINIMUM", s.math("MULTIPLY", dirt, s.math("SUBTRACT", 1.0, gone)), 1.0)
+    shade = s.mix(s.math("MULTIPLY", rnd2, 0.6), (0.78, 0.74, 0.67), (0.5, 0.47, 0.42))
+    shade = s.mix(s.math("MINIMUM", s.math("MULTIPLY", soot, 1.6), 0.97), shade, (0.05, 0.045, 0.04))
+    shade = s.mix(dark_pane, shade, (0.1, 0.09, 0.08))
+    milky = s.node("MixShader", 0.6, s.node("BsdfTranslucent", shade), s.node("BsdfDiffuse", shade))
+    pane = s.node("MixShader", dirt, s.node("BsdfTransparent"), milky)
+    iron = s.node("BsdfDiffuse", (0.035, 0.032, 0.03))
+    seen = s.node("MixShader", bars, pane, iron)
+    # Light and shadow rays meet the roof's average: an even veil that lets
+    # ROOF_TRANSMISSION of the sky through. Sampled through every pane and
+    # bar it would take thousands of samples to settle; the trusses and
+    # purlins still throw their shadows.
+    veil = s.node("MixShader", ROOF_TRANSMISSION, s.node("BsdfDiffuse", (0.05, 0.045, 0.04)),
+                  s.node("BsdfTransparent"))
+    return s.output(s.node("MixShader", s.node("LightPath").outputs["Is Camera Ray"], veil, seen))
+
+
+def paint_material():
+    """The engine's and the carriages' painted iron: the colour from "col",
+    glossy where it was wiped, grimy and dusty towards the rails."""
+    s = Hazy("paint")
+    pos = s.node("NewGeometry").outputs["Position"]
+    _, _, z = s.xyz(pos)
+    n = s.node("TexNoise", pos, Scale=4.0, Detail=6, Roughness=0.6).outputs["Fac"]
+    fine = s.node("TexNoise", pos, Scale=60.0, Detail=3).outputs["Fac"]
+    grime = s.math("MULTIPLY", s.map(z, RAIL_Z + 1.6, RAIL_Z + 0.2, 0.0, 0.8), s.math("ADD", 0.4, n))
+    col = s.mix(s.math("MINIMUM", grime, 0.85), s.attr("col"), (0.09, 0.08, 0.07))
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col,
+                                        "Roughness": s.math("ADD", 0.3, s.math("MULTIPLY", grime, 0.5)),
+                                        "Specular": 0.5, "Clearcoat": s.math("SUBTRACT", 0.5, grime),
+                                        "Clearcoat Roughness": 0.2, "Normal": s.bump(fine, 0.05, 0.004)})
+    return s.output(bsdf)
+
+
+def smoke_material(name, colour, opacity, glow, thin=None, rise=(0.0, 1.0)):
+    """Smoke or steam, drawn on soft shapes that only the camera sees: thick
+    in the middle, thin and ragged at the edges, glowing with the light it
+    scatters; with `thin`, its colour turns to that one as it rises from
+    rise[0] to rise[1] (world z)."""
+    s = Shader(name)
+    if thin is not None:
+        z = s.xyz(s.node("NewGeometry").outputs["Position"])[2]
+        colour = s.mix(s.map(z, rise[0], rise[1]), colour, thin)
+    obj = s.node("TexCoord").outputs["Object"]
+    n = s.node("TexNoise", obj, Scale=2.2, Detail=8, Roughness=0.62).outputs["Fac"]
+    facing = s.node("LayerWeight", Blend=0.5).outputs["Facing"]
+    core = s.math("POWER", s.math("SUBTRACT", 1.0, facing), 1.2)
+    alpha = s.math("MULTIPLY", s.math("MULTIPLY", s.map(n, 0.3, 0.75, 0.0, 1.0), core), opacity)
+    lit = s.node("Emission", colour, glow)
+    return s.output(s.node("MixShader", s.math("MINIMUM", alpha, 1.0), s.node("BsdfTransparent"), lit))
+
+
+def yard_material():
+    """What stands outside in the sunny yard: plain matt surfaces, the colour
+    from "col", nearly lost in the bright haze."""
+    s = Hazy("yard", YARD_HAZE, YARD_HAZE_DENSITY, 0.0)
+    n = s.node("TexNoise", s.node("NewGeometry").outputs["Position"], Scale=0.5, Detail=3).outputs["Fac"]
+    col = s.mix(s.math("MULTIPLY", n, 0.4), s.attr("col"), (0.05, 0.05, 0.05))
+    return s.output(s.node("BsdfDiffuse", col))
+
+
 # --- The hall ---------------------------------------------------------------
+
 
 def roof_point(t, inset=0.0, y=0.0):
     """A point of the roof's arch at angle t (0 at the right wall, pi at the
@@ -386,8 +631,8 @@ def roof_point(t, inset=0.0, y=0.0):
     return Vector((HALL_CX + (HALL_HALF - inset) * math.cos(t), y, SPRING_Z + (ROOF_RISE - inset) * math.sin(t)))
 
 
-def build_roof(mats, rng):
-    iron = mats["iron"]
+def build_roof(mats):
+    """The glazing over the whole hall and the iron trusses that carry it."""
     steps = 72
     # The glazing: one surface over the whole hall, UV in metres.
     bm = bmesh.new()
@@ -396,7 +641,7 @@ def build_roof(mats, rng):
     arc = [0.0]
     for k in range(1, steps + 1):
         arc.append(arc[-1] + (roof_point(math.pi * k / steps) - roof_point(math.pi * (k - 1) / steps)).length)
-    ys = [HALL_START + (HALL_END + 12 - HALL_START) * j / 40 for j in range(41)]
+    ys = [HALL_START + (END_Y - HALL_START) * j / 40 for j in range(41)]
     for k in range(steps + 1):
         t = math.pi * k / steps
         rows.append([bm.verts.new(roof_point(t, -0.05, y)) for y in ys])
@@ -414,7 +659,7 @@ def build_roof(mats, rng):
     # The trusses: an outer and an inner chord with a lattice between them.
     m = Mesh()
     y = FIRST_BAY
-    while y < HALL_END + 12:
+    while y < END_Y:
         n = 36
         depth = 0.9
         for k in range(n):
@@ -431,35 +676,120 @@ def build_roof(mats, rng):
     # Purlins along the hall.
     for k in range(1, 16):
         t = math.pi * k / 16
-        m.beam(roof_point(t, 0.12, HALL_START), roof_point(t, 0.12, HALL_END + 12), 0.12, 0.2,
+        m.beam(roof_point(t, 0.12, HALL_START), roof_point(t, 0.12, END_Y), 0.12, 0.2,
                up=roof_point(t, -1.0) - roof_point(t, 0.0))
-    # The far end's screen: an iron arch, a glazed tympanum over the opening.
-    end = HALL_END + 12
-    for k in range(36):
-        t0, t1 = math.pi * k / 36, math.pi * (k + 1) / 36
-        m.beam(roof_point(t0, 0.2, end), roof_point(t1, 0.2, end), 0.5, 0.5)
-    m.beam(Vector((LEFT_WALL, end, 12.5)), Vector((RIGHT_WALL, end, 12.5)), 0.5, 0.6)
-    for k in range(1, 12):
-        x = LEFT_WALL + (RIGHT_WALL - LEFT_WALL) * k / 12
-        t = math.acos(max(-1.0, min(1.0, (x - HALL_CX) / (HALL_HALF - 0.2))))
-        top = roof_point(t, 0.2, end).z
-        m.beam(Vector((x, end, 12.5)), Vector((x, end, top)), 0.15, 0.15, up=Vector((1, 0, 0)))
-    m.to_object("roof iron", [iron], smooth=False)
+    m.to_object("roof iron", [mats["iron"]], smooth=False)
 
-    # The tympanum's glass.
+
+SCREEN_MULLION = 1.6    # the end screen's glazing bars, apart
+SCREEN_TRANSOM = 2.2
+
+
+def build_end_screen(mats):
+    """The far end of the hall: a glazed screen filling the arch down to a
+    deep lattice girder over the tracks, held by mullions and transoms, the
+    arch itself a heavy iron rib on two stone piers."""
+    sub = END_SCREEN
+    rng = sub.rng()
+
+    def arch(t, inset=0.0):
+        return Vector(((HALL_HALF - inset) * math.cos(t), 0.0, SPRING_Z + (ROOF_RISE - inset) * math.sin(t)))
+
+    m = Mesh()
+    for k in range(48):
+        t0, t1 = math.pi * k / 48, math.pi * (k + 1) / 48
+        m.beam(arch(t0, 0.2), arch(t1, 0.2), 0.7, 0.6)
+        m.beam(arch(t0, 1.0), arch(t1, 1.0), 0.25, 0.3)
+    # The girder: two chords and a lattice of diagonals.
+    girder = 1.4
+    for z in (SCREEN_FOOT, SCREEN_FOOT + girder):
+        m.beam((-HALL_HALF, -0.1, z), (HALL_HALF, -0.1, z), 0.35, 0.25)
+    n = 22
+    for k in range(n):
+        x0 = -HALL_HALF + 2 * HALL_HALF * k / n
+        x1 = -HALL_HALF + 2 * HALL_HALF * (k + 1) / n
+        m.beam((x0, -0.1, SCREEN_FOOT), (x1, -0.1, SCREEN_FOOT + girder), 0.1, 0.06, up=Vector((0, 1, 0)))
+        m.beam((x0, -0.1, SCREEN_FOOT + girder), (x1, -0.1, SCREEN_FOOT), 0.1, 0.06, up=Vector((0, 1, 0)))
+    top = SCREEN_FOOT + girder
+    # Mullions from the girder up to the arch, transoms across.
+    x = -HALL_HALF + SCREEN_MULLION
+    while x < HALL_HALF - 0.5:
+        t = math.acos(max(-1.0, min(1.0, x / (HALL_HALF - 0.2))))
+        m.beam((x, 0, top), (x, 0, arch(t, 0.2).z), 0.12, 0.14, up=Vector((1, 0, 0)))
+        x += SCREEN_MULLION
+    z = top + SCREEN_TRANSOM
+    while z < SPRING_Z + ROOF_RISE - 0.5:
+        half = (HALL_HALF - 0.2) * math.sqrt(max(0.0, 1.0 - ((z - SPRING_Z) / (ROOF_RISE - 0.2)) ** 2)) \
+            if z > SPRING_Z else HALL_HALF
+        m.beam((-half, 0, z), (half, 0, z), 0.1, 0.1)
+        z += SCREEN_TRANSOM
+    # A clock in the middle of the screen, over the tracks' mouth.
+    m.disc(Vector((0, -0.3, top + 4.4)), 1.1, 0.3, Y_AXIS, segs=32)
+    # The stone piers at the walls' ends.
+    for sx in (-1, 1):
+        m.box((sx * (HALL_HALF + 0.3), 0, (SCREEN_FOOT + 1) / 2 + RAIL_Z / 2), (1.6, 1.6, SCREEN_FOOT + 1 - RAIL_Z))
+    m.to_object("end screen", [mats["iron"]], smooth=False, matrix=sub.matrix())
+    # The screen's glass, in one pane between the girder and the arch.
     bm = bmesh.new()
     uv_layer = bm.loops.layers.uv.new("UVMap")
-    pts = [roof_point(math.pi * k / 48, 0.2, end + 0.05) for k in range(49)]
-    pts = [p for p in pts if p.z > 12.5]
-    pts = [Vector((pts[0].x, end + 0.05, 12.5))] + pts + [Vector((pts[-1].x, end + 0.05, 12.5))]
+    pts = [Vector((HALL_HALF - 0.2, 0.05, top))]
+    pts += [arch(math.pi * k / 48, 0.2) + Vector((0, 0.05, 0)) for k in range(49)]
+    pts += [Vector((-(HALL_HALF - 0.2), 0.05, top))]
     f = bm.faces.new([bm.verts.new(p) for p in pts])
     for loop in f.loops:
-        loop[uv_layer].uv = (loop.vert.co.z * 1.0, loop.vert.co.x)
+        loop[uv_layer].uv = (loop.vert.co.z * 1.1 + rng.uniform(0.0, 0.01), loop.vert.co.x * 0.5)
     me = bpy.data.meshes.new("end glass")
     bm.to_mesh(me)
     bm.free()
     me.materials.append(mats["glass"])
-    add_object("end glass", me)
+    ob = add_object("end glass", me)
+    ob.matrix_basis = sub.matrix()
+
+
+def build_yard(mats):
+    """Outside, in the sunny haze past the hall's end: the tracks' signal
+    gantry, a road bridge over them, and the town beyond."""
+    sub = YARD
+    rng = sub.rng()
+    m = Mesh()
+    dark, mid, pale = grey(0.03), grey(0.12, 0.05), grey(0.3, 0.05)
+    # The signal gantry: a lattice beam on two posts, signal posts on it.
+    span = 22.0
+    for sx in (-1, 1):
+        m.box((sx * span / 2, 0, 4.0), (0.6, 0.6, 8.0), col=dark)
+    m.box((0, 0, 7.4), (span, 0.6, 1.2), col=dark)
+    for k in range(5):
+        x = -7.0 + k * 3.3 + rng.uniform(-0.3, 0.3)
+        m.box((x, 0, 9.2), (0.18, 0.18, 2.6), col=dark)
+        m.box((x + 0.5, -0.1, 10.0 - rng.choice((0.0, 0.6))), (1.1, 0.06, 0.18), col=dark,
+              rot=Matrix.Rotation(rng.choice((0.0, 0.6)), 4, "Y"))
+    # A road bridge over the tracks, on masonry abutments, with a parapet.
+    by = 40.0
+    m.box((0, by, 8.0), (60.0, 6.0, 2.2), col=mid)
+    m.box((0, by - 2.8, 9.2), (60.0, 0.3, 1.1), col=mid)
+    for x in (-16.0, 16.0):
+        m.box((x, by, 3.5), (3.0, 6.0, 8.0), col=pale)
+    # The town: blocks of houses and warehouses with chimneys, a church spire.
+    for k in range(26):
+        x = rng.uniform(-70, 70)
+        y = rng.uniform(70, 150)
+        w, d, h = rng.uniform(8, 20), rng.uniform(8, 14), rng.uniform(7, 22)
+        m.box((x, y, h / 2), (w, d, h), col=grey(rng.uniform(0.15, 0.4), 0.05))
+        m.box((x, y, h + 1.5), (w, d * 0.6, 3.0), col=grey(0.12), rot=Matrix.Rotation(math.pi / 4, 4, "X")
+              @ Matrix.Diagonal((1.0, 0.75, 0.75, 1.0)))
+        for _ in range(rng.randint(1, 3)):
+            m.box((x + rng.uniform(-w / 2, w / 2) * 0.8, y, h + 3.0), (0.8, 0.8, 3.0), col=grey(0.1))
+    m.lathe([(3.0, 3.0, 0.0, 0), (3.0, 3.0, 26.0, 0), (2.6, 2.6, 27.0, 0), (0.1, 0.1, 44.0, 0)], col=grey(0.2),
+            segs=8, at=Vector((18.0, 120.0, 0.0)))
+    # A tall factory chimney.
+    m.lathe([(2.0, 2.0, 0.0, 0), (1.2, 1.2, 38.0, 0), (1.4, 1.4, 39.0, 0)], col=grey(0.15), segs=12,
+            at=Vector((-34.0, 135.0, 0.0)))
+    # Telegraph poles along the line.
+    for k in range(6):
+        y = -8.0 + k * 18.0
+        m.box((-13.0, y, 4.5), (0.2, 0.2, 9.0), col=dark)
+        m.box((-13.0, y, 8.6), (1.6, 0.1, 0.1), col=dark)
+    m.to_object("yard", [mats["yard"]], smooth=False, matrix=sub.matrix())
 
 
 def arch_wall(x_face, x_back, side, mat, recess_mat, glass_mat):
@@ -523,7 +853,13 @@ def arch_wall(x_face, x_back, side, mat, recess_mat, glass_mat):
     add_object("fanlights", me)
 
 
-def build_ground(mats, rng):
+TRACK_RUN = 130.0   # how far the tracks run on past the hall's end
+
+
+def build_ground(mats):
+    """Ballast, platforms with their coping, sleepers and rails, and the
+    entrance wall behind the camera."""
+    rng = HALL.rng()
     # Ballast over the whole track bed and beyond the hall's end.
     b = Mesh()
     b.box((HALL_CX, 150, RAIL_Z - 0.2), (120, 380, 0.2))
@@ -550,13 +886,14 @@ def build_ground(mats, rng):
     r = Mesh()
     for tx in (TRACK1_X, TRACK2_X):
         y = HALL_START - 5
-        while y < HALL_END + 60:
+        while y < END_Y + TRACK_RUN:
             s.box((tx + rng.uniform(-0.05, 0.05), y, RAIL_Z - 0.03), (2.6, 0.25, 0.16),
                   rot=Matrix.Rotation(rng.uniform(-0.03, 0.03), 4, "Z"))
             y += rng.uniform(0.68, 0.74)
         for gx in (-0.7175, 0.7175):
             for dz, w, h in ((0.02, 0.14, 0.03), (0.09, 0.025, 0.12), (0.16, 0.075, 0.045)):
-                r.box((tx + gx, (HALL_START + HALL_END + 55) / 2, RAIL_Z + 0.05 + dz), (w, HALL_END - HALL_START + 65, h))
+                r.box((tx + gx, (HALL_START - 5 + END_Y + TRACK_RUN) / 2, RAIL_Z + 0.05 + dz),
+                      (w, END_Y + TRACK_RUN - HALL_START + 5, h))
     s.to_object("sleepers", [mats["sleeper"]], smooth=False)
     r.to_object("rails", [mats["steel"]], smooth=False)
     # The end wall behind the camera.
@@ -565,12 +902,16 @@ def build_ground(mats, rng):
     e.to_object("entrance wall", [mats["stone_x"]], smooth=False)
 
 
-def build_furniture(mats, rng):
+LAMP_SPACING = 18.0
+BENCH_PLACES = (14.5, 33.0, 51.0, 69.0)    # along the wall (y)
+CLOCK_RADIUS = 0.92
+
+
+def build_furniture(mats):
     """Gas lamps along the platform, benches by the wall and the hanging clock."""
     iron = Mesh()
-    y = 10.0
+    x, y, _ = LAMPS.position
     while y < HALL_END - 10:
-        x = PLATFORM_EDGE + 1.6
         iron.lathe([(0.16, 0.16, 0.0, 0), (0.14, 0.14, 0.25, 0), (0.07, 0.07, 0.35, 0), (0.055, 0.055, 3.0, 0),
                     (0.08, 0.08, 3.05, 0), (0.08, 0.08, 3.1, 0)], at=Vector((x, y, 0)), segs=12)
         # The lantern: a tapered glass box with a cap and a finial.
@@ -578,10 +919,10 @@ def build_furniture(mats, rng):
                     (0.02, 0.02, 3.95, 0)], at=Vector((x, y, 0)), segs=4,
                    rot=Matrix.Rotation(math.pi / 4, 4, "Z"))
         iron.beam((x - 0.35, y, 2.8), (x + 0.35, y, 2.8), 0.04, 0.04)
-        y += 18.0
+        y += LAMP_SPACING
     # Benches against the right wall.
-    for y in (14.5, 33.0, 51.0, 69.0):
-        bx = RIGHT_WALL - 0.6
+    bx = BENCHES.position[0]
+    for y in BENCH_PLACES:
         for k in range(3):
             iron.box((bx - 0.25 + k * 0.15, y, 0.46), (0.12, 2.0, 0.035))
         for k in range(3):
@@ -592,7 +933,7 @@ def build_furniture(mats, rng):
     iron.to_object("platform iron", [mats["iron"]], smooth=False)
 
     # The clock, hanging over the platform from two rods, a dial each side.
-    cx, cy, cz = 2.5, 31.0, 6.0
+    cx, cy, cz = CLOCK.position
     c = Mesh()
     c.lathe([(0.86, 0.86, -0.1, 0), (0.92, 0.92, -0.05, 0), (0.92, 0.92, 0.05, 0), (0.86, 0.86, 0.1, 0)],
             segs=40, rot=Matrix.Rotation(math.pi / 2, 4, "X"), at=Vector((cx, cy, cz)))
@@ -614,52 +955,245 @@ def build_furniture(mats, rng):
     add_dial.scale = (1.42, 1.42, 1.0)
 
 
-def build_trolley(mats, rng, x, y, yaw):
-    """A porter's luggage barrow with trunks and cases piled on it."""
-    m = Mesh()
-    rot = Matrix.Rotation(yaw, 4, "Z")
-    at = Vector((x, y, 0))
-
-    def put(c):
-        return at + rot @ Vector(c)
-    m.box(put((0, 0, 0.42)), (0.8, 1.7, 0.06), 0, grey(0.25), rot)
-    for dx in (-0.42, 0.42):
-        m.lathe([(0.3, 0.3, -0.03, 0), (0.3, 0.3, 0.03, 0)], 2, grey(0.05), 20,
-                rot @ Matrix.Rotation(math.pi / 2, 4, "Y"), put((dx, -0.35, 0.3)))
-        m.beam(put((dx * 0.9, 0.85, 0.42)), put((dx * 0.9, 1.35, 0.95)), 0.04, 0.04, 2, grey(0.05))
-        m.beam(put((dx * 0.9, 0.6, 0.42)), put((dx * 0.9, 0.6, 0.0)), 0.04, 0.04, 2, grey(0.05))
-    m.beam(put((-0.42, 1.35, 0.95)), put((0.42, 1.35, 0.95)), 0.04, 0.04, 2, grey(0.05))
-    z = 0.45
-    for k in range(4):
-        w, d, h = rng.uniform(0.5, 0.75), rng.uniform(0.5, 0.9), rng.uniform(0.2, 0.4)
-        m.box(put((rng.uniform(-0.08, 0.08), rng.uniform(-0.4, 0.3), z + h / 2)), (w, d, h), 1,
-              grey(rng.uniform(0.06, 0.4), 0.2), rot @ Matrix.Rotation(rng.uniform(-0.2, 0.2), 4, "Z"))
-        z += h
-    m.to_object("barrow", [mats["sleeper"], mats["smooth"], mats["black"]], smooth=False)
 
 
 # --- The train --------------------------------------------------------------
+# Built in the train's own coordinates: x across, y forward (the locomotive's
+# front buffer beam at y = 0, the train behind it towards -y), z up from the
+# top of the rails.
 
-def build_train(mats, rng):
-    """Carriages running out of the hall on track 1, parented to an empty
-    that moves during the shutter."""
-    mover = bpy.data.objects.new("train", None)
-    bpy.context.scene.collection.objects.link(mover)
-    profile = [(-1.36, 0.0), (-1.43, 0.55), (-1.43, 2.72), (-1.36, 2.95)]
+BUFFER_Z = 1.06          # the buffers' centre above the rails
+BUFFER_SPACING = 1.74
+WHEEL_X = GAUGE / 2 + 0.035     # a wheel's tread over the rail's head
+DRIVER_R = 0.95          # the coupled driving wheels' radius
+DRIVER_YS = (-3.9, -6.0, -8.1)
+BOGIE_R = 0.46
+BOGIE_YS = (-1.05, -2.5)
+TENDER_R = 0.6
+TENDER_YS = (-11.5, -13.5, -15.5)
+CRANK = 0.32             # the crank pins' radius
+CRANK_ANGLE = 0.7        # where the pins stand, radians ahead of the top
+BOILER_Z = 2.35
+BOILER_R = 0.78
+PLATE_Z = 1.35           # the running plate
+LOCO_LENGTH = 10.2       # buffer beam to the cab's back
+TENDER_LENGTH = 6.6
+COACH_COUNT = 3
+COACH_GAP = 1.0
+# Colours of the livery (sepia makes them tones): the engine's dark paint,
+# black smokebox and frames, red buffer beams, brass, cream carriages' lining.
+ENGINE = (0.15, 0.16, 0.13)
+BLACK = (0.03, 0.028, 0.026)
+RED = (0.2, 0.04, 0.025)
+BRASS = (0.55, 0.4, 0.16)
+STEEL = (0.45, 0.44, 0.42)
+
+
+def spoked_wheel(m, x, radius, spokes, col, counterweight=False):
+    """One wheel about the x axis at (x, 0, 0): a tyre with its flange on
+    the inside, spokes, a hub and (on drivers) a counterweight."""
+    side = 1.0 if x > 0 else -1.0
+    w = 0.14
+    rim = radius - 0.08
+    # The tyre and rim: a ring with a flange towards the middle of the track.
+    profile = [(rim, -w / 2), (radius, -w / 2), (radius, w / 2), (radius + 0.035, w / 2 + 0.03),
+               (rim, w / 2 + 0.03)]
+    rings = []
+    for r, dz in profile:
+        ring = []
+        for k in range(32):
+            a = 2 * math.pi * k / 32
+            # The ring's local z is across the wheel: outwards for the tread's face.
+            ring.append(m.bm.verts.new((x - side * dz, r * math.cos(a), r * math.sin(a))))
+        rings.append(ring)
+    common.bridge(m.bm, rings + [rings[0]])
+    m._tag([v for ring in rings for v in ring], 0, col)
+    m.disc(Vector((x, 0, 0)), radius * 0.2, w * 1.3, col=col, segs=16)
+    for k in range(spokes):
+        a = 2 * math.pi * k / spokes
+        d = Vector((0, math.cos(a), math.sin(a)))
+        m.beam(Vector((x, 0, 0)) + d * radius * 0.18, Vector((x, 0, 0)) + d * (rim + 0.02), 0.07 * radius, 0.05,
+               col=col, up=Vector((1, 0, 0)))
+    if counterweight:
+        # A crescent of iron between the spokes, opposite the crank.
+        a0 = CRANK_ANGLE + math.pi
+        for k in range(5):
+            a = a0 + (k - 2) * 0.22
+            d = Vector((0, math.sin(a), math.cos(a)))
+            m.box(Vector((x, 0, 0)) + d * (rim - 0.16), (0.1, 0.22, 0.28), col=col,
+                  rot=Matrix.Rotation(-a, 4, "X"))
+
+
+def wheelset(name, y, radius, spokes, parent, mats, counterweight=False, col=ENGINE):
+    """An axle with its two wheels, an object of its own so that it turns
+    while the shutter is open."""
+    m = Mesh()
+    for x in (-WHEEL_X, WHEEL_X):
+        spoked_wheel(m, x, radius, spokes, col, counterweight)
+    m.rod((-WHEEL_X, 0, 0), (WHEEL_X, 0, 0), 0.09, col=STEEL)
+    ob = m.to_object(name, [mats["paint"]], smooth=False, parent=parent,
+                     matrix=Matrix.Translation((0, y, radius)))
+    # Rolling forwards (+y) turns the wheel's top forwards: negative about x.
+    turn = SHUTTER_TRAVEL / radius
+    for frame, angle in ((0, turn), (2, -turn)):
+        ob.rotation_euler = (angle, 0, 0)
+        ob.keyframe_insert("rotation_euler", frame=frame)
+    keep_linear(ob)
+    return ob
+
+
+def buffers(m, y, d):
+    """A pair of buffers on a beam's face at y, pointing along d (+1 forward)."""
+    for bx in (-BUFFER_SPACING / 2, BUFFER_SPACING / 2):
+        at = Vector((bx, y, BUFFER_Z))
+        m.rod(at, at + Vector((0, d * 0.32, 0)), 0.12, 0.1, col=BLACK)
+        m.rod(at + Vector((0, d * 0.2, 0)), at + Vector((0, d * 0.42, 0)), 0.07, col=STEEL)
+        m.disc(at + Vector((0, d * 0.44, 0)), 0.2, 0.06, Y_AXIS, col=STEEL, segs=20)
+    # The coupling hook and a slack screw coupling hanging from it.
+    m.box((0, y + d * 0.15, BUFFER_Z - 0.05), (0.12, 0.3, 0.14), col=BLACK)
+    m.rod((0, y + d * 0.28, BUFFER_Z - 0.1), (0, y + d * 0.36, BUFFER_Z - 0.55), 0.035, col=STEEL)
+
+
+def build_locomotive(mats, mover):
+    """The engine: smokebox, boiler, chimney, dome and cab over outside
+    cylinders, a leading bogie and three coupled driving wheels with their
+    rods; the tender behind."""
+    m = Mesh()
+    # Buffer beam, lamps, buffers.
+    m.box((0, -0.15, 1.05), (2.7, 0.3, 0.5), col=RED)
+    buffers(m, 0.0, 1)
+    for lx in (-0.6, 0.6):
+        m.box((lx, -0.15, 1.47), (0.22, 0.2, 0.3), col=BLACK)
+        m.disc(Vector((lx, -0.03, 1.47)), 0.08, 0.03, Y_AXIS, col=(0.8, 0.78, 0.7), segs=12)
+    # Frames, running plate and its valance.
+    for sx in (-0.6, 0.6):
+        m.box((sx, -5.2, 0.95), (0.05, 9.9, 0.75), col=BLACK)
+    m.box((0, -5.2, PLATE_Z), (2.7, 10.0, 0.05), col=BLACK)
+    for sx in (-1.33, 1.33):
+        m.box((sx, -5.2, PLATE_Z - 0.13), (0.04, 10.0, 0.24), col=ENGINE)
+    # Outside cylinders with slide bars and crossheads.
+    for sx in (-1.06, 1.06):
+        m.disc(Vector((sx, -1.0, 0.98)), 0.33, 1.0, Y_AXIS, col=ENGINE, segs=20)
+        m.disc(Vector((sx, -0.48, 0.98)), 0.36, 0.06, Y_AXIS, col=STEEL, segs=20)
+        m.disc(Vector((sx, -1.52, 0.98)), 0.36, 0.06, Y_AXIS, col=STEEL, segs=20)
+        for dz in (-0.1, 0.1):
+            m.box((sx, -2.3, 0.98 + dz), (0.06, 1.5, 0.05), col=STEEL)
+        m.box((sx, -2.2, 0.98), (0.14, 0.25, 0.28), col=STEEL)
+    # Rods: the connecting rod from the crosshead to the middle driver's
+    # crank pin, the coupling rod through all three pins.
+    pin = [Vector((0, y + CRANK * math.sin(CRANK_ANGLE), DRIVER_R + CRANK * math.cos(CRANK_ANGLE)))
+           for y in DRIVER_YS]
+    for sx in (-1, 1):
+        ox = Vector((sx * (WHEEL_X + 0.17), 0, 0))
+        oc = Vector((sx * (WHEEL_X + 0.27), 0, 0))
+        m.beam(pin[0] + ox, pin[-1] + ox, 0.05, 0.12, col=STEEL)
+        m.beam(Vector((oc.x, -2.2, 0.98)), pin[1] + oc, 0.05, 0.14, col=STEEL)
+        for p in pin:
+            m.disc(p + ox + Vector((sx * 0.08, 0, 0)), 0.07, 0.2, col=STEEL, segs=12)
+    # Splashers over the driving wheels.
+    for y in DRIVER_YS:
+        for sx in (-0.82, 0.82):
+            m.lathe([(DRIVER_R + 0.06, DRIVER_R + 0.06, -0.06, 0), (DRIVER_R + 0.06, DRIVER_R + 0.06, 0.06, 0)],
+                    col=ENGINE, segs=28, rot=X_AXIS, at=Vector((sx, y, DRIVER_R)))
+    # Smokebox on its saddle, with a domed door, hinges and a number plate.
+    m.box((0, -1.0, 1.75), (1.3, 1.2, 0.8), col=BLACK)
+    m.disc(Vector((0, -0.98, BOILER_Z)), BOILER_R + 0.06, 1.25, Y_AXIS, col=BLACK, segs=32)
+    m.lathe([(0.8, 0.8, 0.0, 0), (0.74, 0.74, 0.06, 0), (0.5, 0.5, 0.13, 0), (0.05, 0.05, 0.16, 0)],
+            col=BLACK, segs=32, rot=Y_AXIS, at=Vector((0, -0.36, BOILER_Z)))
+    for dz in (-0.3, 0.3):
+        m.box((0, -0.26, BOILER_Z + dz), (1.1, 0.04, 0.05), col=STEEL)
+    m.rod((0, -0.22, BOILER_Z), (0, 0.0, BOILER_Z), 0.03, col=STEEL)
+    m.box((0, -0.3, BOILER_Z + 0.55), (0.5, 0.04, 0.14), col=BRASS)
+    # Boiler with its bands and handrails, the dome and the safety valves.
+    m.disc(Vector((0, -4.7, BOILER_Z)), BOILER_R, 6.2, Y_AXIS, col=ENGINE, segs=32)
+    for y in (-2.0, -3.4, -4.8, -6.2, -7.5):
+        m.disc(Vector((0, y, BOILER_Z)), BOILER_R + 0.015, 0.06, Y_AXIS, col=BRASS, segs=32)
+    for sx in (-1, 1):
+        m.rod((sx * 0.9, -1.3, BOILER_Z + 0.25), (sx * 0.9, -7.8, BOILER_Z + 0.25), 0.02, col=STEEL)
+    top = BOILER_Z + BOILER_R
+    m.lathe([(0.4, 0.4, top - 0.2, 0), (0.36, 0.36, top + 0.05, 0), (0.25, 0.25, top + 0.25, 0),
+             (0.26, 0.26, CHIMNEY[2] - 0.15, 0), (0.33, 0.33, CHIMNEY[2] - 0.07, 0), (0.31, 0.31, CHIMNEY[2], 0)],
+            col=ENGINE, segs=24, at=Vector((0, CHIMNEY[1], 0)))
+    m.disc(Vector(CHIMNEY), 0.24, 0.02, Matrix(), col=BLACK, segs=16)
+    m.lathe([(0.46, 0.46, top - 0.15, 0), (0.44, 0.44, top + 0.25, 0), (0.36, 0.36, top + 0.45, 0),
+             (0.2, 0.2, top + 0.58, 0), (0.04, 0.04, top + 0.62, 0)], col=BRASS, segs=24, at=Vector((0, -4.6, 0)))
+    m.lathe([(0.2, 0.2, top - 0.1, 0), (0.18, 0.18, top + 0.25, 0), (0.1, 0.1, top + 0.35, 0)], col=BRASS,
+            segs=16, at=Vector((0, -7.2, 0)))
+    m.rod((0.12, -7.5, top), (0.12, -7.5, top + 0.45), 0.03, col=BRASS)
+    # Sandboxes on the running plate.
+    for sx in (-1.0, 1.0):
+        m.box((sx, -5.0, PLATE_Z + 0.25), (0.3, 0.6, 0.5), col=ENGINE)
+    # Firebox and cab: the spectacle plate with its round windows, open
+    # sides, a curved roof.
+    m.box((0, -8.4, PLATE_Z + 0.8), (1.6, 1.6, 1.6), col=ENGINE)
+    cab_front, cab_back = -8.3, -LOCO_LENGTH
+    m.box((0, cab_front, 2.55), (2.6, 0.06, 2.4), col=ENGINE)
+    for sx in (-0.65, 0.65):
+        m.disc(Vector((sx, cab_front + 0.04, 3.05)), 0.22, 0.04, Y_AXIS, col=BRASS, segs=20)
+        m.disc(Vector((sx, cab_front + 0.06, 3.05)), 0.18, 0.04, Y_AXIS, col=(0.02, 0.02, 0.02), segs=20)
+    for sx in (-1.28, 1.28):
+        m.box((sx, (cab_front + cab_back) / 2, PLATE_Z + 0.55), (0.05, cab_front - cab_back, 1.1), col=ENGINE)
+        m.box((sx, cab_front - 0.15, 2.9), (0.06, 0.3, 1.3), col=ENGINE)
+        m.box((sx, cab_back + 0.1, 2.9), (0.06, 0.2, 1.3), col=ENGINE)
+        m.box((sx, (cab_front + cab_back) / 2, PLATE_Z + 1.1), (0.08, cab_front - cab_back, 0.06), col=BRASS)
+    for k in range(8):
+        a0, a1 = math.pi * (0.25 + 0.5 * k / 8), math.pi * (0.25 + 0.5 * (k + 1) / 8)
+        p0 = Vector((1.9 * math.cos(a0), (cab_front + cab_back) / 2 - 0.1, 2.25 + 1.9 * math.sin(a0)))
+        p1 = Vector((1.9 * math.cos(a1), (cab_front + cab_back) / 2 - 0.1, 2.25 + 1.9 * math.sin(a1)))
+        m.beam(p0, p1, cab_front - cab_back + 0.5, 0.06, col=BLACK)
+    # The leading bogie's frame and the engine's rear buffer beam.
+    m.box((0, -1.8, 0.55), (1.3, 2.2, 0.3), col=BLACK)
+    m.box((0, cab_back + 0.1, 1.05), (2.7, 0.2, 0.45), col=BLACK)
+    m.to_object("locomotive", [mats["paint"]], smooth=False, parent=mover)
+    for y in BOGIE_YS:
+        wheelset("bogie wheels", y, BOGIE_R, 10, mover, mats)
+    for y in DRIVER_YS:
+        wheelset("driving wheels", y, DRIVER_R, 18, mover, mats, counterweight=True)
+    # The tender: a tank with flared coping, heaped with coal, on outside
+    # frames with their springs.
+    t = Mesh()
+    front = -LOCO_LENGTH - 0.3
+    back = front - TENDER_LENGTH
+    mid = (front + back) / 2
+    t.box((0, mid, 2.15), (2.5, TENDER_LENGTH, 1.7), col=ENGINE)
+    t.box((0, mid, 3.03), (2.7, TENDER_LENGTH + 0.1, 0.08), col=BLACK)
+    t.box((0, mid, 1.25), (2.7, TENDER_LENGTH + 0.2, 0.12), col=BLACK)
+    for sx in (-1.05, 1.05):
+        t.box((sx, mid, 0.85), (0.06, TENDER_LENGTH - 0.4, 0.55), col=BLACK)
+        for y in TENDER_YS:
+            t.box((sx + math.copysign(0.06, sx), y, 1.0), (0.08, 0.9, 0.1), col=STEEL)
+            t.box((sx + math.copysign(0.04, sx), y, 0.62), (0.1, 0.24, 0.24), col=BLACK)
+    rng = TRAIN.rng()
+    for k in range(14):
+        t.ellipsoid((rng.uniform(-0.8, 0.8), rng.uniform(back + 1.5, front - 0.6), 3.05 + rng.uniform(0.0, 0.2)),
+                    (rng.uniform(0.4, 0.7), rng.uniform(0.5, 1.0), rng.uniform(0.2, 0.35)), col=BLACK, segs=10)
+    buffers(t, back, -1)
+    t.box((0, back + 0.1, 1.05), (2.7, 0.2, 0.45), col=RED)
+    t.to_object("tender", [mats["paint"]], smooth=False, parent=mover)
+    for y in TENDER_YS:
+        wheelset("tender wheels", y, TENDER_R, 10, mover, mats)
+    return back
+
+
+COACH_PROFILE_HALF = 1.43
+COACH_BODY_Z = 1.05      # the body's floor above the rails
+
+
+def build_coaches(mats, mover, front):
+    """Teak carriages behind the tender, on bogies, with buffers between."""
+    rng = TRAIN.rng()
+    rng.random()
+    profile = [(-1.36, 0.0), (-COACH_PROFILE_HALF, 0.55), (-COACH_PROFILE_HALF, 2.72), (-1.36, 2.95)]
     for k in range(1, 8):
         a = math.pi * k / 16
         profile.append((-1.36 * math.cos(a), 2.95 + 0.38 * math.sin(a)))
     profile += [(-x, z) for x, z in reversed(profile)]
-    y = 8.5
-    for c in range(6):
-        length = rng.uniform(17.0, 18.5)
+    for _ in range(COACH_COUNT):
+        length = rng.uniform(16.5, 17.5)
+        rear = front - COACH_GAP - length
         bm = bmesh.new()
-        loops = []
-        for yy in (0.0, length):
-            loops.append([bm.verts.new((x, yy, z)) for x, z in profile])
-        n = len(profile)
-        for k in range(n):
-            bm.faces.new((loops[0][k], loops[0][(k + 1) % n], loops[1][(k + 1) % n], loops[1][k]))
+        loops = [[bm.verts.new((x, yy, z)) for x, z in profile] for yy in (0.0, length)]
+        common.bridge(bm, loops)
         bm.faces.new(list(reversed(loops[1])))
         bm.faces.new(loops[0])
         bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
@@ -667,313 +1201,505 @@ def build_train(mats, rng):
         bm.to_mesh(me)
         bm.free()
         me.materials.append(mats["coach"])
-        add_object("coach", me, location=(TRACK1_X, y, RAIL_Z + 1.05), parent=mover)
-        # Roof, underframe, bogies and the bellows between the coaches.
+        ob = add_object("coach", me, parent=mover)
+        ob.matrix_basis = Matrix.Translation((0, rear, COACH_BODY_Z))
+        # Roof, underframe, bogies, gangways, footboards, buffers.
         u = Mesh()
-        u.box((0, length / 2, 0.75 + 0.08), (2.9, length - 0.1, 0.14), col=grey(0.3))
-        u.box((0, length / 2, 3.33), (1.6, length - 0.4, 0.08), col=grey(0.25))
-        u.box((0, length / 2, 0.35), (2.2, length - 2.0, 0.35))
-        for by in (2.6, length - 2.6):
-            u.box((0, by, 0.35), (2.3, 2.8, 0.4))
-            for wy in (-1.0, 1.0):
-                for wx in (-0.72, 0.72):
-                    u.lathe([(0.47, 0.47, -0.05, 0), (0.47, 0.47, 0.05, 0)], segs=20,
-                            rot=Matrix.Rotation(math.pi / 2, 4, "Y"), at=Vector((wx, by + wy, 0.47)))
-        u.box((0, length + 0.5, 2.7), (1.3, 1.1, 2.4), col=grey(0.1))
-        u.box((0, length / 2, 1.2), (2.95, length - 0.2, 0.06), col=grey(0.2))
-        # Footboards along both sides, under the doors.
+        y0 = rear
+        u.box((0, y0 + length / 2, 0.75 + 0.08), (2.9, length - 0.1, 0.14), col=BLACK)
+        u.box((0, y0 + length / 2, 4.38), (1.6, length - 0.4, 0.08), col=grey(0.1))
+        u.box((0, y0 + length / 2, 0.55), (2.2, length - 2.0, 0.3), col=BLACK)
+        for by in (y0 + 2.6, y0 + length - 2.6):
+            u.box((0, by, 0.5), (2.3, 2.8, 0.25), col=BLACK)
+            for dy in (-1.0, 1.0):
+                for sx in (-1.2, 1.2):
+                    u.box((sx, by + dy, 0.45), (0.1, 0.3, 0.3), col=BLACK)
+                wheelset("coach wheels", by + dy, 0.47, 8, mover, mats, col=BLACK)
         for sx in (-1, 1):
-            u.box((sx * 1.6, length / 2, 0.78), (0.3, length - 1.0, 0.05))
-            u.box((sx * 1.5, length / 2, 0.45), (0.22, length - 3.0, 0.05))
-        # Buffers and couplings at the ends, a tail lamp at the rear.
-        for by, d in ((0.0, -1), (length, 1)):
-            for bx in (-0.87, 0.87):
-                u.lathe([(0.09, 0.09, 0.0, 0), (0.09, 0.09, 0.35, 0), (0.2, 0.2, 0.36, 0), (0.2, 0.2, 0.42, 0)],
-                        segs=16, rot=Matrix.Rotation(-d * math.pi / 2, 4, "X"), at=Vector((bx, by, 1.06)))
-            u.box((0, by + d * 0.2, 0.95), (0.5, 0.4, 0.3))
-        if c == 0:
-            # The rear end: the gangway's closed door, two windows, handrails.
-            u.box((0, -0.03, 2.35), (0.75, 0.06, 2.3))
-            for wx in (-0.85, 0.85):
-                u.box((wx, -0.02, 2.85), (0.5, 0.04, 0.6))
-                u.box((wx * 0.62, -0.06, 2.0), (0.03, 0.05, 1.2))
-            u.lathe([(0.12, 0.12, 0.0, 0), (0.12, 0.12, 0.25, 0), (0.05, 0.05, 0.32, 0)], segs=12,
-                    at=Vector((0.6, -0.12, 1.5)))
-        # Torpedo ventilators along the roof.
+            u.box((sx * 1.6, y0 + length / 2, 0.78), (0.3, length - 1.0, 0.05), col=BLACK)
+            u.box((sx * 1.5, y0 + length / 2, 0.45), (0.22, length - 3.0, 0.05), col=BLACK)
+        for by, d in ((y0, -1), (y0 + length, 1)):
+            buffers(u, by, d)
+            u.box((0, by + d * 0.4, 2.7), (1.3, 0.8, 2.4), col=grey(0.05))
         k = 1.5
         while k < length - 1.0:
             u.lathe([(0.1, 0.1, 0.0, 0), (0.12, 0.12, 0.12, 0), (0.05, 0.05, 0.2, 0)], segs=10,
-                    at=Vector((rng.uniform(-0.3, 0.3), k, 4.35)))
+                    at=Vector((rng.uniform(-0.3, 0.3), y0 + k, 4.4)), col=grey(0.08))
             k += rng.uniform(2.0, 2.6)
-        u.to_object("underframe", [mats["black"]], smooth=False, location=(TRACK1_X, y, RAIL_Z), parent=mover)
-        y += length + 1.0
-    # A slow shutter: the train runs 1.2 m while it is open.
-    scene = bpy.context.scene
-    for frame, dy in ((0, -0.6), (2, 0.6)):
-        mover.location = (0, dy, 0)
+        u.to_object("underframe", [mats["paint"]], smooth=False, parent=mover)
+        front = rear
+
+
+def build_train(mats):
+    """The train coming in: everything hangs from one empty that runs
+    SHUTTER_TRAVEL metres while the shutter is open."""
+    mover = bpy.data.objects.new("train", None)
+    bpy.context.scene.collection.objects.link(mover)
+    build_coaches(mats, mover, build_locomotive(mats, mover))
+    ahead = TRAIN.matrix().to_3x3() @ Vector((0, 1, 0))
+    for frame, k in ((0, -1), (2, 1)):
+        mover.matrix_basis = Matrix.Translation(ahead * k * SHUTTER_TRAVEL) @ TRAIN.matrix()
         mover.keyframe_insert("location", frame=frame)
-    for fc in mover.animation_data.action.fcurves:
-        for kp in fc.keyframe_points:
-            kp.interpolation = "LINEAR"
-    scene.frame_set(1)
+        mover.keyframe_insert("rotation_euler", frame=frame)
+    keep_linear(mover)
 
 
 # --- The travellers ---------------------------------------------------------
+# A person is built standing on z = 0 at the local origin, facing +y, from a
+# few joints: ankles, knees, the pelvis, the spine (leaning forwards by a
+# pitch), shoulders, elbows and hands, the head. Limbs reach their targets
+# with two-bone bends.
 
 SKIN = [(0.62, 0.48, 0.38), (0.55, 0.42, 0.33), (0.68, 0.54, 0.44)]
+FABRIC, SMOOTH = 0, 1     # the material slots of a person's mesh
 
 
-def traveller(m, rng, kind, pose, h, hat, coat_v, heading=0.0):
-    """One person, facing -y, standing on z = 0 at the origin, `h` tall."""
-    f = h
-    child = kind == "child"
-    woman = kind == "woman"
-    skin = rng.choice(SKIN)
-    coat = grey(coat_v, rng.uniform(-0.05, 0.12))
-    trousers = grey(max(0.03, coat_v * rng.uniform(0.6, 1.1)), 0.02)
-    shoe = grey(rng.uniform(0.03, 0.08), 0.1)
-    walking = pose in ("walk", "case")
-    stride = rng.uniform(0.09, 0.14) * f if walking else 0.0
-    phase = rng.choice((-1, 1))
-    hip_w = 0.05 * f
-    # Legs and shoes.
-    for sgn in (-1, 1):
-        fy = -stride * sgn * phase
-        foot_x = sgn * (hip_w + (0.0 if walking else 0.015 * f))
-        splay = sgn * math.radians(rng.uniform(6, 14))
-        hip = Vector((sgn * hip_w, 0.0, 0.52 * f))
-        ankle = Vector((foot_x, fy, 0.05 * f))
-        knee = (hip + ankle) / 2 + Vector((0, -0.02 * f if fy <= 0 else 0.015 * f, 0))
-        if not woman:
-            m.capsule(hip, knee, 0.052 * f, 0.038 * f, 0, trousers)
-            m.capsule(knee, ankle, 0.038 * f, 0.03 * f, 0, trousers)
-        else:
-            m.capsule(knee, ankle, 0.03 * f, 0.022 * f, 1, grey(0.08))
-        # The shoe: a long rounded last, heel behind the ankle, toe ahead.
-        rot = Matrix.Rotation(splay, 4, "Z")
-        toe = rot @ Vector((0, -0.05 * f, 0))
-        m.ellipsoid(ankle + toe + Vector((0, 0, -0.015 * f)), (0.032 * f, 0.078 * f, 0.03 * f), 1, shoe, rot)
-        m.box(ankle + rot @ Vector((0, 0.018 * f, -0.04 * f)), (0.05 * f, 0.05 * f, 0.02 * f), 1, shoe, rot)
-    # Body.
-    sh = 0.1 * f if woman or child else rng.uniform(0.115, 0.13) * f
-    lean = rng.uniform(-0.01, 0.015) * f + (-0.012 * f if walking else 0.0)
-    if woman:
-        m.lathe([(0.2 * f, 0.17 * f, 0.06 * f, -0.01 * f), (0.17 * f, 0.145 * f, 0.25 * f, 0),
-                 (0.125 * f, 0.1 * f, 0.5 * f, 0), (0.085 * f, 0.065 * f, 0.61 * f, lean * 0.5)], 0, coat, 24)
-        m.lathe([(0.085 * f, 0.065 * f, 0.6 * f, lean * 0.5), (0.1 * f, 0.075 * f, 0.72 * f, lean * 0.8),
-                 (sh, 0.065 * f, 0.8 * f, lean), (0.055 * f, 0.05 * f, 0.84 * f, lean),
-                 (0.025 * f, 0.025 * f, 0.87 * f, lean)], 0, grey(coat_v * 0.8, 0.05), 20)
-    else:
-        hem = (0.3 if kind == "coat" else 0.46 if kind != "child" else 0.42) * f
-        flare = 0.15 * f if kind == "coat" else 0.12 * f
-        m.lathe([(flare, flare * 0.85, hem, 0), (0.125 * f, 0.09 * f, 0.5 * f, lean * 0.3),
-                 (0.115 * f, 0.08 * f, 0.62 * f, lean * 0.6), (0.12 * f, 0.085 * f, 0.72 * f, lean * 0.8),
-                 (sh, 0.075 * f, 0.8 * f, lean), (0.06 * f, 0.055 * f, 0.845 * f, lean),
-                 (0.028 * f, 0.028 * f, 0.87 * f, lean)], 0, coat, 20)
-        # The collar.
-        m.lathe([(0.055 * f, 0.05 * f, 0.82 * f, lean), (0.062 * f, 0.058 * f, 0.87 * f, lean)], 0, coat, 16)
-    # Head and neck.
-    hs = 1.18 if child else 1.0
-    neck = Vector((0, lean, 0.86 * f))
-    head = Vector((0, lean - 0.004 * f, 0.93 * f))
-    m.capsule(neck, head, 0.024 * f, 0.026 * f, 1, skin)
-    m.ellipsoid(head, (0.05 * f * hs, 0.058 * f * hs, 0.066 * f * hs), 1, skin)
-    m.ellipsoid(head + Vector((0, -0.056 * f * hs, -0.008 * f)), (0.008 * f, 0.014 * f, 0.014 * f), 1, skin)
-    hair = grey(rng.uniform(0.03, 0.25), 0.15)
-    m.ellipsoid(head + Vector((0, 0.008 * f, 0.012 * f)), (0.052 * f * hs, 0.057 * f * hs, 0.058 * f * hs), 0, hair)
-    if woman:
-        m.ellipsoid(head + Vector((0, 0.055 * f, 0.01 * f)), (0.03 * f, 0.025 * f, 0.028 * f), 0, hair)
-    top = head.z + 0.062 * f * hs
-    hat_col = grey(rng.uniform(0.03, 0.3), 0.08)
-    tilt = Matrix.Rotation(rng.uniform(-0.12, 0.12), 4, "X") @ Matrix.Rotation(rng.uniform(-0.08, 0.08), 4, "Y")
-    base = Vector((0, head.y + 0.004 * f, top - 0.035 * f))
-    if hat == "bowler":
-        m.lathe([(0.095 * f, 0.105 * f, 0.0, 0), (0.09 * f, 0.1 * f, 0.008 * f, 0),
-                 (0.058 * f, 0.065 * f, 0.012 * f, 0), (0.058 * f, 0.064 * f, 0.04 * f, 0),
-                 (0.045 * f, 0.05 * f, 0.065 * f, 0), (0.015 * f, 0.015 * f, 0.075 * f, 0)], 0, hat_col, 20,
+def bend(a, b, l1, l2, towards):
+    """The middle joint of a two-bone limb from a reaching for b, bending
+    towards the direction `towards`, and where its end gets to."""
+    a, b = Vector(a), Vector(b)
+    d = b - a
+    dist = max(1e-4, min(d.length, (l1 + l2) * 0.999))
+    dn = d.normalized()
+    x = (l1 * l1 - l2 * l2 + dist * dist) / (2 * dist)
+    up = Vector(towards) - dn * Vector(towards).dot(dn)
+    return a + dn * x + up.normalized() * math.sqrt(max(0.0, l1 * l1 - x * x)), a + dn * dist
+
+
+TRUNK_HEIGHT = 0.55
+
+
+def carried(m, kind, hand, shade, rng, turn=0.0):
+    """Luggage hanging from a hand (its handle at `hand`), or, with the
+    handle's height over the ground as `hand`, standing on it."""
+    hand = Vector(hand)
+    rot = Matrix.Rotation(turn, 4, "Z")
+    leather = grey(shade, 0.25)
+    strap = grey(shade * 0.5, 0.2)
+    if kind == "case":
+        w, t, h = rng.uniform(0.5, 0.65), rng.uniform(0.15, 0.2), rng.uniform(0.36, 0.44)
+        c = hand + rot @ Vector((0, 0, -0.04 - h / 2))
+        m.box(c, (t, w, h), SMOOTH, leather, rot)
+        for dy in (-w * 0.3, w * 0.3):
+            m.box(c + rot @ Vector((0, dy, 0)), (t + 0.01, 0.04, h + 0.01), SMOOTH, strap, rot)
+        m.box(hand + rot @ Vector((0, 0, -0.025)), (0.03, 0.12, 0.03), SMOOTH, strap, rot)
+    elif kind == "bag":
+        c = hand + Vector((0, 0, -0.2))
+        m.ellipsoid(c, (0.1, 0.22, 0.15), SMOOTH, leather, rot, segs=14)
+        m.box(c + Vector((0, 0, -0.08)), (0.2, 0.4, 0.1), SMOOTH, leather, rot)
+        m.beam(c + rot @ Vector((0, -0.1, 0.12)), hand, 0.02, 0.02, SMOOTH, strap)
+        m.beam(c + rot @ Vector((0, 0.1, 0.12)), hand, 0.02, 0.02, SMOOTH, strap)
+    elif kind == "hatbox":
+        c = hand + Vector((0, 0, -0.28))
+        m.disc(c, 0.19, 0.26, rot, SMOOTH, grey(0.55 + shade * 0.3, 0.1), segs=20)
+        m.beam(c + Vector((0, 0, 0.19)), hand, 0.015, 0.015, SMOOTH, strap)
+    elif kind == "trunk":
+        w, d, h = 0.95, 0.55, TRUNK_HEIGHT
+        c = hand + rot @ Vector((0, 0, -h / 2))
+        m.box(c, (w, d, h), SMOOTH, grey(shade, 0.3), rot)
+        m.lathe([(w / 2, d / 2, -0.02, 0), (w / 2 - 0.02, d / 2 - 0.03, 0.08, 0)], SMOOTH, grey(shade, 0.3), 16,
+                rot, c + Vector((0, 0, h / 2)))
+        for dx in (-w * 0.3, w * 0.3):
+            m.box(c + rot @ Vector((dx, 0, 0.02)), (0.05, d + 0.02, h + 0.06), SMOOTH, grey(0.05), rot)
+        m.box(c + rot @ Vector((0, 0, h * 0.2)), (w + 0.02, d + 0.02, 0.04), SMOOTH, grey(0.05), rot)
+
+
+def hat(m, kind, rot, base, g, rng):
+    """A hat on the head whose crown is at base (rot: the head's turn); g
+    scales head-sized things."""
+    col = grey(rng.uniform(0.03, 0.3), 0.08)
+    tilt = rot @ Matrix.Rotation(rng.uniform(-0.1, 0.1), 4, "X") @ Matrix.Rotation(rng.uniform(-0.07, 0.07), 4, "Y")
+
+    def up(x, y, z):
+        return base + tilt @ Vector((x * g, y * g, z * g))
+    if kind == "bowler":
+        m.lathe([(0.095 * g, 0.105 * g, 0.0, 0), (0.09 * g, 0.1 * g, 0.008 * g, 0),
+                 (0.058 * g, 0.065 * g, 0.012 * g, 0),
+                 (0.058 * g, 0.064 * g, 0.04 * g, 0), (0.045 * g, 0.05 * g, 0.065 * g, 0),
+                 (0.015 * g, 0.015 * g, 0.075 * g, 0)], FABRIC, grey(rng.uniform(0.02, 0.08)), 20, tilt, base)
+    elif kind == "top":
+        m.lathe([(0.09 * g, 0.1 * g, 0.0, 0), (0.056 * g, 0.062 * g, 0.006 * g, 0), (0.054 * g, 0.06 * g, 0.09 * g, 0),
+                 (0.058 * g, 0.064 * g, 0.15 * g, 0), (0.001, 0.001, 0.152 * g, 0)], SMOOTH, grey(0.025), 20, tilt,
+                base)
+    elif kind == "homburg":
+        m.lathe([(0.1 * g, 0.11 * g, 0.01 * g, 0), (0.09 * g, 0.1 * g, 0.0, 0), (0.058 * g, 0.066 * g, 0.01 * g, 0),
+                 (0.055 * g, 0.062 * g, 0.07 * g, 0), (0.03 * g, 0.035 * g, 0.08 * g, 0),
+                 (0.001, 0.001, 0.072 * g, 0)], FABRIC, col, 20, tilt, base)
+        m.lathe([(0.059 * g, 0.067 * g, 0.01 * g, 0), (0.059 * g, 0.067 * g, 0.025 * g, 0)], FABRIC, grey(0.03), 20,
                 tilt, base)
-    elif hat == "top":
-        m.lathe([(0.09 * f, 0.1 * f, 0.0, 0), (0.056 * f, 0.062 * f, 0.006 * f, 0), (0.054 * f, 0.06 * f, 0.09 * f, 0),
-                 (0.058 * f, 0.064 * f, 0.15 * f, 0), (0.001, 0.001, 0.152 * f, 0)], 0, grey(0.03), 20, tilt, base)
-    elif hat == "homburg":
-        m.lathe([(0.1 * f, 0.11 * f, 0.008 * f, 0), (0.09 * f, 0.1 * f, 0.0, 0), (0.058 * f, 0.066 * f, 0.01 * f, 0),
-                 (0.055 * f, 0.062 * f, 0.07 * f, 0), (0.03 * f, 0.035 * f, 0.08 * f, 0),
-                 (0.001, 0.001, 0.075 * f, 0)], 0, hat_col, 20, tilt, base)
-    elif hat == "cap":
-        m.ellipsoid(base + Vector((0, -0.004 * f, 0.02 * f)), (0.065 * f, 0.07 * f, 0.03 * f), 0, hat_col)
-        m.box(base + Vector((0, -0.07 * f, 0.008 * f)), (0.09 * f, 0.06 * f, 0.008 * f), 0, hat_col,
-              Matrix.Rotation(-0.2, 4, "X"))
-    elif hat == "lady":
-        brim = rng.uniform(0.14, 0.19) * f
-        m.lathe([(brim, brim, 0.0, 0), (brim * 0.97, brim * 0.97, 0.012 * f, 0), (0.06 * f, 0.065 * f, 0.02 * f, 0),
-                 (0.06 * f, 0.064 * f, 0.07 * f, 0), (0.001, 0.001, 0.075 * f, 0)], 0, hat_col, 28, tilt,
-                base + Vector((0, 0, 0.01 * f)))
-        if rng.random() < 0.6:
-            # A feather.
-            p0 = base + Vector((0.04 * f, 0.02 * f, 0.06 * f))
-            m.capsule(p0, p0 + Vector((0.05 * f, 0.08 * f, 0.08 * f)), 0.012 * f, 0.004 * f, 0, grey(0.7))
-    # Arms.
-    swing = rng.uniform(0.5, 1.0) if walking else 0.0
-    for sgn in (-1, 1):
-        shoulder = Vector((sgn * (sh - 0.02 * f), lean, 0.795 * f))
-        s_arm = swing * sgn * phase
-        if pose == "case" and sgn == phase:
-            elbow = shoulder + Vector((sgn * 0.04 * f, 0.0, -0.17 * f))
-            wrist = elbow + Vector((sgn * 0.02 * f, 0.0, -0.16 * f))
-            case = wrist + Vector((sgn * 0.01 * f, 0, -0.1 * f))
-            m.box(case + Vector((0, 0, -0.03 * f)), (0.09 * f, 0.32 * f, 0.2 * f), 1,
-                  grey(rng.uniform(0.08, 0.3), 0.2))
-        elif pose == "read":
-            elbow = shoulder + Vector((sgn * 0.02 * f, -0.02 * f, -0.17 * f))
-            wrist = Vector((sgn * 0.1 * f, lean - 0.2 * f, 0.7 * f))
-        elif pose == "pockets":
-            elbow = shoulder + Vector((sgn * 0.045 * f, 0.02 * f, -0.16 * f))
-            wrist = Vector((sgn * (sh - 0.005 * f), lean - 0.06 * f, 0.53 * f))
-        elif pose == "cane" and sgn == 1:
-            elbow = shoulder + Vector((0.04 * f, -0.02 * f, -0.17 * f))
-            wrist = elbow + Vector((0.02 * f, -0.1 * f, -0.12 * f))
-            m.capsule(wrist + Vector((0, 0, 0.04 * f)), Vector((wrist.x + 0.03 * f, wrist.y - 0.12 * f, 0.0)),
-                      0.009 * f, 0.007 * f, 1, grey(0.05))
-        else:
-            elbow = shoulder + Vector((sgn * 0.025 * f, 0.07 * f * s_arm, -0.17 * f))
-            wrist = elbow + Vector((sgn * 0.01 * f, 0.09 * f * s_arm - 0.02 * f, -0.16 * f))
-        m.capsule(shoulder, elbow, 0.036 * f, 0.032 * f, 0, coat)
-        m.capsule(elbow, wrist, 0.032 * f, 0.027 * f, 0, coat)
-        m.ellipsoid(wrist + (wrist - elbow).normalized() * 0.035 * f, (0.02 * f, 0.025 * f, 0.03 * f), 1,
-                    grey(0.08) if woman else skin)
-    if pose == "read":
-        m.box(Vector((0, lean - 0.23 * f, 0.74 * f)), (0.28 * f, 0.01 * f, 0.2 * f), 1, (0.75, 0.72, 0.65),
-              Matrix.Rotation(-0.3, 4, "X"))
+    elif kind == "flatcap":
+        m.ellipsoid(up(0, 0.008, 0.018), (0.068 * g, 0.074 * g, 0.028 * g), FABRIC, col, tilt)
+        m.box(up(0, 0.072, 0.004), (0.1 * g, 0.05 * g, 0.008 * g), FABRIC, col,
+              tilt @ Matrix.Rotation(0.25, 4, "X"))
+    elif kind == "porter":
+        m.lathe([(0.06 * g, 0.066 * g, 0.0, 0), (0.062 * g, 0.068 * g, 0.055 * g, 0), (0.001, 0.001, 0.057 * g, 0)],
+                FABRIC, grey(0.04), 20, tilt, base)
+        m.box(up(0, 0.078, 0.004), (0.1 * g, 0.045 * g, 0.006 * g), SMOOTH, grey(0.02),
+              tilt @ Matrix.Rotation(0.35, 4, "X"))
+        m.box(up(0, 0.065, 0.035), (0.05 * g, 0.004 * g, 0.012 * g), SMOOTH, BRASS, tilt)
+    elif kind == "boater" or kind == "sailor":
+        straw = grey(rng.uniform(0.55, 0.75), 0.15)
+        brim = (0.1 if kind == "boater" else 0.085) * g
+        m.lathe([(brim, brim * 1.05, 0.0, 0), (brim, brim * 1.05, 0.006 * g, 0), (0.058 * g, 0.064 * g, 0.008 * g, 0),
+                 (0.058 * g, 0.064 * g, 0.05 * g, 0), (0.001, 0.001, 0.05 * g, 0)], FABRIC, straw, 24, tilt, base)
+        m.lathe([(0.059 * g, 0.065 * g, 0.008 * g, 0), (0.059 * g, 0.065 * g, 0.022 * g, 0)], FABRIC, grey(0.04), 24,
+                tilt, base)
+    elif kind == "lady":
+        brim = rng.uniform(0.14, 0.19) * g
+        m.lathe([(brim, brim, 0.0, 0), (brim * 0.97, brim * 0.97, 0.012 * g, 0), (0.06 * g, 0.065 * g, 0.02 * g, 0),
+                 (0.06 * g, 0.064 * g, 0.07 * g, 0), (0.001, 0.001, 0.075 * g, 0)], FABRIC, col, 28, tilt,
+                base + tilt @ Vector((0, 0, 0.01 * g)))
+        if rng.random() < 0.7:
+            p0 = up(0.04, -0.02, 0.06)
+            m.capsule(p0, p0 + tilt @ Vector((0.06 * g, -0.08 * g, 0.07 * g)), 0.014 * g, 0.004 * g, FABRIC,
+                      grey(0.75))
+    elif kind == "bonnet":
+        m.ellipsoid(up(0, -0.015, 0.0), (0.072 * g, 0.07 * g, 0.07 * g), FABRIC, col, tilt)
+        m.lathe([(0.085 * g, 0.02 * g, 0.0, 0), (0.09 * g, 0.02 * g, 0.02 * g, 0)], FABRIC, col, 20,
+                tilt @ Matrix.Rotation(1.2, 4, "X"), up(0, 0.03, -0.01))
 
 
-def build_travellers(mats, rng):
-    kinds = [
-        # x, y, heading (deg, 0 = towards the camera), kind, pose, height, hat, coat value
-        (1.3, 9.0, 160, "coat", "walk", 1.8, "bowler", 0.05),
-        (2.2, 6.7, 15, "woman", "walk", 1.68, "lady", 0.12),
-        (4.3, 12.0, -50, "suit", "stand", 1.74, "cap", 0.1),
-        (-1.9, 13.0, 95, "woman", "stand", 1.62, "lady", 0.5),
-        (2.4, 14.5, 10, "woman", "walk", 1.66, "lady", 0.25),
-        (3.05, 14.9, 30, "child", "walk", 1.15, "cap", 0.18),
-        (6.6, 14.0, 80, "coat", "read", 1.76, "top", 0.04),
-        (7.7, 13.6, -110, "suit", "pockets", 1.72, "homburg", 0.14),
-        (0.2, 17.5, 185, "coat", "case", 1.84, "homburg", 0.35),
-        (9.8, 20.0, -70, "woman", "stand", 1.6, "lady", 0.06),
-        (10.4, 20.5, -95, "coat", "cane", 1.78, "top", 0.05),
-        (4.6, 22.0, -15, "suit", "case", 1.7, "cap", 0.3),
-        (2.2, 26.0, 170, "woman", "walk", 1.7, "lady", 0.4),
-        (-1.2, 29.0, 175, "coat", "walk", 1.75, "bowler", 0.08),
-        (6.5, 30.0, 20, "coat", "walk", 1.82, "bowler", 0.2),
-        (8.2, 34.0, 190, "suit", "walk", 1.7, "cap", 0.12),
-        (3.4, 36.0, 60, "woman", "stand", 1.64, "lady", 0.15),
-        (4.1, 36.3, -100, "coat", "stand", 1.85, "top", 0.03),
-        (0.5, 41.0, 10, "coat", "walk", 1.76, "homburg", 0.22),
-        (10.0, 42.0, -80, "coat", "read", 1.74, "bowler", 0.1),
-        (5.5, 47.0, 175, "woman", "walk", 1.68, "lady", 0.08),
-        (6.1, 47.6, 178, "child", "walk", 1.2, "none", 0.35),
-        (-0.6, 52.0, 185, "suit", "walk", 1.74, "cap", 0.3),
-        (2.8, 55.0, 0, "coat", "walk", 1.8, "bowler", 0.06),
-        (8.5, 58.0, -30, "coat", "stand", 1.7, "top", 0.05),
-        (4.0, 63.0, 170, "woman", "case", 1.62, "lady", 0.2),
-        (0.8, 68.0, 10, "coat", "walk", 1.78, "homburg", 0.1),
-        (6.5, 72.0, 180, "suit", "walk", 1.76, "bowler", 0.25),
-        (9.5, 77.0, -90, "coat", "stand", 1.8, "top", 0.04),
-        (2.0, 82.0, 0, "woman", "walk", 1.66, "lady", 0.3),
-        (5.0, 88.0, 170, "coat", "walk", 1.75, "bowler", 0.1),
-        (-0.5, 95.0, 180, "coat", "case", 1.8, "cap", 0.2),
-        (7.5, 100.0, 10, "suit", "walk", 1.72, "homburg", 0.08),
-        (3.0, 108.0, 175, "coat", "walk", 1.78, "bowler", 0.15),
-    ]
-    scene = bpy.context.scene
-    for x, y, heading, kind, pose, h, hat, coat_v in kinds:
-        m = Mesh()
-        h *= rng.uniform(0.97, 1.03)
-        traveller(m, rng, kind, pose, h, hat, coat_v * rng.uniform(0.85, 1.15))
-        yaw = math.radians(heading + rng.uniform(-8, 8))
-        ob = m.to_object("traveller", [mats["fabric"], mats["smooth"]], smooth=True,
-                         location=(x + rng.uniform(-0.3, 0.3), y + rng.uniform(-0.5, 0.5), 0.0),
-                         rotation=(0, 0, yaw))
-        if pose in ("walk", "case"):
-            # Walkers move a little during the slow exposure.
-            d = Matrix.Rotation(yaw, 3, "Z") @ Vector((0, -0.06, 0))
-            start = ob.location.copy()
-            for frame, k in ((0, -1), (2, 1)):
-                ob.location = start + d * k
-                ob.keyframe_insert("location", frame=frame)
-            for fc in ob.animation_data.action.fcurves:
-                for kp in fc.keyframe_points:
-                    kp.interpolation = "LINEAR"
-    scene.frame_set(1)
+def person(p, rng):
+    """One traveller (a Person) as a Mesh, standing at the origin, facing +y."""
+    m = Mesh()
+    h = p.height
+    child = p.kind == "child"
+    woman = p.kind == "woman"
+    skin = rng.choice(SKIN)
+    coat = grey(p.coat, rng.uniform(-0.03, 0.1))
+    legs_col = grey(max(0.03, p.coat * rng.uniform(0.5, 1.0)), 0.02) if not child else grey(0.06)
+    shoe = grey(rng.uniform(0.025, 0.06), 0.1)
+    # Proportions, as fractions of the height; a child's head is bigger.
+    head_r = (0.085 if child else 0.064) * h
+    g = head_r / 0.064
+    hip_z = (0.47 if child else 0.52) * h
+    torso = (0.29 if child else 0.3) * h
+    ankle_z = 0.045 * h
+    leg = (hip_z - ankle_z) / 2 * 1.01
+    upper_arm, forearm = 0.18 * h, 0.155 * h
+    sh = (0.11 if child else 0.105 if woman else rng.uniform(0.115, 0.13)) * h
+    hip_w = 0.05 * h
+    # The pose: feet (ankle, toe pitch), pelvis, the spine's pitch and where
+    # the hands go (None: hanging, swinging by `swing`).
+    lead = rng.choice((-1, 1))
+    feet = {}
+    pelvis = Vector((0, 0, hip_z))
+    pitch = rng.uniform(0.0, 0.03)
+    hands = {-1: None, 1: None}
+    swing = {-1: 0.0, 1: 0.0}
+    knees_to = Vector((0, 1, 0))
+    carry_side = 1 if p.pose != "hand" else -1
+    if p.pose in ("walk", "push"):
+        stride = (0.13 if woman or p.pose == "push" else 0.17) * h
+        for s in (-1, 1):
+            if s == lead:
+                feet[s] = (Vector((s * hip_w * 0.8, stride, ankle_z)), 0.25)
+            else:
+                feet[s] = (Vector((s * hip_w * 0.8, -stride, ankle_z + 0.06 * h)), -0.55)
+            swing[s] = 0.38 * (-1 if s == lead else 1)
+        pelvis.z -= 0.02 * h
+        pitch = 0.07 if p.pose == "walk" else 0.3
+        if p.pose == "push":
+            hands = {s: Vector((s * 0.21 * h, 0.17 * h, 0.49 * h)) for s in (-1, 1)}
+    elif p.pose == "bend":
+        for s in (-1, 1):
+            feet[s] = (Vector((s * 0.1 * h, s * 0.04 * h, ankle_z)), 0.0)
+        pelvis = Vector((0, -0.1 * h, hip_z - 0.11 * h))
+        pitch = 0.95
+    else:
+        for s in (-1, 1):
+            feet[s] = (Vector((s * (hip_w + 0.02 * h), rng.uniform(-0.03, 0.05) * h, ankle_z)), 0.0)
+        pelvis.x += rng.uniform(-0.012, 0.012) * h
+    spine = Matrix.Translation(pelvis) @ Matrix.Rotation(-pitch, 4, "X")
+    shoulders = {s: spine @ Vector((s * (sh - 0.02 * h), 0, torso - 0.02 * h)) for s in (-1, 1)}
+    if p.pose == "bend":
+        hands[1] = Vector((0.05 * h, 0.3 * h, 0.27 * h))
+        hands[-1] = None
+    elif p.pose == "read":
+        hands = {s: spine @ Vector((s * 0.12 * h, 0.2 * h, torso - 0.14 * h)) for s in (-1, 1)}
+    elif p.pose == "cane":
+        hands[1] = Vector((0.15 * h, 0.16 * h, 0.48 * h))
+    elif p.pose == "hand":
+        side = 1 if not child else -1
+        hands[side] = Vector((side * 0.2, 0.03, 0.6 if not child else 0.6))
+    # Legs: trousers or stockings, unless a dress hides them; shoes.
+    for s in (-1, 1):
+        ankle, toe = feet[s]
+        hip = pelvis + Vector((s * hip_w, 0, 0))
+        knee, ankle = bend(hip, ankle, leg, leg, knees_to)
+        if p.cut != "dress":
+            m.capsule(hip, knee, 0.056 * h, 0.04 * h, FABRIC, legs_col)
+            m.capsule(knee, ankle, 0.04 * h, 0.03 * h, FABRIC, legs_col)
+        turn = Matrix.Rotation(s * math.radians(rng.uniform(4, 12)), 4, "Z") @ Matrix.Rotation(toe, 4, "X")
+        m.ellipsoid(ankle + turn @ Vector((0, 0.04 * h, -0.018 * h)), (0.03 * h, 0.072 * h, 0.027 * h), SMOOTH,
+                    shoe, turn)
+    # The body: a fitted lathe up the spine, and the coat's skirt below.
+    if woman:
+        rings = [(0.09, 0.075, -0.03), (0.075, 0.06, 0.09), (0.1, 0.08, 0.19), (sh / h, 0.07, 0.27),
+                 (0.06, 0.055, torso / h + 0.005), (0.028, 0.028, torso / h + 0.03)]
+    elif child:
+        rings = [(0.1, 0.085, -0.04), (0.1, 0.085, 0.1), (0.105, 0.08, 0.2), (sh / h, 0.075, 0.27),
+                 (0.06, 0.055, torso / h + 0.005), (0.03, 0.03, torso / h + 0.03)]
+    else:
+        rings = [(0.09, 0.07, -0.05), (0.095, 0.072, 0.06), (0.105, 0.078, 0.16), (0.115, 0.082, 0.23),
+                 (sh / h, 0.078, 0.27), (0.07, 0.06, torso / h + 0.005), (0.03, 0.03, torso / h + 0.03)]
+    m.lathe([(rx * h, ry * h, z * h, 0) for rx, ry, z in rings], FABRIC, coat, 20, spine)
+    skirt_top = spine @ Vector((0, 0, 0.04 * h))
+    spread = max(abs(feet[-1][0].y - feet[1][0].y) * 0.45, 0.0)
+    if p.cut == "dress":
+        hem = [(0.085, 0.07, 0.0), (0.12, 0.1, -0.1), (0.15, 0.13, -0.3), (0.19, 0.17, -0.5)]
+        m.lathe([(rx * h, ry * h + (spread if z < -0.35 else 0), skirt_top.z + z * h, skirt_top.y * 0.5)
+                 for rx, ry, z in reversed(hem)], FABRIC, grey(p.coat * rng.uniform(0.6, 1.2), 0.06), 24)
+    elif p.cut in ("long", "cape") or (p.cut == "jacket" and not child):
+        low = 0.28 * h if p.cut != "jacket" else 0.43 * h
+        if p.pose == "bend":
+            low = 0.38 * h
+        m.lathe([(0.15 * h, 0.11 * h + spread * 0.8, low, -0.02 * h), (0.11 * h, 0.085 * h, skirt_top.z, skirt_top.y)],
+                FABRIC, coat, 20)
+    else:
+        m.lathe([(0.12 * h, 0.1 * h, 0.32 * h, 0), (0.1 * h, 0.085 * h, skirt_top.z, skirt_top.y)], FABRIC, coat, 20)
+    if p.cut == "cape":
+        m.lathe([(sh + 0.045 * h, 0.1 * h, torso - 0.17 * h, 0), (sh + 0.01 * h, 0.085 * h, torso - 0.01 * h, 0),
+                 (0.05 * h, 0.05 * h, torso + 0.02 * h, 0)], FABRIC, grey(p.coat * 0.8), 20, spine)
+    # Arms, hands (gloved for the women), and what they carry.
+    for s in (-1, 1):
+        shoulder = shoulders[s]
+        reach = upper_arm + forearm
+        target = hands[s]
+        if target is None:
+            a = swing[s] if p.carry == "" or s != carry_side else 0.05
+            target = shoulder + Vector((s * 0.05 * h, math.sin(a) * reach, -math.cos(a) * reach * 0.98))
+        elbow, wrist = bend(shoulder, target, upper_arm, forearm, Vector((s * 0.3, -1, 0)))
+        m.capsule(shoulder, elbow, 0.04 * h, 0.034 * h, FABRIC, coat)
+        m.capsule(elbow, wrist, 0.034 * h, 0.028 * h, FABRIC, coat)
+        hand = wrist + (wrist - elbow).normalized() * 0.03 * h
+        m.ellipsoid(hand, (0.018 * h, 0.024 * h, 0.033 * h), SMOOTH, grey(0.08) if woman else skin)
+        if p.carry and s == carry_side and p.carry != "umbrella":
+            carried(m, p.carry, hand - Vector((0, 0, 0.02 * h)), rng.uniform(0.08, 0.3), rng)
+        if (p.carry == "umbrella" and s == carry_side) or (p.pose == "cane" and s == 1):
+            m.capsule(hand, Vector((hand.x + 0.02, hand.y + 0.12, 0.01)), 0.012, 0.008, SMOOTH, grey(0.04))
+            if p.carry == "umbrella":
+                m.rod(hand + (Vector((hand.x + 0.02, hand.y + 0.12, 0.01)) - hand) * 0.35,
+                      Vector((hand.x + 0.02, hand.y + 0.12, 0.08)), 0.035, 0.012, FABRIC, grey(0.03))
+    if p.pose == "read":
+        paper = spine @ Vector((0, 0.22 * h, torso - 0.08 * h))
+        m.box(paper, (0.34 * h, 0.008, 0.24 * h), SMOOTH, (0.72, 0.69, 0.62),
+              spine.to_3x3().to_4x4() @ Matrix.Rotation(-0.35, 4, "X"))
+    # Neck and head: the head looks a little down as the spine leans.
+    head_turn = spine.to_3x3().to_4x4() @ Matrix.Rotation(pitch * 0.6 + rng.uniform(-0.1, 0.15), 4, "X") \
+        @ Matrix.Rotation(rng.uniform(-0.3, 0.3), 4, "Z")
+    neck = spine @ Vector((0, 0.005 * h, torso + 0.015 * h))
+    head = neck + head_turn @ Vector((0, 0.006 * h, 0.025 * h + head_r * 0.9))
+    m.capsule(neck, head - head_turn @ Vector((0, 0, head_r * 0.5)), 0.024 * g, 0.026 * g, SMOOTH, skin)
+
+    def face(x, y, z):
+        return head + head_turn @ Vector((x * g, y * g, z * g))
+    m.ellipsoid(head, (0.05 * g, 0.058 * g, head_r), SMOOTH, skin, head_turn)
+    m.ellipsoid(face(0, 0.056, -0.008), (0.008 * g, 0.014 * g, 0.016 * g), SMOOTH, skin, head_turn)
+    for s in (-1, 1):
+        m.ellipsoid(face(s * 0.05, -0.002, -0.004), (0.007 * g, 0.015 * g, 0.02 * g), SMOOTH, skin, head_turn)
+        m.ellipsoid(face(s * 0.019, 0.05, 0.012), (0.009 * g, 0.006 * g, 0.006 * g), SMOOTH,
+                    tuple(c * 0.35 for c in skin), head_turn)
+    hair = grey(rng.uniform(0.03, 0.3), 0.15)
+    m.ellipsoid(face(0, -0.008, 0.014), (0.052 * g, 0.057 * g, 0.055 * g), FABRIC, hair, head_turn)
+    if woman:
+        m.ellipsoid(face(0, -0.058, 0.012), (0.03 * g, 0.025 * g, 0.028 * g), FABRIC, hair, head_turn)
+    elif not child and p.kind != "woman":
+        beard = rng.random()
+        if beard < 0.35:
+            m.ellipsoid(face(0, 0.05, -0.03), (0.026 * g, 0.01 * g, 0.008 * g), FABRIC, hair, head_turn)
+        elif beard < 0.5:
+            m.ellipsoid(face(0, 0.035, -0.045), (0.042 * g, 0.03 * g, 0.04 * g), FABRIC, hair, head_turn)
+    if p.hat != "none":
+        hat(m, p.hat, head_turn, face(0, 0.004, 0.028), g, rng)
+    return m
+
+
+def place(name, mesh, matrix, mats):
+    return mesh.to_object(name, [mats["fabric"], mats["smooth"]], smooth=True, matrix=matrix)
+
+
+def build_groups(mats):
+    """Every group of the table: its people and its luggage on the ground."""
+    for name, (sub, people, luggage) in GROUPS.items():
+        rng = sub.rng()
+        for p in people:
+            local = Matrix.Translation((p.x, p.y, 0)) @ Matrix.Rotation(math.radians(p.turn), 4, "Z")
+            place(name, person(p, rng), sub.matrix() @ local, mats)
+        if luggage:
+            m = Mesh()
+            for item in luggage:
+                handle = {"case": 0.46, "hatbox": 0.3, "trunk": 0.55, "bag": 0.36}[item.kind]
+                if item.kind == "case" and any(o.kind == "trunk" for o in luggage):
+                    handle += TRUNK_HEIGHT   # standing on the trunk
+                carried(m, item.kind, (item.x, item.y, handle), item.shade, rng, math.radians(item.turn))
+            place(name + " luggage", m, sub.matrix(), mats)
+
+
+KINDS = ("man", "man", "man", "woman", "woman", "child")
+HATS = {"man": ("bowler", "top", "homburg", "flatcap", "boater", "bowler"), "woman": ("lady", "bonnet", "lady"),
+        "child": ("sailor", "flatcap", "none")}
+
+
+def build_crowd(mats):
+    """Travellers further down the platform, each drawn from the crowd's
+    stream: mostly walking along it, some standing about."""
+    sub = CROWD
+    rng = sub.rng()
+    for k in range(CROWD_COUNT):
+        kind = rng.choice(KINDS)
+        pose = rng.choice(("walk", "walk", "stand", "stand", "walk", "read")) if kind != "child" else "walk"
+        height = {"man": rng.uniform(1.66, 1.88), "woman": rng.uniform(1.55, 1.7), "child": rng.uniform(1.0, 1.3)}[kind]
+        cut = "dress" if kind == "woman" else rng.choice(("long", "long", "jacket", "cape"))
+        carry = rng.choice(("", "", "case", "bag", "umbrella")) if kind != "child" else ""
+        p = Person(0, 0, 0, kind, pose if not (pose == "read" and kind == "woman") else "stand", height,
+                   rng.choice(HATS[kind]), rng.uniform(0.04, 0.45), cut, carry)
+        x = rng.uniform(PLATFORM_EDGE + 1.0, RIGHT_WALL - 1.0) - sub.position[0]
+        y = CROWD_DEPTH * k / CROWD_COUNT + rng.uniform(-1.0, 1.0)
+        heading = rng.choice((0.0, 180.0)) + rng.uniform(-20, 20) if pose == "walk" else rng.uniform(0, 360)
+        matrix = sub.matrix() @ Matrix.Translation((x, y, 0)) @ Matrix.Rotation(math.radians(heading), 4, "Z")
+        place("crowd", person(p, rng), matrix, mats)
+
+
+def build_barrow(mats):
+    """The porter's luggage barrow, loaded with trunks, cases and a hatbox:
+    its front (local +y) on two wheels, its handles behind."""
+    sub = BARROW
+    rng = sub.rng()
+    m = Mesh()
+    iron, wood = grey(0.05), grey(0.25, 0.1)
+    m.box((0, 0, 0.42), (0.8, 1.7, 0.06), 0, wood)
+    for dx in (-0.44, 0.44):
+        m.disc(Vector((dx, 0.45, 0.3)), 0.3, 0.06, X_AXIS, 2, iron)
+        m.beam((dx * 0.95, -0.85, 0.42), (dx * 0.95, -1.25, 0.86), 0.04, 0.04, 2, iron)
+        m.beam((dx * 0.95, -0.6, 0.42), (dx * 0.95, -0.6, 0.0), 0.04, 0.04, 2, iron)
+    m.rod((-0.44, 0.45, 0.3), (0.44, 0.45, 0.3), 0.03, None, 2, iron)
+    m.box((0, 0.86, 0.7), (0.8, 0.04, 0.6), 0, wood)
+    z = 0.45
+    for _ in range(3):
+        w, d, h = rng.uniform(0.55, 0.75), rng.uniform(0.75, 1.0), rng.uniform(0.25, 0.4)
+        shade = rng.uniform(0.08, 0.4)
+        at = Vector((rng.uniform(-0.06, 0.06), rng.uniform(-0.25, 0.25), z + h))
+        turn = Matrix.Rotation(math.pi / 2 + rng.uniform(-0.15, 0.15), 4, "Z")
+        m.box(at - Vector((0, 0, h / 2)), (d, w, h), 1, grey(shade, 0.25), turn)
+        for dx in (-d * 0.3, d * 0.3):
+            m.box(at + turn @ Vector((dx, 0, -h / 2)), (0.05, w + 0.02, h + 0.02), 1, grey(0.04), turn)
+        z += h
+    carried(m, "hatbox", (0.1, -0.1, z + 0.26 + 0.02), 0.5, rng)
+    carried(m, "bag", (-0.15, 0.55, 0.45 + 0.36), 0.15, rng, 0.3)
+    m.to_object("barrow", [mats["sleeper"], mats["smooth"], mats["paint"]], smooth=False, matrix=sub.matrix())
+
+
+# --- Smoke and steam ----------------------------------------------------------
+
+PLUME_BLOBS = 40
+PLUME_RUN = 26.0        # how far back along the hall the plume drifts while it rises
+PLUME_RISE = 14.5       # and how high: to the glass over the track
+
+
+def puff(name, blobs, mat):
+    """Soft blobs of (centre, radii, turn) as one object only the camera sees."""
+    m = Mesh()
+    for centre, radii, turn in blobs:
+        m.ellipsoid(centre, radii, 0, rot=turn, segs=24)
+    ob = m.to_object(name, [mat], smooth=True)
+    common.hide_from_light(ob)
+    return ob
+
+
+def build_smoke(mats):
+    """The engine's smoke rising from the chimney and drifting back along
+    the hall into the roof; steam from the cylinders' drain cocks blown out
+    low to either side, and a feather of steam from the safety valves."""
+    sub = SMOKE
+    rng = sub.rng()
+    blobs = []
+    for k in range(PLUME_BLOBS):
+        t = k / (PLUME_BLOBS - 1)
+        local = Vector((rng.uniform(-0.3, 0.3) * (1 + 3 * t), 0.2 + PLUME_RUN * t ** 1.3,
+                        0.2 + PLUME_RISE * (1 - (1 - t) ** 1.8)))
+        r = 0.35 + 2.8 * t ** 0.8
+        blobs.append((sub.at(*local), (r * rng.uniform(0.8, 1.2), r * rng.uniform(1.0, 1.5), r * rng.uniform(0.7, 1.0)),
+                      Matrix.Rotation(rng.uniform(-0.5, 0.5), 4, "Z")))
+    puff("smoke", blobs, mats["smoke"])
+    # Steam from the cylinders, at the train's place half-way through the shutter.
+    blobs = []
+    for sx in (-1, 1):
+        for k in range(6):
+            t = k / 5
+            local = Vector((sx * (1.3 + 2.4 * t), -0.4 + 0.8 * t + rng.uniform(-0.2, 0.2), 0.7 + 0.7 * t))
+            r = 0.3 + 0.6 * t
+            blobs.append((TRAIN.at(*local), (r * 1.4, r, r * 0.8), Matrix.Rotation(rng.uniform(-0.4, 0.4), 4, "Z")))
+    for k in range(6):
+        t = k / 5
+        local = Vector((rng.uniform(-0.1, 0.1), -7.2 - 1.6 * t, 3.6 + 2.6 * t))
+        r = 0.15 + 0.7 * t
+        blobs.append((TRAIN.at(*local), (r, r * 1.3, r * 1.1), Matrix()))
+    puff("steam", blobs, mats["steam"])
 
 
 # --- Camera, light and the photograph's grade -------------------------------
 
+
 def build_camera():
     scene = bpy.context.scene
     cam = bpy.data.cameras.new("camera")
-    cam.lens = 24.0
+    cam.lens = CAMERA_LENS
     cam.sensor_fit, cam.sensor_width = "HORIZONTAL", 36.0
-    cam.shift_y = 0.14
+    cam.shift_y = CAMERA_RISE
     cam.dof.use_dof = True
-    cam.dof.focus_distance = 14.0
-    cam.dof.aperture_fstop = 4.0
+    cam.dof.focus_distance = FOCUS_DISTANCE
+    cam.dof.aperture_fstop = F_STOP
     cam.dof.aperture_blades = 6
-    ob = add_object("camera", cam, location=(-0.6, 0.0, 1.6), rotation=(math.radians(90.5), 0, math.radians(4.0)))
+    ob = add_object("camera", cam, location=CAMERA_POSITION)
+    common.aim(ob, CAMERA_AIM)
     scene.camera = ob
     scene.render.use_motion_blur = True
     scene.render.motion_blur_shutter = 1.0
     scene.cycles.motion_blur_position = "CENTER"
+    scene.frame_set(1)
+
+
+SKY_STRENGTH = 0.7
+SUN_DIRECTION = (0.5, 0.6, 0.62)     # towards the sun: ahead, over the right wall
+SUN_STRENGTH = 6.5
 
 
 def build_light():
+    """A bright hazy sky lights the hall through its glass (camera rays see
+    the yard's haze instead), and the sun, ahead and over the wall on the
+    right, lights the train's side and the platform's edge through the roof,
+    whose iron throws its shadows across them."""
     scene = bpy.context.scene
-    world = scene.world
-    bg = world.node_tree.nodes["Background"]
-    tree = world.node_tree
-    # A bright hazy sky, lighter towards the horizon.
-    z = tree.nodes.new("ShaderNodeSeparateXYZ")
-    tree.links.new(tree.nodes.new("ShaderNodeTexCoord").outputs["Generated"], z.inputs[0])
-    ramp = tree.nodes.new("ShaderNodeValToRGB")
-    tree.links.new(z.outputs[2], ramp.inputs[0])
-    ramp.color_ramp.elements[0].color = (1.0, 0.97, 0.92, 1.0)
-    ramp.color_ramp.elements[1].color = (0.55, 0.62, 0.8, 1.0)
-    tree.links.new(ramp.outputs[0], bg.inputs["Color"])
-    bg.inputs["Strength"].default_value = 0.7
-    sun_direction = Vector((0.5, 0.6, 0.62)).normalized()
-    world.mist_settings.start = 6.0
-    world.mist_settings.depth = 140.0
-    world.mist_settings.falloff = "LINEAR"
-    # The sun, ahead and over the wall on the right: it lights the train's
-    # side and the platform's edge, and the roof's iron throws its shadows
-    # across them.
+    s = Shader("world")
+    s.tree = scene.world.node_tree
+    s.tree.nodes.clear()
+    z = s.xyz(s.node("TexCoord").outputs["Generated"])[2]
+    sky = s.node("Background", s.ramp(z, [(0.0, (1.0, 0.97, 0.92)), (1.0, (0.55, 0.62, 0.8))]), SKY_STRENGTH)
+    haze = s.node("Background", YARD_HAZE, 1.0)
+    mix = s.node("MixShader", s.node("LightPath").outputs["Is Camera Ray"], sky, haze)
+    s._set(s.node("OutputWorld").inputs["Surface"], mix)
     sun = bpy.data.lights.new("sun", "SUN")
-    sun.energy = 8.0
+    sun.energy = SUN_STRENGTH
     sun.angle = math.radians(1.5)
     sun.color = (1.0, 0.95, 0.88)
-    d = -sun_direction
-    add_object("sun", sun, rotation=d.to_track_quat("-Z", "Y").to_euler())
+    ob = add_object("sun", sun)
+    ob.rotation_euler = (-Vector(SUN_DIRECTION)).to_track_quat("-Z", "Y").to_euler()
+
+
+SEPIA = (1.0, 0.64, 0.33)
+LIFT = (0.012, 0.008, 0.004)
 
 
 def build_grade(width):
-    """The old photograph: smoky air, sepia toning, halation, vignette."""
+    """The old photograph: halation, sepia toning with lifted blacks, vignette."""
     scene = bpy.context.scene
-    scene.view_layers[0].use_pass_mist = True
     scene.use_nodes = True
     tree = scene.node_tree
     tree.nodes.clear()
     n = tree.nodes.new
     links = tree.links
     rl = n("CompositorNodeRLayers")
-    # Haze thickening with distance.
-    haze = n("CompositorNodeMixRGB")
-    haze.blend_type = "MIX"
-    fac = n("CompositorNodeMath")
-    fac.operation = "MULTIPLY"
-    fac.inputs[1].default_value = 0.55
-    links.new(rl.outputs["Mist"], fac.inputs[0])
-    links.new(fac.outputs[0], haze.inputs[0])
-    links.new(rl.outputs["Image"], haze.inputs[1])
-    haze.inputs[2].default_value = (0.55, 0.55, 0.55, 1.0)
     # Halation round the bright end.
     glare = n("CompositorNodeGlare")
     glare.glare_type = "FOG_GLOW"
@@ -981,7 +1707,7 @@ def build_grade(width):
     glare.threshold = 0.9
     glare.size = 8
     glare.mix = -0.6
-    links.new(haze.outputs[0], glare.inputs[0])
+    links.new(rl.outputs["Image"], glare.inputs[0])
     # Sepia toning.
     bw = n("CompositorNodeRGBToBW")
     links.new(glare.outputs[0], bw.inputs[0])
@@ -989,12 +1715,12 @@ def build_grade(width):
     tone.blend_type = "MULTIPLY"
     tone.inputs[0].default_value = 1.0
     links.new(bw.outputs[0], tone.inputs[1])
-    tone.inputs[2].default_value = (1.0, 0.64, 0.33, 1.0)
+    tone.inputs[2].default_value = (*SEPIA, 1.0)
     lift = n("CompositorNodeMixRGB")
     lift.blend_type = "ADD"
     lift.inputs[0].default_value = 1.0
     links.new(tone.outputs[0], lift.inputs[1])
-    lift.inputs[2].default_value = (0.012, 0.008, 0.004, 1.0)
+    lift.inputs[2].default_value = (*LIFT, 1.0)
     # Vignette.
     mask = n("CompositorNodeEllipseMask")
     mask.width, mask.height = 0.9, 0.95
@@ -1027,9 +1753,8 @@ def build_grade(width):
 
 
 def main():
-    opts = common.options(samples=20)
+    opts = common.options(samples=26)
     scene = common.empty_scene(SEED)
-    rng = random.Random(SEED)
     mats = {
         "iron": iron_material(),
         "glass": glass_material(),
@@ -1042,32 +1767,40 @@ def main():
         "sleeper": wood_material("sleeper", (0.06, 0.045, 0.035), (0.2, 0.16, 0.12)),
         "steel": steel_material(),
         "coach": coach_material(),
-        "black": black_material("underframe"),
+        "paint": paint_material(),
         "fabric": fabric_material(),
         "smooth": smooth_material(),
         "dial": clock_face_material(),
+        "yard": yard_material(),
+        "smoke": smoke_material("smoke", (0.08, 0.075, 0.07), 1.6, 1.0, (0.5, 0.48, 0.45),
+                                (SMOKE.position[2], SMOKE.position[2] + PLUME_RISE)),
+        "steam": smoke_material("steam", (0.85, 0.84, 0.82), 0.9, 0.8),
     }
-    build_roof(mats, rng)
+    build_roof(mats)
+    build_end_screen(mats)
     arch_wall(RIGHT_WALL, RIGHT_WALL + 1.2, 1, mats["stone_y"], mats["recess"], mats["glass"])
     arch_wall(LEFT_WALL, LEFT_WALL - 1.2, -1, mats["stone_y"], mats["recess"], mats["glass"])
-    build_ground(mats, rng)
-    build_furniture(mats, rng)
-    build_trolley(mats, rng, 5.4, 13.0, math.radians(-50))
-    build_train(mats, rng)
-    build_travellers(mats, rng)
+    build_ground(mats)
+    build_yard(mats)
+    build_furniture(mats)
+    build_train(mats)
+    build_smoke(mats)
+    build_barrow(mats)
+    build_groups(mats)
+    build_crowd(mats)
     build_camera()
     build_light()
     build_grade(opts.width)
     common.light_paths(
         scene,
         look="Medium Low Contrast",
-        max_bounces=6,
-        diffuse_bounces=3,
-        glossy_bounces=2,
+        max_bounces=5,
+        diffuse_bounces=2,
+        glossy_bounces=1,
         transmission_bounces=2,
-        transparent_max_bounces=12,
+        transparent_max_bounces=16,
         adaptive_threshold=0.02,
-        sample_clamp_indirect=3.0,
+        sample_clamp_indirect=1.0,
     )
     common.render(opts)
 
