@@ -69,7 +69,7 @@ YARD_HAZE = (1.0, 0.96, 0.9)
 YARD_HAZE_DENSITY = 0.003
 
 # The slow shutter: how far the train runs while it is open, in metres.
-SHUTTER_TRAVEL = 0.3
+SHUTTER_TRAVEL = 0.5
 
 # --- The picture's subjects ---------------------------------------------------
 CAMERA_POSITION = (-0.6, 0.0, 1.6)
