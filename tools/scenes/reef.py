@@ -5,18 +5,22 @@
 """The Fisch playfield: a coral reef in blue water, tropical fish and a diver.
 
 Seen from low over the reef through a 30 mm lens, looking a little upwards
-into open water: boulders grown over with branching staghorn, brain and
-table corals, tube sponges, sea fans and an anemone in the foreground; reef
-fish of several kinds about the corals, a school of fusiliers far off, and a
-scuba diver swimming across above, trailing bubbles.
+into open water: boulders grown over with branching staghorn, brain, table
+and whorled plate corals, leather corals, lumpy tube and barrel sponges, sea
+fans and an anemone in the foreground; reef fish of several kinds about the
+corals, a school of fusiliers far off, and a scuba diver swimming across
+above, half in the haze, trailing bubbles.
 
-The water is a volume that scatters and absorbs (red first), so distance
-turns everything blue. The sun shines through a layer just under the surface
-that passes light in patches, which draws the shafts through the water and
-the caustics on the reef. A pair of strobes at the camera bring back the
+The water is depth fog in every material (camera rays only, so it costs no
+samples): with distance a thing fades into the colour of the water seen in
+that direction, which is the colour of the world behind, bright towards the
+surface and the sun, dark blue-green below; on the way its red goes first.
+The sun shines through a layer just under the surface that passes light in
+patches, which draws the caustics on the reef; a few faint glowing cards that
+light nothing draw the shafts. A pair of strobes at the camera bring back the
 colours of the near corals and fish, as an underwater photographer's would.
 
-    blender -b --factory-startup -noaudio --python tools/scenes/reef.py -- \
+    blender -b --factory-startup -noaudio --python tools/scenes/reef.py -- \\
         --width 1024 --height 768 --samples 8 --out /tmp/reef.png
 """
 
@@ -31,21 +35,120 @@ from mathutils import Euler, Matrix, Vector, noise
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
-from common import add_object, bm_to_object, lathe, remesh  # noqa: E402
+from common import Subject, add_object, aim, bm_to_object, bridge, hide_from_light, lathe, remesh  # noqa: E402
+from common import smooth_pulse, smoothstep  # noqa: E402
 
 SEED = 2323
 
-SURFACE_Z = 9.0       # the water surface; the sea floor is about z = 0
-CAM_LOC = Vector((0.0, -9.0, 1.25))
-CAM_PITCH = math.radians(7.0)
-LENS = 30.0
-ASPECT = 4.0 / 3.0
+# --- The scene's subjects ----------------------------------------------------
+# World metres: the sea floor about z = 0, the camera looking along +y.
+
+CAMERA_AT = Vector((0.0, -9.0, 1.25))
+CAMERA_PITCH = 7.0        # degrees above level, into the open water
+LENS = 30.0               # mm, on a 36 mm wide sensor
+FOCUS_DISTANCE = 8.0
+F_STOP = 4.0
+
+SURFACE_Z = 9.0           # the water's surface, seen from below at the top
+SUN_DIRECTION = Vector((0.25, -0.65, -1.0)).normalized()   # high, beyond the reef
+SUN_STRENGTH = 30.0       # above the water; the water takes its red on the way down
+
+# Boulders of reef rock, each grown over with corals of its own stream: a
+# ridge across the foreground, higher at the sides, and heads further off
+# fading into the blue. Size is the width; the height is given beside it.
+BOULDERS = (
+    (Subject((-3.13, -3.36, 0.0), 20, 1.5, 101), 1.0),
+    (Subject((-1.58, -4.01, 0.0), 140, 1.1, 102), 0.45),
+    (Subject((-0.41, -4.17, 0.0), 75, 1.0, 103), 0.3),
+    (Subject((0.88, -3.87, 0.0), 300, 1.1, 104), 0.4),
+    (Subject((2.34, -3.62, 0.0), 210, 1.3, 105), 0.7),
+    (Subject((3.78, -2.88, 0.0), 35, 1.4, 106), 1.2),
+    (Subject((-3.82, -0.39, 0.0), 250, 1.8, 107), 1.1),
+    (Subject((0.27, 0.17, 0.0), 160, 1.6, 108), 0.8),
+    (Subject((3.14, 0.63, 0.0), 95, 2.0, 109), 1.0),
+    (Subject((-2.73, 4.06, 0.0), 330, 2.2, 110), 1.0),
+    (Subject((3.6, 6.02, 0.0), 15, 2.6, 111), 1.2),
+    (Subject((-9.24, 4.94, 0.0), 190, 2.5, 112), 1.6),
+    (Subject((11.52, 6.88, 0.0), 60, 3.0, 113), 1.8),
+    (Subject((-1.32, 12.84, 0.0), 280, 3.5, 114), 1.5),
+    (Subject((12.48, 16.73, 0.0), 120, 4.0, 115), 2.0),
+    (Subject((-13.44, 18.71, 0.0), 230, 4.0, 116), 2.2),
+)
+FAR_BOULDER = 12.0        # metres from the camera: beyond, fewer and coarser corals
+
+# The rubble strip between the front boulders, with small corals on it
+# (size: half its width across the picture).
+RUBBLE = Subject((0.7, -3.4, -0.05), 0, 3.6, 201)
+# Foreground pieces, each a subject of its own.
+BRAIN_FRONT = Subject((-0.96, -3.76, 0.25), 30, 0.55, 202)     # size: radius
+SPONGE_FRONT = Subject((1.78, -3.37, 0.3), 0, 1.0, 203)
+LEATHER_FRONT = Subject((-2.3, -3.2, 0.55), 0, 0.45, 204)
+PLATES_FRONT = Subject((3.1, -2.75, 0.95), 200, 0.6, 205)
+ANEMONE = Subject((0.7, -4.09, 0.35), 0, 0.28, 206)             # size: radius of its crown
+# Gorgonian sea fans standing up into the water (facing: their flat side's
+# turn from facing the camera).
+SEA_FANS = (
+    Subject((-3.48, -2.25, 0.8), 11, 1.7, 301),
+    Subject((4.2, -1.23, 0.9), -20, 1.9, 302),
+    Subject((-1.71, 0.71, 0.4), 6, 1.2, 303),
+    Subject((2.74, 3.27, 0.3), -6, 1.6, 304),
+)
+
+# The diver, swimming head first to the left and up, half in the haze
+# (facing: the heading, 0 = towards -x).
+DIVER = Subject((-0.9, 1.2, 5.2), -12, 1.0, 401)
+DIVER_ROLL = 38.0         # degrees: the back turned a little towards the camera
+DIVER_PITCH = -6.0        # degrees: head a little up
+
+# Single reef fish (size: length in metres; facing: heading, 0 = to the left).
+REEF_FISH = (
+    ("tang", Subject((-2.07, -4.2, 1.55), 18, 0.42, 501)),
+    ("tang", Subject((2.42, -2.39, 0.71), 160, 0.36, 502)),
+    ("bluetang", Subject((1.8, -4.07, 2.1), 195, 0.42, 503)),
+    ("bluetang", Subject((-0.5, -1.94, 1.15), -15, 0.38, 504)),
+    ("idol", Subject((0.33, -4.42, 1.7), 170, 0.36, 505)),
+    ("idol", Subject((-1.76, -2.35, 0.46), -20, 0.32, 506)),
+)
+# Loose groups: kind, count, body length, spread (x, y, z) about the
+# subject's place, and whether they swim together (heading = facing) or
+# every which way; size scales the spread.
+FISH_GROUPS = (
+    ("tang", Subject((4.25, -0.6, 1.5), 175, 1.0, 601), 3, 0.33, (0.6, 0.7, 0.25), True),
+    ("anthias", Subject((-1.1, -2.3, 1.6), 0, 1.0, 602), 22, 0.17, (1.2, 1.4, 0.5), False),
+    ("chromis", Subject((3.0, -1.5, 1.6), 0, 1.0, 603), 18, 0.15, (1.4, 1.5, 0.5), False),
+    ("fusilier", Subject((5.4, 10.7, 4.85), -12, 1.0, 604), 110, 0.25, (2.2, 1.4, 0.6), True),
+)
+# The clownfish keep to their anemone: offsets from it (x, y, z) and heading.
+CLOWNFISH = (((-0.18, -0.25, 0.35), 200), ((0.15, -0.25, 0.5), -25))
+
+# --- The water ---------------------------------------------------------------
+# Colours are scene-linear. The water seen looking straight down, level and
+# straight up, and the glow of the sun's side; how thick it is; and how much
+# faster it takes red than blue.
+WATER_DOWN = (0.004, 0.022, 0.035)
+WATER_LEVEL = (0.02, 0.105, 0.13)
+WATER_UP = (0.16, 0.48, 0.58)
+SUN_GLOW = (0.12, 0.26, 0.26)
+FOG_DENSITY = 0.075       # per metre
+FOG_START = 1.5           # metres of clear water before the lens
+ABSORPTION = (0.085, 0.03, 0.02)   # per metre, red, green, blue
+LIGHT_SHAFTS = Subject((0.0, 8.0, SURFACE_Z), 0, 1.0, 701)        # where the shafts gather
+SHAFT_COUNT = 9
+STROBE_POWER = (420.0, 220.0)      # watts, left and right
+SHAFT_BRIGHTNESS = 1.0
 
 
 # --- Node helpers -----------------------------------------------------------
 
 class Shader(common.Shader):
     """The common node calls, and a smooth mapping."""
+
+    @classmethod
+    def of(cls, tree):
+        """Node calls on an existing node tree (a material's or the world's)."""
+        s = cls.__new__(cls)
+        s.mat, s.tree = None, tree
+        return s
 
     def remap(self, value, a, b, c=0.0, d=1.0):
         """value mapped from [a, b] to [c, d], clamped, smoothly."""
@@ -54,8 +157,7 @@ class Shader(common.Shader):
 
 def band(s, v, centre, half, soft):
     """1 where |v - centre| < half, falling to 0 over `soft`."""
-    d = s.math("ABSOLUTE", s.math("SUBTRACT", v, centre))
-    return s.remap(d, half + soft, half, 0.0, 1.0)
+    return smooth_pulse(s, v, centre, half + soft, soft / (half + soft))
 
 
 # --- Mesh helpers -----------------------------------------------------------
@@ -69,9 +171,9 @@ def frame_at(t, prev=None):
     return n.normalized()
 
 
-def tube(bm, pts, radii, segs=8, cap0=True, cap1=True, values=None, layer=None, mat=0):
-    """A tube through the points; radii are numbers or (across, up) pairs.
-    Returns its rings of vertices."""
+def tube(bm, pts, radii, segs=8, cap0=True, cap1=True, values=None, layer=None, mat=0, wobble=None):
+    """A tube through the points; radii are numbers or (across, up) pairs;
+    wobble(i, angle) scales a ring's radius. Returns its rings of vertices."""
     rings = []
     nrm = None
     n = len(pts)
@@ -84,15 +186,13 @@ def tube(bm, pts, radii, segs=8, cap0=True, cap1=True, values=None, layer=None, 
         ring = []
         for k in range(segs):
             a = 2 * math.pi * k / segs
-            v = bm.verts.new(p + bi * (math.cos(a) * ra) + nrm * (math.sin(a) * rb))
+            w = wobble(i, a) if wobble else 1.0
+            v = bm.verts.new(p + bi * (math.cos(a) * ra * w) + nrm * (math.sin(a) * rb * w))
             if layer is not None:
                 v[layer] = values[i]
             ring.append(v)
         rings.append(ring)
-    for r0, r1 in zip(rings, rings[1:]):
-        for k in range(segs):
-            f = bm.faces.new((r0[k], r0[(k + 1) % segs], r1[(k + 1) % segs], r1[k]))
-            f.material_index = mat
+    bridge(bm, rings, mat=mat)
     if cap0:
         bm.faces.new(list(reversed(rings[0]))).material_index = mat
     if cap1:
@@ -103,29 +203,20 @@ def tube(bm, pts, radii, segs=8, cap0=True, cap1=True, values=None, layer=None, 
 def sheet(bm, rows, mat=0):
     """A grid of quads through rows of points (each row the same length)."""
     vs = [[bm.verts.new(p) for p in row] for row in rows]
-    for r0, r1 in zip(vs, vs[1:]):
-        for k in range(len(r0) - 1):
-            bm.faces.new((r0[k], r0[k + 1], r1[k + 1], r1[k])).material_index = mat
+    bridge(bm, vs, closed=False, mat=mat)
     return vs
 
 
-def smoothstep(a, b, x):
-    t = min(1.0, max(0.0, (x - a) / (b - a)))
-    return t * t * (3 - 2 * t)
+def placed(ob, subject, extra=Matrix()):
+    """Puts an object built in the subject's local coordinates in its place."""
+    ob.matrix_world = subject.matrix() @ extra @ ob.matrix_world
+    return ob
 
 
-# --- The camera and places in its view --------------------------------------
+# --- The camera ----------------------------------------------------------------
 
 def camera_matrix():
-    return Matrix.Translation(CAM_LOC) @ Euler((math.pi / 2 + CAM_PITCH, 0.0, 0.0)).to_matrix().to_4x4()
-
-
-def view_point(sx, sy, depth):
-    """The point at depth metres in front of the camera that the picture
-    shows at (sx, sy), each from -1 (left, bottom) to 1 (right, top)."""
-    th = 18.0 / LENS
-    tv = th / ASPECT
-    return camera_matrix() @ Vector((sx * th * depth, sy * tv * depth, -depth))
+    return Matrix.Translation(CAMERA_AT) @ Euler((math.radians(90.0 + CAMERA_PITCH), 0.0, 0.0)).to_matrix().to_4x4()
 
 
 def build_camera():
@@ -133,47 +224,65 @@ def build_camera():
     cam.lens = LENS
     cam.sensor_fit, cam.sensor_width = "HORIZONTAL", 36.0
     cam.dof.use_dof = True
-    cam.dof.focus_distance = 8.5
-    cam.dof.aperture_fstop = 4.0
+    cam.dof.focus_distance = FOCUS_DISTANCE
+    cam.dof.aperture_fstop = F_STOP
     cam.dof.aperture_blades = 6
     cam.clip_end = 300.0
-    ob = add_object("camera", cam, location=CAM_LOC, rotation=(math.pi / 2 + CAM_PITCH, 0.0, 0.0))
+    ob = add_object("camera", cam)
+    ob.matrix_world = camera_matrix()
     bpy.context.scene.camera = ob
 
 
 # --- Water and light ---------------------------------------------------------
 
-def build_water(scene):
-    """The world above, the water's volume, the surface seen from below and
-    the layer under it that breaks the sunlight into shafts."""
-    # The sky over the water: light from above only, so that its
-    # importance map sends the water's samples upwards.
+def water_colour(s, direction):
+    """Shader nodes: the glow of the water seen along direction (a unit
+    vector), from dark blue-green below to bright towards the surface,
+    brightest on the sun's side."""
+    _, _, up = s.xyz(direction)
+    col = s.ramp(s.map(up, -1.0, 1.0), [(0.0, WATER_DOWN), (0.5, WATER_LEVEL), (0.85, WATER_UP)])
+    sun = s.node("VectorMath", direction, tuple(-SUN_DIRECTION), operation="DOT_PRODUCT").outputs["Value"]
+    glow = s.math("POWER", s.math("MAXIMUM", sun, 0.0), 5.0)
+    return s.mix(glow, col, SUN_GLOW, "ADD")
+
+
+def build_world(scene):
+    """The open water all round, the same glow the fog fades to, and the
+    light of the water above for the reef."""
     tree = scene.world.node_tree
-    bg = tree.nodes["Background"]
-    bg.inputs[0].default_value = (0.45, 0.7, 1.0, 1.0)
-    up = tree.nodes.new("ShaderNodeSeparateXYZ")
-    tree.links.new(tree.nodes.new("ShaderNodeTexCoord").outputs["Generated"], up.inputs[0])
-    fall = tree.nodes.new("ShaderNodeMapRange")
-    fall.interpolation_type = "SMOOTHSTEP"
-    tree.links.new(up.outputs[2], fall.inputs[0])
-    fall.inputs[1].default_value, fall.inputs[2].default_value = 0.1, 0.9
-    fall.inputs[3].default_value, fall.inputs[4].default_value = 0.0, 0.6
-    tree.links.new(fall.outputs[0], bg.inputs[1])
+    tree.nodes.clear()
+    w = Shader.of(tree)
+    direction = w.node("TexCoord").outputs["Generated"]
+    w.node("OutputWorld", w.node("Background", water_colour(w, direction), 1.0))
     scene.world.cycles.sampling_method = "MANUAL"
     scene.world.cycles.sample_map_resolution = 256
-    # The water: scattering forwards, absorbing red most.
-    w = Shader("water")
-    scatter = w.node("VolumeScatter", (0.25, 0.56, 1.0), 0.045, Anisotropy=0.8)
-    absorb = w.node("VolumeAbsorption", (0.85, 0.945, 0.975), 1.0)
-    w.output(None, volume=w.node("AddShader", scatter, absorb))
-    w.mat.cycles.volume_sampling = "DISTANCE"
-    w.mat.cycles.homogeneous_volume = True
-    bm = bmesh.new()
-    bmesh.ops.create_cube(bm, size=1.0)
-    box = bm_to_object(bm, "water", [w.mat], smooth=False, normals=True,
-                       location=(0.0, 20.0, (SURFACE_Z - 3.0) / 2), scale=(160.0, 160.0, SURFACE_Z + 3.0))
-    box.visible_shadow = True
-    # The surface from below: bright, rippled, mostly mirroring the water.
+
+
+def under_water(mat):
+    """Puts a material under water: its colours lose red with the distance
+    from the camera, and it fades into the water's glow (depth fog)."""
+    s = Shader.of(mat.node_tree)
+    out = next(n for n in s.tree.nodes if n.type == "OUTPUT_MATERIAL")
+    if not out.inputs["Surface"].is_linked:
+        return
+    surface = out.inputs["Surface"].links[0].from_socket
+    distance = s.node("CameraData").outputs["View Distance"]
+    left = [s.math("EXPONENT", s.math("MULTIPLY", distance, -k)) for k in ABSORPTION]
+    tint = s.node("CombineColor", *left).outputs[0]
+    for n in list(s.tree.nodes):
+        name = {"BSDF_PRINCIPLED": "Base Color", "BSDF_TRANSLUCENT": "Color", "BSDF_DIFFUSE": "Color"}.get(n.type)
+        if name is None:
+            continue
+        sock = n.inputs[name]
+        src = sock.links[0].from_socket if sock.is_linked else tuple(sock.default_value)[:3]
+        s._set(sock, s.mix(1.0, src, tint, "MULTIPLY"))
+    view = s.node("VectorMath", s.node("NewGeometry").outputs["Incoming"], operation="SCALE", Scale=-1.0)
+    s._set(out.inputs["Surface"], s.fogged(surface, water_colour(s, view.outputs[0]), FOG_DENSITY, FOG_START))
+
+
+def build_surface():
+    """The surface from below, bright and rippled, mostly mirroring the
+    deep; and the layer under it that breaks the sunlight into patches."""
     s = Shader("surface")
     obj = s.node("TexCoord").outputs["Object"]
     warp = s.node("TexNoise", obj, Scale=0.15, Detail=3).outputs["Color"]
@@ -183,68 +292,80 @@ def build_water(scene):
                     Detail=6).outputs["Fac"]
     glow = s.math("ADD", s.math("MULTIPLY", s.remap(cells, 0.1, 0.7, 1.0, 0.2), 0.7), ripple)
     col = s.ramp(glow, [(0.35, (0.08, 0.35, 0.6)), (0.75, (0.5, 0.85, 1.0)), (1.0, (0.85, 1.0, 1.0))])
-    # Only the camera and reflections see it: the light it stands for
-    # comes from the sun and the sky, which the renderer samples far better.
-    # Far off, the surface is seen at a grazing angle and mirrors the deep
-    # water below it, so it darkens with the distance.
-    path = s.node("LightPath")
-    near = s.remap(path.outputs["Ray Length"], 32.0, 16.0)
-    em = s.node("Emission", col, s.math("MULTIPLY", near, 6.0))
-    seen = s.math("MAXIMUM", path.outputs["Is Camera Ray"], path.outputs["Is Glossy Ray"])
-    s.output(s.node("MixShader", seen, s.node("BsdfTransparent"), em))
-    s.mat.cycles.sample_as_light = False
+    # Only the camera sees it. Far off it is seen at a grazing angle and
+    # mirrors the deep water below it, so it darkens with the distance.
+    near = s.remap(s.node("LightPath").outputs["Ray Length"], 32.0, 16.0)
+    s.output(s.node("Emission", col, s.math("MULTIPLY", near, 6.0)))
     bm = bmesh.new()
     bmesh.ops.create_grid(bm, x_segments=1, y_segments=1, size=150.0)
-    ob = bm_to_object(bm, "surface", [s.mat], location=(0.0, 20.0, SURFACE_Z - 0.05))
-    ob.visible_diffuse = ob.visible_glossy = ob.visible_transmission = False
-    ob.visible_volume_scatter = ob.visible_shadow = False
+    hide_from_light(bm_to_object(bm, "surface", [s.mat], location=(0.0, 20.0, SURFACE_Z)))
     # Under the surface the waves focus the sunlight into patches: a layer
     # that lets light through in broad bands and a finer net of caustics.
     g = Shader("caustics")
     obj = g.node("TexCoord").outputs["Object"]
     stretch = g.node("Mapping", obj, Scale=(1.0, 0.45, 1.0), Rotation=(0.0, 0.0, 0.5)).outputs[0]
     broad = g.node("TexNoise", stretch, Scale=0.35, Detail=2, Roughness=0.4).outputs["Fac"]
-    shafts = g.remap(broad, 0.56, 0.63, 0.16, 1.0)
+    patches = g.remap(broad, 0.5, 0.66, 0.35, 1.0)
     wobble = g.node("TexNoise", obj, Scale=0.6, Detail=2).outputs["Color"]
     net = g.node("TexVoronoi", g.mix(0.3, obj, wobble, "LINEAR_LIGHT"), Scale=1.6,
                  feature="DISTANCE_TO_EDGE").outputs["Distance"]
-    fine = g.remap(net, 0.0, 0.12, 1.0, 0.45)
-    through = g.math("MULTIPLY", shafts, fine)
-    # Far from the camera the shafts would only add up to noise: there the
-    # layer passes an even share of the light.
-    ox, oy, _ = g.xyz(obj)
-    dy = g.math("ADD", oy, 20.0 - CAM_LOC.y)
-    far = g.remap(g.math("SQRT", g.math("ADD", g.math("MULTIPLY", ox, ox), g.math("MULTIPLY", dy, dy))), 35.0, 55.0)
-    through = g.node("MapRange", far, 0.0, 1.0, through, 0.3).outputs[0]
-    col = g.node("CombineXYZ", through, through, through)
-    g.output(g.node("BsdfTransparent", col))
+    fine = g.remap(net, 0.0, 0.12, 1.0, 0.5)
+    through = g.math("MULTIPLY", patches, fine)
+    g.output(g.node("BsdfTransparent", g.vec(through, through, through)))
     bm = bmesh.new()
     bmesh.ops.create_grid(bm, x_segments=1, y_segments=1, size=150.0)
     ob = bm_to_object(bm, "caustic layer", [g.mat], location=(0.0, 20.0, SURFACE_Z - 0.4))
     ob.visible_camera = False
     ob.visible_diffuse = ob.visible_glossy = ob.visible_transmission = False
-    ob.visible_volume_scatter = False
+
+
+def build_light_shafts(subject):
+    """Shafts of sunlight in the water: long faint glowing cards along the
+    sun's direction, turned to the camera, that light nothing and cast no
+    shadow, so they cost no samples."""
+    rng = subject.rng()
+    s = Shader("light shaft")
+    uv = s.node("TexCoord").outputs["UV"]
+    u, v, _ = s.xyz(uv)
+    across = smooth_pulse(s, u, 0.5, 0.5, 0.9)
+    along = s.math("MULTIPLY", s.remap(v, 1.0, 0.85), s.math("POWER", v, 1.5))
+    strength = s.math("MULTIPLY", s.math("MULTIPLY", across, along), s.attr("strength", "Fac"))
+    strength = s.math("MULTIPLY", strength, SHAFT_BRIGHTNESS)
+    glow = s.node("Emission", SUN_GLOW, strength)
+    s.output(s.node("AddShader", s.node("BsdfTransparent"), glow))
+    s.mat.cycles.sample_as_light = False
+    bm = bmesh.new()
+    uvl = bm.loops.layers.uv.new("UVMap")
+    layer = bm.faces.layers.float.new("strength")
+    for _ in range(SHAFT_COUNT):
+        top = subject.at(rng.uniform(-11.0, 11.0), rng.uniform(-6.0, 12.0), -0.3)
+        length = rng.uniform(7.0, 11.0)
+        width = rng.uniform(0.5, 2.2)
+        bottom = top + SUN_DIRECTION * length
+        side = SUN_DIRECTION.cross((top + bottom) / 2 - CAMERA_AT).normalized() * (width / 2)
+        vs = [bm.verts.new(p) for p in (bottom - side, bottom + side, top + side, top - side)]
+        f = bm.faces.new(vs)
+        for loop, uvs in zip(f.loops, ((0, 0), (1, 0), (1, 1), (0, 1))):
+            loop[uvl].uv = uvs
+        f[layer] = rng.uniform(0.25, 1.0)
+    hide_from_light(bm_to_object(bm, "light shafts", [s.mat], smooth=False))
 
 
 def build_lights():
-    # The sun, high and beyond the reef, so its shafts slant towards the
-    # camera and glow in the forward-scattering water.
+    """The sun through the water, its red taken on the way down, and two
+    strobes beside the camera aimed at the reef before it."""
     sun = bpy.data.lights.new("sun", "SUN")
-    sun.energy, sun.angle, sun.color = 80.0, math.radians(1.5), (1.0, 0.97, 0.9)
-    d = Vector((0.25, -0.65, -1.0)).normalized()
-    add_object("sun", sun, rotation=d.to_track_quat("-Z", "Y").to_euler())
-    # Two strobes beside the camera, aimed at the reef before it.
-    # The one on the left is turned up towards the diver.
-    for sx, target, power, spread in ((-1, view_point(-0.05, 0.42, 6.0), 500.0, 50.0),
-                                      (1, view_point(0.0, -0.5, 5.5), 220.0, 180.0)):
+    path = SURFACE_Z / -SUN_DIRECTION.z
+    sun.color = tuple(math.exp(-k * path) for k in ABSORPTION)
+    sun.energy, sun.angle = SUN_STRENGTH, math.radians(1.5)
+    aim(add_object("sun", sun), SUN_DIRECTION)
+    for side, target, power, spread in ((-1, LEATHER_FRONT.at(0.0, 0.0, 0.3), STROBE_POWER[0], 70.0),
+                                        (1, ANEMONE.at(0.0, 0.0, 0.5), STROBE_POWER[1], 90.0)):
         light = bpy.data.lights.new("strobe", "AREA")
-        light.shape, light.size = "DISK", 0.25
+        light.shape, light.size = "DISK", 0.3
         light.spread = math.radians(spread)
         light.energy, light.color = power, (1.0, 0.93, 0.85)
-        at = CAM_LOC + Vector((sx * 0.7, 0.2, 0.35))
-        ob = add_object("strobe", light, location=at,
-                        rotation=(target - at).to_track_quat("-Z", "Y").to_euler())
-        ob.visible_volume_scatter = False
+        aim(add_object("strobe", light, location=CAMERA_AT + Vector((side * 0.7, 0.2, 0.35))), target)
 
 
 # --- The sea floor and the rocks ---------------------------------------------
@@ -297,11 +418,20 @@ def rock_material():
                                                  "Normal": s.bump(height, 0.7, 0.02)}))
 
 
-def rock(rng, at, size, material, subdiv=4):
+def pose(subject):
+    """The subject's place and facing, without its size: for things whose
+    size is given in metres."""
+    return Matrix.Translation(Vector(subject.position)) @ Matrix.Rotation(math.radians(subject.facing), 4, "Z")
+
+
+def rock(subject, height, material, subdiv=4):
+    """A boulder of reef rock, its width the subject's size, sunk into the
+    sand."""
+    rng = subject.rng()
     bm = bmesh.new()
     bmesh.ops.create_icosphere(bm, subdivisions=subdiv, radius=1.0)
     off = Vector((rng.uniform(0, 50), rng.uniform(0, 50), rng.uniform(0, 50)))
-    sx, sy, sz = size
+    sx, sy, sz = subject.size * rng.uniform(0.9, 1.1), subject.size * 0.7, height
     for v in bm.verts:
         p = v.co.copy()
         k = 1.0 + 0.35 * noise.fractal(p * 1.3 + off, 0.7, 2.1, 5)
@@ -309,7 +439,8 @@ def rock(rng, at, size, material, subdiv=4):
         if p.z < -0.3:  # sunk into the sand
             p.z = -0.3 + (p.z + 0.3) * 0.3
         v.co = Vector((p.x * sx, p.y * sy, p.z * sz))
-    ob = bm_to_object(bm, "rock", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
+    ob = bm_to_object(bm, "rock", [material])
+    ob.matrix_world = pose(subject)
     return ob
 
 
@@ -344,7 +475,7 @@ def staghorn(rng, at, size, material, depth=4):
     for _ in range(rng.randint(3, 5)):
         a = rng.uniform(0, 2 * math.pi)
         d = Vector((math.cos(a) * 0.5, math.sin(a) * 0.5, 1.0)).normalized()
-        starts.append((Vector((math.cos(a), math.sin(a), 0)) * size * 0.08, d, size * 0.055, 0))
+        starts.append((Vector((math.cos(a), math.sin(a), 0)) * size * 0.08, d, size * rng.uniform(0.06, 0.08), 0))
     stack = starts
     while stack:
         pos, d, r, level = stack.pop()
@@ -352,7 +483,7 @@ def staghorn(rng, at, size, material, depth=4):
         bend = Vector((rng.gauss(0, 0.25), rng.gauss(0, 0.25), rng.uniform(0.05, 0.2)))
         pts, radii, grows = [], [], []
         steps = 4
-        tip_r = r * 0.78
+        tip_r = r * rng.uniform(0.55, 0.7)
         dd = d.copy()
         p = pos.copy()
         for i in range(steps + 1):
@@ -369,14 +500,16 @@ def staghorn(rng, at, size, material, depth=4):
                 pts.append(end + dd * tip_r * k)
                 radii.append(tip_r * f)
                 grows.append(1.0)
-        tube(bm, pts, radii, segs=8, cap0=True, cap1=True, values=grows, layer=layer)
+        off = rng.uniform(0, 90)
+        tube(bm, pts, radii, segs=8, cap0=True, cap1=True, values=grows, layer=layer,
+             wobble=lambda i, a, o=off: 1.0 + 0.14 * noise.noise(Vector((math.cos(a), math.sin(a), i * 0.9 + o))))
         if not last:
             for _ in range(rng.choice((2, 2, 3))):
                 axis = dd.orthogonal().normalized()
                 q = Matrix.Rotation(rng.uniform(0, 2 * math.pi), 3, dd) @ axis
                 nd = (dd + q * rng.uniform(0.45, 0.9)).normalized()
                 nd = (nd + Vector((0, 0, 0.25))).normalized()
-                stack.append((pts[-1] - dd * tip_r * 0.5, nd, tip_r * rng.uniform(0.8, 0.95), level + 1))
+                stack.append((pts[-1] - dd * tip_r * 0.5, nd, tip_r * rng.uniform(0.85, 1.0), level + 1))
     return bm_to_object(bm, "staghorn", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
 
 
@@ -456,20 +589,125 @@ def sponge_material(name, colour):
     return s.output(bsdf)
 
 
+def bent(rings, bend, lean):
+    """Bends a lathed solid: each ring shifted sideways by lean * z + bend * z^2."""
+    for ring in rings:
+        for v in ring:
+            z = v.co.z
+            v.co.x += lean.x * z + bend.x * z * z
+            v.co.y += lean.y * z + bend.y * z * z
+
+
 def tube_sponges(rng, at, size, material):
+    """A clump of tube sponges: lumpy, bent tubes of uneven girth, each with
+    a ragged rim round a deep opening, grown together at the foot."""
     bm = bmesh.new()
     for i in range(rng.randint(3, 6)):
-        r = size * rng.uniform(0.07, 0.12)
-        h = size * rng.uniform(0.4, 1.0)
-        lean = Vector((rng.uniform(-0.2, 0.2), rng.uniform(-0.2, 0.2)))
+        r = size * rng.uniform(0.06, 0.12)
+        h = size * rng.uniform(0.35, 1.0)
         base = Vector((rng.uniform(-1, 1), rng.uniform(-1, 1), 0)) * size * 0.12
         off = rng.uniform(0, 50)
-        prof = [(r * 0.8, -0.05), (r * 0.9, h * 0.2), (r, h * 0.6), (r * 1.15, h * 0.97), (r * 1.12, h),
-                (r * 0.8, h * 0.99), (r * 0.72, h * 0.7), (r * 0.1, h * 0.45)]
-        m = Matrix.Translation(base) @ Matrix(((1, 0, lean.x), (0, 1, lean.y), (0, 0, 1))).to_4x4()
-        lathe(bm, prof, 20, m, wobble=lambda a, z, o=off: 1.0 + 0.08 * noise.noise(Vector((math.cos(a), math.sin(a),
-                                                                                             z * 6 + o))))
+        swell = rng.uniform(0.9, 1.35)
+        prof = [(r * 1.3, -0.05), (r * 0.9, h * 0.15), (r * swell, h * 0.45), (r * 0.95, h * 0.7),
+                (r * 1.15, h * 0.95), (r * 1.12, h), (r * 0.82, h * 0.985), (r * 0.72, h * 0.75), (r * 0.1, h * 0.45)]
+        rings = lathe(bm, prof, 20, Matrix.Translation(base),
+                      wobble=lambda a, z, o=off, hh=h: 1.0 + 0.16 * noise.noise(Vector((math.cos(a) * 1.5, math.sin(a) * 1.5,
+                                                                                       z * 5.0 / hh + o))))
+        bent(rings, Vector((rng.gauss(0, 0.5), rng.gauss(0, 0.5), 0)) / max(h, 0.1),
+             Vector((rng.uniform(-0.25, 0.25), rng.uniform(-0.25, 0.25), 0)))
     return bm_to_object(bm, "tube sponges", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
+
+
+def barrel_sponge(rng, at, size, material):
+    """A barrel sponge: a squat, ridged vase, wider at the top, its rim
+    uneven, leaning a little."""
+    bm = bmesh.new()
+    r, h = size * 0.45, size * rng.uniform(0.7, 1.0)
+    off = rng.uniform(0, 50)
+    ridges = rng.randint(7, 10)
+    prof = [(r * 0.7, -0.05), (r * 0.85, h * 0.3), (r * 1.0, h * 0.7), (r * 1.04, h * 0.97), (r * 0.96, h),
+            (r * 0.8, h * 0.96), (r * 0.7, h * 0.5), (r * 0.1, h * 0.3)]
+
+    def wobble(a, z):
+        ridge = 0.08 * abs(math.sin(ridges * a / 2 + 0.6 * noise.noise(Vector((0, z * 3, off)))))
+        return 1.0 + ridge + 0.1 * noise.noise(Vector((math.cos(a) * 1.2 + off, math.sin(a) * 1.2, z * 2.0 / size)))
+
+    rings = lathe(bm, prof, 48, wobble=wobble)
+    for ring in rings[3:6]:  # the rim rises and falls
+        for v in ring:
+            a = math.atan2(v.co.y, v.co.x)
+            v.co.z += 0.08 * h * noise.noise(Vector((math.cos(a) * 1.5, math.sin(a) * 1.5, off)))
+    bent(rings, Vector((0, 0, 0)), Vector((rng.uniform(-0.15, 0.15), rng.uniform(-0.15, 0.15), 0)))
+    return bm_to_object(bm, "barrel sponge", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
+
+
+def leather_material(name, colour):
+    """A leather coral's soft flesh, furred with polyps, paler on the cap."""
+    s = Shader(name)
+    obj = s.node("TexCoord").outputs["Object"]
+    grow = s.attr("grow", "Fac")
+    fur = s.node("TexNoise", obj, Scale=160.0, Detail=2).outputs["Fac"]
+    mottle = s.node("TexNoise", obj, Scale=6.0, Detail=3).outputs["Fac"]
+    col = s.mix(s.remap(grow, 0.4, 0.9), tuple(c * 0.6 for c in colour), colour)
+    col = s.mix(s.math("MULTIPLY", mottle, 0.4), col, (0.55, 0.5, 0.35))
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.7, "Sheen": 1.0, "Sheen Tint": 0.8,
+                                        "Normal": s.bump(fur, 0.5, 0.003)})
+    glow = s.node("BsdfTranslucent", s.mix(0.5, col, (0.3, 0.3, 0.3), "MULTIPLY"))
+    return s.output(s.node("MixShader", 0.15, bsdf, glow))
+
+
+def leather_coral(rng, at, radius, material):
+    """A leather coral (a soft coral): a thick stalk under a broad cap
+    whose edge is folded into deep ruffles."""
+    bm = bmesh.new()
+    layer = bm.verts.layers.float.new("grow")
+    prof = [(radius * 0.38, -0.05), (radius * 0.34, radius * 0.35), (radius * 0.45, radius * 0.55),
+            (radius * 0.8, radius * 0.68), (radius * 1.0, radius * 0.72), (radius * 1.02, radius * 0.76),
+            (radius * 0.85, radius * 0.8), (radius * 0.4, radius * 0.78), (0.0, radius * 0.74)]
+    off = rng.uniform(0, 50)
+    folds = rng.randint(5, 8)
+    rings = lathe(bm, prof, 72, wobble=lambda a, z: 1.0 + 0.08 * noise.noise(Vector((math.cos(a) + off, math.sin(a), 0))))
+    for i, ring in enumerate(rings):
+        for v in ring:
+            rr = math.hypot(v.co.x, v.co.y) / radius
+            a = math.atan2(v.co.y, v.co.x)
+            wave = math.sin(folds * a + 1.5 * noise.noise(Vector((math.cos(a) * 2, math.sin(a) * 2, off))))
+            v.co.z += 0.16 * radius * wave * smoothstep(0.45, 1.0, rr)
+            v[layer] = smoothstep(0.3, 0.9, rr) if i >= 3 else 0.2
+    return bm_to_object(bm, "leather coral", [material], location=at,
+                        rotation=(rng.uniform(-0.15, 0.15), rng.uniform(-0.15, 0.15), rng.uniform(0, 6.3)))
+
+
+def plate_whorl(rng, at, radius, material):
+    """A foliose plate coral: thin plates in overlapping tiers, each curled
+    up at its rim like a leaf."""
+    bm = bmesh.new()
+    layer = bm.verts.layers.float.new("grow")
+    for tier in range(rng.randint(3, 5)):
+        a0 = rng.uniform(0, 2 * math.pi)
+        width = rng.uniform(1.2, 2.4)
+        rad = radius * rng.uniform(0.6, 1.0)
+        z0 = tier * radius * 0.22
+        tilt, curl = rng.uniform(0.15, 0.45), rng.uniform(0.3, 0.7)
+        off = rng.uniform(0, 50)
+        rows = []
+        for j in range(8):
+            t = j / 7
+            row = []
+            for i in range(13):
+                a = a0 + width * (i / 12 - 0.5)
+                edge = rad * (1.0 + 0.15 * noise.noise(Vector((a * 2 + off, 0, 0))))
+                rr = 0.08 * radius + (edge - 0.08 * radius) * t
+                z = z0 + tilt * rr + curl * rr * rr / radius
+                row.append(Vector((math.cos(a) * rr, math.sin(a) * rr, z)))
+            rows.append(row)
+        for j, row in enumerate(sheet(bm, rows)):
+            for v in row:
+                v[layer] = 0.3 + 0.7 * j / 7
+    ob = bm_to_object(bm, "plate coral", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
+    sol = ob.modifiers.new("thickness", "SOLIDIFY")
+    sol.thickness, sol.offset = radius * 0.025, 0.0
+    return ob
 
 
 def fan_material():
@@ -948,11 +1186,50 @@ def limb(pts, radii):
     return out_p, out_r
 
 
-def build_diver(rng, where, heading, roll):
+def glove(bm, wrist, direction, palm_up, side):
+    """A gloved hand at the wrist: a flat palm, the fingers together and
+    curled a little, the thumb apart."""
+    d = direction.normalized()
+    n = palm_up.normalized()
+    w = d.cross(n).normalized()
+    palm = wrist + d * 0.045
+    m = Matrix((w, d, n)).transposed().to_4x4()
+    bmesh.ops.create_icosphere(bm, subdivisions=2, radius=1.0,
+                               matrix=Matrix.Translation(palm) @ m @ Matrix.Diagonal((0.042, 0.05, 0.018, 1)))
+    for k in range(4):  # fingers
+        base = palm + d * 0.035 + w * (0.026 * (k - 1.5))
+        ln = (0.07, 0.08, 0.075, 0.06)[k]
+        pts = [base, base + d * ln * 0.5 - n * 0.008, base + d * ln * 0.85 - n * 0.03]
+        tube(bm, pts, [0.0115, 0.0105, 0.009], 6)
+    tb = palm + w * side * 0.035 - d * 0.005
+    tube(bm, [tb, tb + w * side * 0.03 + d * 0.025 - n * 0.01, tb + w * side * 0.035 + d * 0.055 - n * 0.025],
+         [0.013, 0.011, 0.009], 6)
+
+
+def hose(bm, knots, radius, segs=8, steps=6):
+    """A hose through the knots, smoothed into a curve (Catmull-Rom)."""
+    pts = []
+    k = [knots[0]] + list(knots) + [knots[-1]]
+    for i in range(1, len(k) - 2):
+        p0, p1, p2, p3 = k[i - 1], k[i], k[i + 1], k[i + 2]
+        for s in range(steps):
+            t = s / steps
+            pts.append(0.5 * ((2 * p1) + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t
+                              + (3 * p1 - p0 - 3 * p2 + p3) * t * t * t))
+    pts.append(knots[-1])
+    return tube(bm, pts, [radius] * len(pts), segs)
+
+
+def build_diver(subject, rng):
     """A scuba diver swimming with a flutter kick, head first along -x, back
-    up: wetsuit, hood, mask, regulator, a jacket with the tank on it and
-    long fins. Returns the point of the regulator's exhaust."""
+    up: wetsuit, hood, mask, gloved hands, a jacket (BCD) with its wing,
+    belt and inflator hose, the tank strapped on it by two bands with its
+    valve, the regulator in the mouth with its hose, the octopus and the
+    gauge console on theirs, a weight belt and long fins. Returns the point
+    of the regulator's exhaust."""
     V = Vector
+    heading, roll = math.radians(subject.facing), math.radians(DIVER_ROLL)
+    where = Vector(subject.position)
     suit = wetsuit_material()
     tank_paint = paint_material("tank", (0.85, 0.55, 0.02))
     fin_mat = paint_material("fins", (0.95, 0.75, 0.03), rough=0.35, worn=0.1)
@@ -972,14 +1249,14 @@ def build_diver(rng, where, heading, roll):
     head_c = V((-0.77, 0, 0.1))
     bmesh.ops.create_icosphere(bm, subdivisions=3, radius=1.0,
                                matrix=Matrix.Translation(head_c) @ Matrix.Diagonal((0.125, 0.105, 0.115, 1)))
-    # Arms: the near one reaching forward, the far one bent under the chest.
-    for sh, el, wr, hd in (((-0.42, -0.19, 0.02), (-0.62, -0.3, -0.16), (-0.86, -0.26, -0.27),
-                            (-0.95, -0.24, -0.3)),
-                           ((-0.42, 0.19, 0.02), (-0.48, 0.32, -0.2), (-0.7, 0.24, -0.3), (-0.79, 0.2, -0.32))):
+    # Arms: the near one reaching forward, the far one bent under the chest;
+    # the hands are built apart, too fine for the remeshed skin.
+    hands = bmesh.new()
+    for sh, el, wr, sy in (((-0.42, -0.19, 0.02), (-0.62, -0.3, -0.16), (-0.86, -0.26, -0.27), -1),
+                           ((-0.42, 0.19, 0.02), (-0.48, 0.32, -0.2), (-0.7, 0.24, -0.3), 1)):
         p, r = limb([V(sh), V(el), V(wr)], [0.07, 0.055, 0.042])
         tube(bm, p, r, 12)
-        bmesh.ops.create_icosphere(bm, subdivisions=2, radius=1.0,
-                                   matrix=Matrix.Translation(V(hd)) @ Matrix.Diagonal((0.07, 0.04, 0.05, 1)))
+        glove(hands, V(wr), V(wr) - V(el) + V((0.0, 0.0, -0.05)), V((0.0, 0.0, 1.0)), sy)
     # Legs in a flutter kick.
     feet = []
     for hip, knee, ankle in (((0.33, -0.09, 0.0), (0.75, -0.12, 0.08), (1.15, -0.12, 0.02)),
@@ -1020,9 +1297,15 @@ def build_diver(rng, where, heading, roll):
     parts.append(fins_ob)
     parts.append(bm_to_object(bp, "foot pockets", [black]))
 
-    # The jacket over the torso, the tank on the back with its valve, and
-    # the hose to the regulator.
+    parts.append(bm_to_object(hands, "gloves", [black]))
+
+    # The jacket over the torso, its wing on the back, the tank strapped on
+    # it with its valve, and the hoses.
     bm = bmesh.new()
+    tube(bm, [V((0.16, 0, 0.14)), V((0.05, 0, 0.16)), V((-0.2, 0, 0.17)), V((-0.38, 0, 0.15))],
+         [(0.14, 0.03), (0.19, 0.05), (0.2, 0.055), (0.15, 0.04)], 16)          # the wing
+    tube(bm, [V((0.06, 0, 0.01)), V((0.16, 0, 0.01))], [(0.19, 0.152)] * 2, 20)  # the cummerbund
+    tube(bm, [V((-0.34, -0.16, -0.1)), V((-0.34, 0.0, -0.17)), V((-0.34, 0.16, -0.1))], [0.012] * 3, 6)  # chest strap
     tube(bm, [V((0.12, 0, 0.02)), V((-0.05, 0, 0.03)), V((-0.3, 0, 0.04)), V((-0.42, 0, 0.04))],
          [(0.18, 0.145), (0.175, 0.145), (0.215, 0.165), (0.2, 0.15)], 20)
     for sy in (-1, 1):  # shoulder straps
@@ -1032,16 +1315,32 @@ def build_diver(rng, where, heading, roll):
     parts.append(jk)
     bm = bmesh.new()
     tank_r = 0.095
+    tank_z = 0.28  # the tank's axis, resting on the wing
     lathe(bm, [(0.0, 0.0), (0.05, 0.005), (0.085, 0.025), (tank_r, 0.06), (tank_r, 0.56), (0.085, 0.6),
                (0.05, 0.625), (0.025, 0.635), (0.0, 0.64)], 32,
-          Matrix.Translation(V((0.2, 0, 0.3))) @ Matrix.Rotation(-math.pi / 2, 4, "Y"))
+          Matrix.Translation(V((0.2, 0, tank_z))) @ Matrix.Rotation(-math.pi / 2, 4, "Y"))
     tank = bm_to_object(bm, "tank", [tank_paint])
     parts.append(tank)
     bm = bmesh.new()
+    for x in (0.02, -0.26):  # the tank's two cam bands, down to the wing
+        band_pts = [V((x, math.sin(a) * (tank_r + 0.008), tank_z + math.cos(a) * (tank_r + 0.008)))
+                    for a in [2 * math.pi * k / 24 for k in range(24)]]
+        rings = tube(bm, band_pts + band_pts[:1], [(0.02, 0.006)] * 25, 6, cap0=False, cap1=False)
+        del rings
+        bmesh.ops.create_cube(bm, size=1.0, matrix=Matrix.Translation(V((x, 0.1, tank_z + 0.02))) @
+                              Matrix.Diagonal((0.03, 0.02, 0.05, 1)))      # the cam buckle
+    # The weight belt round the hips, with its buckle.
+    tube(bm, [V((0.29, 0, 0.0)), V((0.35, 0, 0.0))], [(0.165, 0.135)] * 2, 20)
+    parts.append(bm_to_object(bm, "straps", [black]))
+    bm = bmesh.new()
+    bmesh.ops.create_cube(bm, size=1.0, matrix=Matrix.Translation(V((0.32, 0.0, -0.13))) @
+                          Matrix.Diagonal((0.06, 0.07, 0.015, 1)))
+    parts.append(bm_to_object(bm, "belt buckle", [chrome], smooth=False))
+    bm = bmesh.new()
     lathe(bm, [(0.025, 0.0), (0.025, 0.05), (0.035, 0.05), (0.035, 0.09), (0.0, 0.09)], 12,
-          Matrix.Translation(V((-0.43, 0, 0.3))) @ Matrix.Rotation(-math.pi / 2, 4, "Y"))
+          Matrix.Translation(V((-0.43, 0, tank_z))) @ Matrix.Rotation(-math.pi / 2, 4, "Y"))
     lathe(bm, [(0.03, 0.0), (0.03, 0.02), (0.0, 0.02)], 12,
-          Matrix.Translation(V((-0.5, 0, 0.3))) @ Matrix.Rotation(math.pi / 2, 4, "X"))
+          Matrix.Translation(V((-0.5, 0, tank_z))) @ Matrix.Rotation(math.pi / 2, 4, "X"))
     parts.append(bm_to_object(bm, "valve", [chrome]))
     # The mask: a rounded frame with a faceplate, and its strap.
     face = V((-1.0, 0, -0.22)).normalized()
@@ -1075,18 +1374,29 @@ def build_diver(rng, where, heading, roll):
     reg = head_c + face * 0.13 - up * 0.07
     lathe(bm, [(0.035, 0.0), (0.035, 0.04), (0.02, 0.05), (0.0, 0.05)], 14,
           Matrix.Translation(reg) @ Matrix((side, up, face)).transposed().to_4x4())
-    hose = [reg + V((0.02, 0.04, -0.02)), reg + V((0.1, 0.12, -0.04)), V((-0.55, 0.2, 0.0)), V((-0.52, 0.16, 0.22)),
-            V((-0.5, 0.05, 0.3))]
-    pts = []
-    for i in range(len(hose) - 1):
-        for k in range(5):
-            pts.append(hose[i].lerp(hose[i + 1], k / 5))
-    pts.append(hose[-1])
-    tube(bm, pts, [0.014] * len(pts), 8)
+    hose(bm, [reg + V((0.02, 0.04, -0.02)), reg + V((0.1, 0.12, -0.04)), V((-0.55, 0.2, 0.0)),
+              V((-0.52, 0.16, 0.22)), V((-0.47, 0.05, tank_z))], 0.012)
+    # The inflator hose over the left shoulder to the chest, with its valve.
+    hose(bm, [V((-0.4, -0.08, 0.2)), V((-0.5, -0.17, 0.17)), V((-0.52, -0.22, 0.0)), V((-0.44, -0.22, -0.14))],
+         0.016, 10)
+    lathe(bm, [(0.02, 0.0), (0.02, 0.06), (0.0, 0.06)], 10,
+          Matrix.Translation(V((-0.44, -0.22, -0.14))) @ Matrix.Rotation(-math.pi / 2, 4, "Y"))
+    # The gauge hose from the valve under the arm to the console at the hip.
+    hose(bm, [V((-0.46, -0.05, tank_z)), V((-0.42, -0.2, 0.22)), V((-0.25, -0.24, 0.02)), V((0.05, -0.23, -0.1)),
+              V((0.18, -0.21, -0.12))], 0.011)
+    lathe(bm, [(0.035, 0.0), (0.038, 0.03), (0.0, 0.035)], 16,
+          Matrix.Translation(V((0.2, -0.21, -0.12))) @ Matrix.Rotation(math.pi / 2, 4, "X"))
     parts.append(bm_to_object(bm, "regulator", [black]))
+    # The octopus: a yellow second stage on a yellow hose, clipped at the chest.
+    bm = bmesh.new()
+    hose(bm, [V((-0.46, 0.06, tank_z)), V((-0.4, 0.22, 0.16)), V((-0.3, 0.23, -0.05)), V((-0.25, 0.12, -0.17))],
+         0.012)
+    lathe(bm, [(0.03, 0.0), (0.032, 0.035), (0.0, 0.04)], 14,
+          Matrix.Translation(V((-0.24, 0.1, -0.18))) @ Matrix.Rotation(math.pi, 4, "X"))
+    parts.append(bm_to_object(bm, "octopus", [fin_mat]))
 
     # Put the diver in place.
-    rot = Euler((roll, math.radians(-6), heading))
+    rot = Euler((roll, math.radians(DIVER_PITCH), heading))
     m = Matrix.Translation(where) @ rot.to_matrix().to_4x4()
     for p in parts:
         p.matrix_world = m @ p.matrix_world
@@ -1109,143 +1419,130 @@ def build_bubbles(rng, start, material):
 
 # --- The reef ----------------------------------------------------------------
 
-def build_reef(rng):
-    rock_mat = rock_material()
-    stag = [coral_material("staghorn brown", (0.38, 0.2, 0.07), (0.85, 0.7, 0.45)),
-            coral_material("staghorn purple", (0.3, 0.12, 0.3), (0.75, 0.35, 0.85)),
-            coral_material("staghorn green", (0.2, 0.28, 0.08), (0.45, 0.8, 0.35)),
-            coral_material("staghorn pink", (0.45, 0.15, 0.15), (0.95, 0.55, 0.6))]
-    table_mats = [coral_material("table coral", (0.4, 0.36, 0.22), (0.55, 0.55, 0.35), pores=140.0),
-                  coral_material("table coral blue", (0.3, 0.35, 0.38), (0.45, 0.55, 0.65), pores=140.0)]
-    brain = brain_material()
-    sponges = [sponge_material("sponge purple", (0.4, 0.08, 0.45)),
-               sponge_material("sponge orange", (0.85, 0.38, 0.06)),
-               sponge_material("sponge yellow", (0.75, 0.62, 0.12))]
-    fan_net = fan_material()
-    fan_branch = coral_material("sea fan branches", (0.45, 0.05, 0.35), (0.6, 0.1, 0.45), rough=0.7)
-    column = sponge_material("anemone column", (0.7, 0.25, 0.12))
-    tentacles = coral_material("anemone tentacles", (0.75, 0.55, 0.45), (0.9, 0.75, 0.85), rough=0.45,
-                               pores=300.0)
+class Corals:
+    """The materials of the corals, sponges and fans, made once."""
 
-    # Boulders: a ridge across the foreground, higher at the sides; smaller
-    # heads further off, fading into the blue.
-    heads = []
-    for sx, sy, d, w, h in ((-0.95, -0.55, 5.5, 1.5, 1.0), (-0.55, -0.8, 4.8, 1.1, 0.45), (-0.15, -0.95, 4.6, 1.0, 0.3),
-                            (0.3, -0.9, 4.9, 1.1, 0.4), (0.75, -0.7, 5.2, 1.3, 0.7), (1.05, -0.45, 6.0, 1.4, 1.2),
-                            (-0.75, -0.35, 8.5, 1.8, 1.1), (0.05, -0.45, 9.0, 1.6, 0.8), (0.55, -0.35, 9.5, 2.0, 1.0),
-                            (-0.35, -0.2, 13.0, 2.2, 1.0), (0.4, -0.15, 15.0, 2.6, 1.2), (-1.1, -0.05, 14.0, 2.5, 1.6),
-                            (1.2, 0.0, 16.0, 3.0, 1.8), (-0.1, 0.0, 22.0, 3.5, 1.5), (0.8, 0.05, 26.0, 4.0, 2.0),
-                            (-0.8, 0.05, 28.0, 4.0, 2.2)):
-        p = view_point(sx, sy, d)
-        p.z = 0.0
-        rock(rng, p, (w * rng.uniform(0.9, 1.1), w * 0.7, h), rock_mat, 4 if d < 12 else 3)
-        heads.append((p, w, h, d))
+    def __init__(self):
+        self.rock = rock_material()
+        self.stag = [coral_material("staghorn brown", (0.38, 0.2, 0.07), (0.85, 0.7, 0.45)),
+                     coral_material("staghorn purple", (0.3, 0.12, 0.3), (0.75, 0.35, 0.85)),
+                     coral_material("staghorn green", (0.2, 0.28, 0.08), (0.45, 0.8, 0.35)),
+                     coral_material("staghorn pink", (0.45, 0.15, 0.15), (0.95, 0.55, 0.6))]
+        self.table = [coral_material("table coral", (0.4, 0.36, 0.22), (0.55, 0.55, 0.35), pores=140.0),
+                      coral_material("table coral blue", (0.3, 0.35, 0.38), (0.45, 0.55, 0.65), pores=140.0)]
+        self.plates = [coral_material("plate coral green", (0.25, 0.3, 0.12), (0.55, 0.62, 0.3), pores=160.0),
+                       coral_material("plate coral rust", (0.35, 0.18, 0.08), (0.7, 0.45, 0.25), pores=160.0)]
+        self.brain = brain_material()
+        self.sponges = [sponge_material("sponge purple", (0.4, 0.08, 0.45)),
+                        sponge_material("sponge orange", (0.85, 0.38, 0.06)),
+                        sponge_material("sponge yellow", (0.75, 0.62, 0.12))]
+        self.barrel = sponge_material("barrel sponge", (0.45, 0.2, 0.12))
+        self.leather = [leather_material("leather coral", (0.75, 0.68, 0.45)),
+                        leather_material("leather coral green", (0.5, 0.6, 0.4))]
+        self.fan_net = fan_material()
+        self.fan_branch = coral_material("sea fan branches", (0.45, 0.05, 0.35), (0.6, 0.1, 0.45), rough=0.7)
+        self.column = sponge_material("anemone column", (0.7, 0.25, 0.12))
+        self.tentacles = coral_material("anemone tentacles", (0.75, 0.55, 0.45), (0.9, 0.75, 0.85), rough=0.45,
+                                        pores=300.0)
 
-    def top_of(p, w, h, fx, fy):
-        """A point on the upper surface of a boulder, roughly."""
-        q = p + Vector((fx * w * 0.6, fy * w * 0.4, 0.0))
-        rr = min(1.0, math.hypot(fx * 0.6, fy * 0.6))
-        q.z = h * math.sqrt(max(0.0, 1.0 - rr * rr)) * 0.85 - 0.05
-        return q
-
-    # Corals on the boulders.
-    for i, (p, w, h, d) in enumerate(heads):
-        far = d > 12
-        n = 2 if far else 8
-        for k in range(n):
-            fx, fy = rng.uniform(-0.9, 0.9), rng.uniform(-0.6, 0.5)
-            q = top_of(p, w, h, fx, fy)
-            kind = rng.random()
-            scale = 1.0 if not far else 1.8
-            if kind < 0.3:
-                staghorn(rng, q, rng.uniform(0.8, 1.3) * scale, rng.choice(stag), depth=4 if not far else 3)
-            elif kind < 0.55:
-                brain_coral(rng, q, rng.uniform(0.25, 0.42) * scale, brain, 6 if not far else 4)
-            elif kind < 0.75:
-                table_coral(rng, q, rng.uniform(0.35, 0.6) * scale, rng.choice(table_mats))
-            else:
-                tube_sponges(rng, q, rng.uniform(0.5, 0.9) * scale, rng.choice(sponges))
-    # Smaller corals on the rubble between the boulders in front.
-    for _ in range(14):
-        q = view_point(rng.uniform(-1.1, 1.1), rng.uniform(-1.0, -0.75), rng.uniform(4.3, 6.5))
-        q.z = -0.05
+    def grow(self, rng, at, scale, kinds="any"):
+        """One coral of a kind drawn from the stream, at that point."""
         kind = rng.random()
-        if kind < 0.45:
-            staghorn(rng, q, rng.uniform(0.6, 1.0), rng.choice(stag), depth=3)
-        elif kind < 0.7:
-            brain_coral(rng, q, rng.uniform(0.2, 0.35), brain, 5)
-        else:
-            tube_sponges(rng, q, rng.uniform(0.4, 0.7), rng.choice(sponges))
-    # Sea fans at both sides, standing up into the water.
-    for sx, d, size, face, z in ((-0.88, 6.6, 1.7, 0.2, 0.8), (0.92, 7.6, 1.9, -0.35, 0.9), (-0.3, 9.5, 1.2, 0.1, 0.4),
-                                 (0.38, 12.0, 1.6, -0.1, 0.3)):
-        p = view_point(sx, -0.5, d)
-        p.z = z
-        sea_fan(rng, p, size, fan_net, fan_branch, face)
-    # A large brain coral and a bright tube sponge in the foreground.
-    p = view_point(-0.32, -0.92, 5.0)
-    p.z = 0.25
-    brain_coral(rng, p, 0.55, brain, 7)
-    p = view_point(0.55, -0.85, 5.4)
-    p.z = 0.35
-    tube_sponges(rng, p, 1.0, sponges[0])
-    # The anemone with its clownfish, in front on the right.
-    p = view_point(0.25, -0.86, 4.7)
-    p.z = 0.35
-    anemone(rng, p, 0.28, column, tentacles)
-    return p
+        if kinds == "small":
+            kind *= 0.8
+        if kind < 0.24:
+            return staghorn(rng, at, rng.uniform(0.8, 1.3) * scale, rng.choice(self.stag),
+                            depth=4 if scale <= 1.0 else 3)
+        if kind < 0.4:
+            return brain_coral(rng, at, rng.uniform(0.25, 0.42) * scale, self.brain, 6 if scale <= 1.0 else 4)
+        if kind < 0.52:
+            return plate_whorl(rng, at, rng.uniform(0.3, 0.5) * scale, rng.choice(self.plates))
+        if kind < 0.64:
+            return tube_sponges(rng, at, rng.uniform(0.5, 0.9) * scale, rng.choice(self.sponges))
+        if kind < 0.8:
+            return leather_coral(rng, at, rng.uniform(0.2, 0.35) * scale, rng.choice(self.leather))
+        if kind < 0.9:
+            return table_coral(rng, at, rng.uniform(0.35, 0.6) * scale, rng.choice(self.table))
+        return barrel_sponge(rng, at, rng.uniform(0.4, 0.7) * scale, self.barrel)
 
 
-def build_fish(rng, mats, anemone_at):
-    # Big, bright reef fish in the middle distance.
-    for shape, sx, sy, d, ln, hd in (("tang", -0.72, -0.12, 4.8, 0.42, math.radians(18)),
-                                     ("tang", 0.62, -0.42, 6.5, 0.36, math.radians(160)),
-                                     ("bluetang", 0.6, 0.1, 5.0, 0.42, math.radians(195)),
-                                     ("bluetang", -0.12, -0.28, 7.0, 0.38, math.radians(-15)),
-                                     ("idol", 0.12, -0.05, 4.6, 0.36, math.radians(170)),
-                                     ("idol", -0.45, -0.5, 6.5, 0.32, math.radians(-20))):
-        place_fish(rng, shape, mats, view_point(sx, sy, d), ln, hd, pitch=rng.uniform(-0.1, 0.1))
-    # A few more yellow tangs in a loose group on the right.
-    for sx, sy, d in ((0.85, -0.1, 7.5), (0.75, -0.2, 8.5), (0.95, -0.25, 9.0)):
-        place_fish(rng, "tang", mats, view_point(sx, sy, d), rng.uniform(0.3, 0.36),
-                   math.radians(rng.uniform(150, 200)),
+def boulder(subject, height, corals):
+    """A boulder and the corals on its top, all from its own stream."""
+    far = (Vector(subject.position) - CAMERA_AT).length > FAR_BOULDER
+    rock(subject, height, corals.rock, 3 if far else 4)
+    rng = random.Random(subject.seed * 31 + 7)
+    w = subject.size
+    for _ in range(2 if far else 8):
+        fx, fy = rng.uniform(-0.9, 0.9), rng.uniform(-0.6, 0.5)
+        rr = min(1.0, math.hypot(fx * 0.6, fy * 0.6))
+        local = Vector((fx * w * 0.6, fy * w * 0.4, height * math.sqrt(max(0.0, 1.0 - rr * rr)) * 0.85 - 0.05))
+        corals.grow(rng, pose(subject) @ local, 1.8 if far else 1.0)
+
+
+def rubble(subject, corals, count=14):
+    """Small corals on the rubble between the front boulders."""
+    rng = subject.rng()
+    for _ in range(count):
+        corals.grow(rng, subject.at(rng.uniform(-1.0, 1.0), rng.uniform(-0.3, 0.3), 0.0), 0.75, "small")
+
+
+def build_reef():
+    corals = Corals()
+    for subject, height in BOULDERS:
+        boulder(subject, height, corals)
+    rubble(RUBBLE, corals)
+    for fan in SEA_FANS:
+        sea_fan(fan.rng(), Vector(fan.position), fan.size, corals.fan_net, corals.fan_branch,
+                math.radians(fan.facing))
+    brain_coral(BRAIN_FRONT.rng(), Vector(BRAIN_FRONT.position), BRAIN_FRONT.size, corals.brain, 7)
+    tube_sponges(SPONGE_FRONT.rng(), Vector(SPONGE_FRONT.position), SPONGE_FRONT.size, corals.sponges[0])
+    leather_coral(LEATHER_FRONT.rng(), Vector(LEATHER_FRONT.position), LEATHER_FRONT.size, corals.leather[0])
+    plate_whorl(PLATES_FRONT.rng(), Vector(PLATES_FRONT.position), PLATES_FRONT.size, corals.plates[0])
+    anemone(ANEMONE.rng(), Vector(ANEMONE.position), ANEMONE.size, corals.column, corals.tentacles)
+
+
+def build_fish():
+    mats = fish_materials()
+    for shape, subject in REEF_FISH:
+        rng = subject.rng()
+        place_fish(rng, shape, mats, Vector(subject.position), subject.size, math.radians(subject.facing),
                    pitch=rng.uniform(-0.1, 0.1))
-    # Two clownfish above their anemone.
-    for dx, dz, hd in ((-0.18, 0.35, math.radians(200)), (0.15, 0.5, math.radians(-25))):
-        place_fish(rng, "clown", mats, anemone_at + Vector((dx, -0.25, dz)), rng.uniform(0.11, 0.13), hd)
-    # Anthias and chromis hovering over the corals in loose groups.
-    for shape, n, sx0, sx1, d0, d1, ln in (("anthias", 22, -1.0, 0.1, 4.5, 9.0, 0.17),
-                                           ("chromis", 18, 0.0, 1.0, 5.0, 10.0, 0.15)):
-        for _ in range(n):
-            d = rng.uniform(d0, d1)
-            c = view_point(rng.uniform(sx0, sx1), rng.uniform(-0.5, 0.05), d)
-            hd = rng.gauss(0.0 if rng.random() < 0.5 else math.pi, 0.4)
-            place_fish(rng, shape, mats, c, ln * rng.uniform(0.8, 1.2), hd, pitch=rng.uniform(-0.2, 0.2))
-    # A school of fusiliers far off, swimming together to the left.
-    centre = view_point(0.45, 0.12, 20.0)
-    for _ in range(110):
-        off = Vector((rng.gauss(0, 2.2), rng.gauss(0, 1.4), rng.gauss(0, 0.6)))
-        off.z *= 1.0 - min(0.6, abs(off.x) / 6)
-        place_fish(rng, "fusilier", mats, centre + off, rng.uniform(0.22, 0.28),
-                   rng.gauss(math.radians(-12), 0.12), fine=False, pitch=rng.gauss(0, 0.08))
+    for offset, facing in CLOWNFISH:
+        rng = random.Random(ANEMONE.seed + facing)
+        place_fish(rng, "clown", mats, ANEMONE.at(*offset), rng.uniform(0.11, 0.13), math.radians(facing))
+    for shape, subject, count, length, spread, together in FISH_GROUPS:
+        rng = subject.rng()
+        far = (Vector(subject.position) - CAMERA_AT).length > FAR_BOULDER
+        for _ in range(count):
+            off = Vector([rng.gauss(0, s) for s in spread])
+            if together:
+                off.z *= 1.0 - min(0.6, abs(off.x) / (3 * spread[0]))
+                heading = rng.gauss(math.radians(subject.facing), 0.12)
+            else:
+                heading = rng.gauss(0.0 if rng.random() < 0.5 else math.pi, 0.4)
+            place_fish(rng, shape, mats, subject.at(*off), length * rng.uniform(0.85, 1.15), heading, fine=not far,
+                       pitch=rng.gauss(0, 0.1))
 
 
 def main():
     opts = common.options(samples=16)
     scene = common.empty_scene(SEED)
-    rng = random.Random(SEED)
     noise.seed_set(SEED)
     build_camera()
-    build_water(scene)
+    build_world(scene)
+    build_surface()
     build_lights()
     build_floor()
-    anemone_at = build_reef(rng)
-    mats = fish_materials()
-    build_fish(rng, mats, anemone_at)
-    exhaust = build_diver(rng, view_point(-0.05, 0.42, 6.0), math.radians(-12), math.radians(38))
+    build_reef()
+    build_fish()
+    rng = DIVER.rng()
+    exhaust = build_diver(DIVER, rng)
     build_bubbles(rng, exhaust, bubble_material())
-    # Light paths: direct light and one diffuse bounce carry the scene; the
-    # water scatters each ray once.
+    for mat in bpy.data.materials:
+        if mat.name != "light shaft":
+            under_water(mat)
+    build_light_shafts(LIGHT_SHAFTS)
+    # Light paths: direct light and one diffuse bounce carry the scene.
     common.light_paths(
         scene,
         max_bounces=4,
@@ -1254,6 +1551,7 @@ def main():
         transmission_bounces=1,
         volume_bounces=0,
         transparent_max_bounces=16,
+        sample_clamp_direct=20.0,
         sample_clamp_indirect=3.0,
         adaptive_threshold=0.02,
     )
