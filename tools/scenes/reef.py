@@ -51,7 +51,7 @@ F_STOP = 4.0
 
 SURFACE_Z = 9.0           # the water's surface, seen from below at the top
 SUN_DIRECTION = Vector((0.25, -0.65, -1.0)).normalized()   # high, beyond the reef
-SUN_STRENGTH = 30.0       # above the water; the water takes its red on the way down
+SUN_STRENGTH = 12.0       # above the water; the water takes its red on the way down
 
 # Boulders of reef rock, each grown over with corals of its own stream: a
 # ridge across the foreground, higher at the sides, and heads further off
@@ -126,16 +126,17 @@ CLOWNFISH = (((-0.18, -0.25, 0.35), 200), ((0.15, -0.25, 0.5), -25))
 # straight up, and the glow of the sun's side; how thick it is; and how much
 # faster it takes red than blue.
 WATER_DOWN = (0.004, 0.022, 0.035)
-WATER_LEVEL = (0.02, 0.105, 0.13)
-WATER_UP = (0.16, 0.48, 0.58)
-SUN_GLOW = (0.12, 0.26, 0.26)
+WATER_LEVEL = (0.01, 0.065, 0.11)
+WATER_UP = (0.1, 0.36, 0.5)
+SUN_GLOW = (0.08, 0.2, 0.22)
 FOG_DENSITY = 0.075       # per metre
 FOG_START = 1.5           # metres of clear water before the lens
 ABSORPTION = (0.085, 0.03, 0.02)   # per metre, red, green, blue
 LIGHT_SHAFTS = Subject((0.0, 8.0, SURFACE_Z), 0, 1.0, 701)        # where the shafts gather
 SHAFT_COUNT = 9
-STROBE_POWER = (420.0, 220.0)      # watts, left and right
-SHAFT_BRIGHTNESS = 1.0
+STROBE_POWER = (70.0, 40.0)      # watts, left and right
+SHAFT_BRIGHTNESS = 0.8
+SURFACE_BRIGHTNESS = 0.8       # the glow of the surface seen from below
 
 
 # --- Node helpers -----------------------------------------------------------
@@ -285,17 +286,16 @@ def build_surface():
     deep; and the layer under it that breaks the sunlight into patches."""
     s = Shader("surface")
     obj = s.node("TexCoord").outputs["Object"]
-    warp = s.node("TexNoise", obj, Scale=0.15, Detail=3).outputs["Color"]
-    cells = s.node("TexVoronoi", s.mix(0.4, obj, warp, "LINEAR_LIGHT"), Scale=0.9,
-                   feature="SMOOTH_F1", Smoothness=0.6).outputs["Distance"]
-    ripple = s.node("TexNoise", s.node("Mapping", obj, Scale=(1.0, 2.5, 1.0)).outputs[0], Scale=0.6,
-                    Detail=6).outputs["Fac"]
-    glow = s.math("ADD", s.math("MULTIPLY", s.remap(cells, 0.1, 0.7, 1.0, 0.2), 0.7), ripple)
-    col = s.ramp(glow, [(0.35, (0.08, 0.35, 0.6)), (0.75, (0.5, 0.85, 1.0)), (1.0, (0.85, 1.0, 1.0))])
+    # Long, low ripples, seen at a grazing angle: soft bands of light
+    # across the picture, not cells.
+    warp = s.node("TexNoise", obj, Scale=0.1, Detail=2).outputs["Color"]
+    bands = s.node("Mapping", s.mix(0.3, obj, warp, "LINEAR_LIGHT"), Scale=(0.35, 1.6, 1.0)).outputs[0]
+    ripple = s.node("TexNoise", bands, Scale=0.7, Detail=5, Roughness=0.55).outputs["Fac"]
+    col = s.ramp(ripple, [(0.3, (0.12, 0.4, 0.55)), (0.6, (0.35, 0.7, 0.82)), (0.8, (0.6, 0.88, 0.95))])
     # Only the camera sees it. Far off it is seen at a grazing angle and
     # mirrors the deep water below it, so it darkens with the distance.
     near = s.remap(s.node("LightPath").outputs["Ray Length"], 32.0, 16.0)
-    s.output(s.node("Emission", col, s.math("MULTIPLY", near, 6.0)))
+    s.output(s.node("Emission", col, s.math("MULTIPLY", near, SURFACE_BRIGHTNESS)))
     bm = bmesh.new()
     bmesh.ops.create_grid(bm, x_segments=1, y_segments=1, size=150.0)
     hide_from_light(bm_to_object(bm, "surface", [s.mat], location=(0.0, 20.0, SURFACE_Z)))
@@ -379,7 +379,7 @@ def sand_material():
                      wave_type="BANDS", Scale=1.6, Distortion=3.0, Detail=2).outputs["Fac"]
     grains = s.node("TexNoise", obj, Scale=300.0, Detail=2).outputs["Fac"]
     patches = s.node("TexNoise", obj, Scale=0.6, Detail=4).outputs["Fac"]
-    col = s.ramp(patches, [(0.3, (0.25, 0.23, 0.19)), (0.7, (0.5, 0.47, 0.4))])
+    col = s.ramp(patches, [(0.3, (0.2, 0.19, 0.16)), (0.7, (0.38, 0.36, 0.31))])
     col = s.mix(s.math("MULTIPLY", grains, 0.3), col, (0.3, 0.27, 0.2))
     height = s.math("ADD", ripples, s.math("MULTIPLY", grains, 0.15))
     return s.output(s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.95,
@@ -406,16 +406,16 @@ def rock_material():
     n1 = s.node("TexNoise", obj, Scale=3.0, Detail=6, Roughness=0.65).outputs["Fac"]
     n2 = s.node("TexNoise", obj, Scale=18.0, Detail=4).outputs["Fac"]
     pits = s.node("TexVoronoi", obj, Scale=30.0).outputs["Distance"]
-    algae = s.remap(s.math("ADD", n1, s.math("MULTIPLY", rnd, 0.3)), 0.58, 0.66)
-    base = s.ramp(n2, [(0.2, (0.08, 0.07, 0.06)), (0.8, (0.25, 0.22, 0.18))])
-    pink = s.mix(rnd, (0.4, 0.12, 0.2), (0.35, 0.18, 0.32))
+    algae = s.remap(s.math("ADD", n1, s.math("MULTIPLY", rnd, 0.2)), 0.6, 0.7)
+    base = s.ramp(n2, [(0.2, (0.07, 0.06, 0.045)), (0.8, (0.26, 0.22, 0.16))])
+    pink = s.mix(rnd, (0.3, 0.1, 0.12), (0.26, 0.12, 0.2))
     col = s.mix(algae, base, pink)
-    turf = s.remap(s.node("TexNoise", obj, Scale=6.0, Detail=4).outputs["Fac"], 0.55, 0.7)
-    col = s.mix(s.math("MULTIPLY", turf, 0.8), col, (0.1, 0.12, 0.04))
-    col = s.mix(s.math("POWER", s.math("SUBTRACT", 1.0, pits), 8.0), col, (0.03, 0.03, 0.03))
+    turf = s.remap(s.node("TexNoise", obj, Scale=6.0, Detail=4).outputs["Fac"], 0.45, 0.62)
+    col = s.mix(s.math("MULTIPLY", turf, 0.85), col, (0.09, 0.1, 0.035))
+    col = s.mix(s.math("POWER", s.math("SUBTRACT", 1.0, pits), 6.0), col, (0.02, 0.02, 0.02))
     height = s.math("ADD", s.math("MULTIPLY", pits, 0.6), s.math("MULTIPLY", n2, 0.6))
     return s.output(s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.9,
-                                                 "Normal": s.bump(height, 0.7, 0.02)}))
+                                                 "Normal": s.bump(height, 1.0, 0.03)}))
 
 
 def pose(subject):
@@ -688,22 +688,25 @@ def plate_whorl(rng, at, radius, material):
         width = rng.uniform(1.2, 2.4)
         rad = radius * rng.uniform(0.6, 1.0)
         z0 = tier * radius * 0.22
-        tilt, curl = rng.uniform(0.15, 0.45), rng.uniform(0.3, 0.7)
+        tilt, curl = rng.uniform(0.1, 0.35), rng.uniform(0.5, 0.9)
         off = rng.uniform(0, 50)
         rows = []
-        for j in range(8):
-            t = j / 7
+        for j in range(9):
+            t = j / 8
             row = []
-            for i in range(13):
-                a = a0 + width * (i / 12 - 0.5)
-                edge = rad * (1.0 + 0.15 * noise.noise(Vector((a * 2 + off, 0, 0))))
+            for i in range(17):
+                u = i / 16 - 0.5
+                a = a0 + width * u
+                edge = rad * (1.0 + 0.15 * noise.noise(Vector((a * 2 + off, 0, 0)))) * (1.0 - 0.5 * (2 * u) ** 4)
                 rr = 0.08 * radius + (edge - 0.08 * radius) * t
-                z = z0 + tilt * rr + curl * rr * rr / radius
+                # cupped across, curled up towards the rim, the rim ruffled
+                z = z0 + tilt * rr + curl * rr * rr / radius + 0.25 * rad * (2 * u) ** 2 * t
+                z += 0.05 * radius * t * t * noise.noise(Vector((a * 6 + off, rr * 8 / radius, 0)))
                 row.append(Vector((math.cos(a) * rr, math.sin(a) * rr, z)))
             rows.append(row)
         for j, row in enumerate(sheet(bm, rows)):
             for v in row:
-                v[layer] = 0.3 + 0.7 * j / 7
+                v[layer] = 0.3 + 0.7 * j / 8
     ob = bm_to_object(bm, "plate coral", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
     sol = ob.modifiers.new("thickness", "SOLIDIFY")
     sol.thickness, sol.offset = radius * 0.025, 0.0
