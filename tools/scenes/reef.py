@@ -131,12 +131,13 @@ WATER_UP = (0.1, 0.36, 0.5)
 SUN_GLOW = (0.08, 0.2, 0.22)
 FOG_DENSITY = 0.075       # per metre
 FOG_START = 1.5           # metres of clear water before the lens
-ABSORPTION = (0.085, 0.03, 0.02)   # per metre, red, green, blue
+ABSORPTION = (0.12, 0.04, 0.02)    # per metre, red, green, blue
+ABSORPTION_START = 2.5    # metres: the strobes' reach, where colours are still whole
 LIGHT_SHAFTS = Subject((0.0, 8.0, SURFACE_Z), 0, 1.0, 701)        # where the shafts gather
 SHAFT_COUNT = 9
 STROBE_POWER = (70.0, 40.0)      # watts, left and right
 SHAFT_BRIGHTNESS = 0.8
-SURFACE_BRIGHTNESS = 0.8       # the glow of the surface seen from below
+SURFACE_BRIGHTNESS = 1.6       # the glow of the surface seen from below
 
 
 # --- Node helpers -----------------------------------------------------------
@@ -268,7 +269,8 @@ def under_water(mat):
         return
     surface = out.inputs["Surface"].links[0].from_socket
     distance = s.node("CameraData").outputs["View Distance"]
-    left = [s.math("EXPONENT", s.math("MULTIPLY", distance, -k)) for k in ABSORPTION]
+    path = s.math("MAXIMUM", s.math("SUBTRACT", distance, ABSORPTION_START), 0.0)
+    left = [s.math("EXPONENT", s.math("MULTIPLY", path, -k)) for k in ABSORPTION]
     tint = s.node("CombineColor", *left).outputs[0]
     for n in list(s.tree.nodes):
         name = {"BSDF_PRINCIPLED": "Base Color", "BSDF_TRANSLUCENT": "Color", "BSDF_DIFFUSE": "Color"}.get(n.type)
@@ -613,7 +615,7 @@ def tube_sponges(rng, at, size, material):
         rings = lathe(bm, prof, 20, Matrix.Translation(base),
                       wobble=lambda a, z, o=off, hh=h: 1.0 + 0.16 * noise.noise(Vector((math.cos(a) * 1.5, math.sin(a) * 1.5,
                                                                                        z * 5.0 / hh + o))))
-        bent(rings, Vector((rng.gauss(0, 0.5), rng.gauss(0, 0.5), 0)) / max(h, 0.1),
+        bent(rings, Vector((rng.gauss(0, 0.2), rng.gauss(0, 0.2), 0)) / max(h, 0.3),
              Vector((rng.uniform(-0.25, 0.25), rng.uniform(-0.25, 0.25), 0)))
     return bm_to_object(bm, "tube sponges", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
 
@@ -1129,7 +1131,7 @@ def wetsuit_material():
     col = s.mix(panel, (0.015, 0.018, 0.03), (0.02, 0.2, 0.6))
     col = s.mix(s.math("MULTIPLY", n, 0.3), col, (0.06, 0.06, 0.07))
     return s.output(s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.45, "Sheen": 0.15,
-                                                 "Specular": 0.4, "Normal": s.bump(n, 0.3, 0.002)}))
+                                                 "Specular": 0.3, "Normal": s.bump(n, 0.1, 0.002)}))
 
 
 def paint_material(name, colour, rough=0.3, worn=0.3):
