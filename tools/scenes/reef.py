@@ -574,7 +574,7 @@ def table_coral(rng, at, radius, material):
             v[layer] = 0.3 + 0.7 * (i / (len(rings) - 1))
             v.co.z += 0.06 * radius * noise.noise(v.co * 3.0 / radius + Vector((off, 0, 0)))
     return bm_to_object(bm, "table coral", [material], normals=True, location=at,
-                        rotation=(rng.uniform(-0.1, 0.1), rng.uniform(-0.1, 0.1), 0))
+                        rotation=(rng.uniform(0.1, 0.3), rng.uniform(-0.15, 0.15), rng.uniform(0, 6.3)))
 
 
 def sponge_material(name, colour):
