@@ -5,8 +5,8 @@
 """The Fisch playfield: a coral reef in blue water, tropical fish and a diver.
 
 Seen from low over the reef through a 30 mm lens, looking a little upwards
-into open water: boulders grown over with branching staghorn, brain, table
-and whorled plate corals, leather corals, lumpy tube and barrel sponges, sea
+into open water: boulders grown over with branching staghorn, brain and
+shelved plate corals, leather corals, lumpy tube and barrel sponges, sea
 fans and an anemone in the foreground; reef fish of several kinds about the
 corals, a school of fusiliers far off, and a scuba diver swimming across
 above, half in the haze, trailing bubbles.
@@ -44,7 +44,7 @@ SEED = 2323
 # World metres: the sea floor about z = 0, the camera looking along +y.
 
 CAMERA_AT = Vector((0.0, -9.0, 1.25))
-CAMERA_PITCH = 7.0        # degrees above level, into the open water
+CAMERA_PITCH = 5.0        # degrees above level, into the open water
 LENS = 30.0               # mm, on a 36 mm wide sensor
 FOCUS_DISTANCE = 8.0
 F_STOP = 4.0
@@ -96,7 +96,7 @@ SEA_FANS = (
 
 # The diver, swimming head first to the left and up, half in the haze
 # (facing: the heading, 0 = towards -x).
-DIVER = Subject((-0.9, 1.2, 5.2), -12, 1.0, 401)
+DIVER = Subject((-0.9, 1.2, 4.9), -12, 1.0, 401)
 DIVER_ROLL = 38.0         # degrees: the back turned a little towards the camera
 DIVER_PITCH = -6.0        # degrees: head a little up
 
@@ -522,13 +522,16 @@ def brain_material():
     ridge = s.attr("ridge", "Fac")
     mottle = s.node("TexNoise", obj, Scale=2.0, Detail=4).outputs["Fac"]
     valley_col = s.mix(rnd, (0.06, 0.08, 0.03), (0.1, 0.05, 0.03))
-    ridge_col = s.mix(rnd, (0.7, 0.6, 0.3), (0.6, 0.45, 0.32))
+    ridge_col = s.mix(rnd, (0.5, 0.45, 0.25), (0.45, 0.35, 0.26))
     ridge_col = s.mix(s.math("MULTIPLY", mottle, 0.5), ridge_col, (0.4, 0.5, 0.3))
     col = s.mix(s.remap(ridge, 0.2, 0.7), valley_col, ridge_col)
     fine = s.node("TexNoise", obj, Scale=120.0, Detail=2).outputs["Fac"]
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.55, "Sheen": 0.3,
                                         "Normal": s.bump(fine, 0.25, 0.002)})
     return s.output(bsdf)
+
+
+BRAIN_GROOVES = 5.0   # grooves across one unit of the noise that draws the maze
 
 
 def brain_coral(rng, at, radius, material, subdiv=6):
@@ -545,8 +548,8 @@ def brain_coral(rng, at, radius, material, subdiv=6):
         lobe = 1.0 + 0.12 * noise.noise(p * 1.5 + off)
         warp = noise.noise_vector(p * 2.0 + off) * 0.15
         g = noise.noise((p + warp) * freq + off)
-        ridge = 0.5 + 0.5 * math.cos(2 * math.pi * 3.0 * g)
-        ridge = smoothstep(0.15, 0.85, ridge)
+        ridge = 0.5 + 0.5 * math.cos(2 * math.pi * BRAIN_GROOVES * g)
+        ridge = smoothstep(0.25, 0.7, ridge)  # broad ridges, narrow valleys
         v[layer] = ridge
         r = radius * lobe * (1.0 + 0.045 * ridge)
         q = p * r
@@ -555,26 +558,6 @@ def brain_coral(rng, at, radius, material, subdiv=6):
             q.z = -0.05 * radius - (-(q.z) - 0.05 * radius) * 0.2
         v.co = q
     return bm_to_object(bm, "brain coral", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
-
-
-def table_coral(rng, at, radius, material):
-    """A table coral: a flat ragged plate on a short stalk."""
-    bm = bmesh.new()
-    layer = bm.verts.layers.float.new("grow")
-    h = radius * 0.45
-    prof = [(radius * 0.12, 0.0), (radius * 0.1, h * 0.5), (radius * 0.16, h * 0.85), (radius * 0.5, h * 0.95),
-            (radius * 0.85, h * 1.0), (radius * 1.0, h * 1.05), (radius * 1.02, h * 1.12), (radius * 0.8, h * 1.13),
-            (radius * 0.4, h * 1.1), (0.0, h * 1.11)]
-    off = rng.uniform(0, 50)
-    rings = lathe(bm, prof, 64, wobble=lambda a, z: 1.0 + (0.18 * noise.noise(Vector((math.cos(a) * 2 + off,
-                                                                                      math.sin(a) * 2, 0.3)))
-                                                           if z > h * 0.9 else 0.0))
-    for i, ring in enumerate(rings):
-        for v in ring:
-            v[layer] = 0.3 + 0.7 * (i / (len(rings) - 1))
-            v.co.z += 0.06 * radius * noise.noise(v.co * 3.0 / radius + Vector((off, 0, 0)))
-    return bm_to_object(bm, "table coral", [material], normals=True, location=at,
-                        rotation=(rng.uniform(0.1, 0.3), rng.uniform(-0.15, 0.15), rng.uniform(0, 6.3)))
 
 
 def sponge_material(name, colour):
@@ -615,8 +598,8 @@ def tube_sponges(rng, at, size, material):
         rings = lathe(bm, prof, 20, Matrix.Translation(base),
                       wobble=lambda a, z, o=off, hh=h: 1.0 + 0.16 * noise.noise(Vector((math.cos(a) * 1.5, math.sin(a) * 1.5,
                                                                                        z * 5.0 / hh + o))))
-        bent(rings, Vector((rng.gauss(0, 0.2), rng.gauss(0, 0.2), 0)) / max(h, 0.3),
-             Vector((rng.uniform(-0.25, 0.25), rng.uniform(-0.25, 0.25), 0)))
+        bent(rings, Vector((rng.gauss(0, 0.08), rng.gauss(0, 0.08), 0)) / max(h, 0.3),
+             Vector((rng.uniform(-0.15, 0.15), rng.uniform(-0.15, 0.15), 0)))
     return bm_to_object(bm, "tube sponges", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
 
 
@@ -690,7 +673,7 @@ def plate_whorl(rng, at, radius, material):
         width = rng.uniform(1.2, 2.4)
         rad = radius * rng.uniform(0.6, 1.0)
         z0 = tier * radius * 0.22
-        tilt, curl = rng.uniform(0.1, 0.35), rng.uniform(0.5, 0.9)
+        tilt, curl = rng.uniform(0.02, 0.15), rng.uniform(0.1, 0.3)
         off = rng.uniform(0, 50)
         rows = []
         for j in range(9):
@@ -702,7 +685,7 @@ def plate_whorl(rng, at, radius, material):
                 edge = rad * (1.0 + 0.15 * noise.noise(Vector((a * 2 + off, 0, 0)))) * (1.0 - 0.5 * (2 * u) ** 4)
                 rr = 0.08 * radius + (edge - 0.08 * radius) * t
                 # cupped across, curled up towards the rim, the rim ruffled
-                z = z0 + tilt * rr + curl * rr * rr / radius + 0.25 * rad * (2 * u) ** 2 * t
+                z = z0 + tilt * rr + curl * rr * rr / radius + 0.08 * rad * (2 * u) ** 2 * t
                 z += 0.05 * radius * t * t * noise.noise(Vector((a * 6 + off, rr * 8 / radius, 0)))
                 row.append(Vector((math.cos(a) * rr, math.sin(a) * rr, z)))
             rows.append(row)
@@ -1170,7 +1153,7 @@ def bubble_material():
     s = Shader("bubble")
     fres = s.node("LayerWeight", Blend=0.2).outputs["Facing"]
     glossy = s.node("BsdfGlossy", (1.0, 1.0, 1.0), 0.02)
-    silver = s.node("AddShader", glossy, s.node("Emission", (0.7, 0.9, 1.0), 1.6))
+    silver = s.node("AddShader", glossy, s.node("Emission", (0.7, 0.9, 1.0), 1.0))
     rim = s.math("SUBTRACT", 1.0, s.math("POWER", fres, 1.5))
     s.output(s.node("MixShader", s.math("ADD", 0.2, s.math("MULTIPLY", rim, 0.8)), s.node("BsdfTransparent"),
                     silver))
@@ -1412,7 +1395,8 @@ def build_bubbles(rng, start, material):
     bm = bmesh.new()
     p = start.copy()
     for i in range(22):
-        p = p + Vector((rng.gauss(0.03, 0.05), rng.gauss(0.0, 0.04), rng.uniform(0.1, 0.25) * (1 + i * 0.03)))
+        p = p + Vector((rng.gauss(0.03, 0.06 + 0.004 * i), rng.gauss(0.0, 0.05 + 0.004 * i),
+                        rng.uniform(0.1, 0.25) * (1 + i * 0.03)))
         for _ in range(rng.randint(1, 4)):
             r = rng.uniform(0.012, 0.04) * (1 + i * 0.03)
             c = p + Vector((rng.gauss(0, 0.03), rng.gauss(0, 0.03), rng.gauss(0, 0.03)))
@@ -1433,9 +1417,7 @@ class Corals:
                      coral_material("staghorn purple", (0.3, 0.12, 0.3), (0.75, 0.35, 0.85)),
                      coral_material("staghorn green", (0.2, 0.28, 0.08), (0.45, 0.8, 0.35)),
                      coral_material("staghorn pink", (0.45, 0.15, 0.15), (0.95, 0.55, 0.6))]
-        self.table = [coral_material("table coral", (0.4, 0.36, 0.22), (0.55, 0.55, 0.35), pores=140.0),
-                      coral_material("table coral blue", (0.3, 0.35, 0.38), (0.45, 0.55, 0.65), pores=140.0)]
-        self.plates = [coral_material("plate coral green", (0.25, 0.3, 0.12), (0.55, 0.62, 0.3), pores=160.0),
+        self.plates = [coral_material("plate coral green", (0.22, 0.26, 0.12), (0.45, 0.5, 0.3), pores=160.0),
                        coral_material("plate coral rust", (0.35, 0.18, 0.08), (0.7, 0.45, 0.25), pores=160.0)]
         self.brain = brain_material()
         self.sponges = [sponge_material("sponge purple", (0.4, 0.08, 0.45)),
@@ -1464,10 +1446,8 @@ class Corals:
             return plate_whorl(rng, at, rng.uniform(0.3, 0.5) * scale, rng.choice(self.plates))
         if kind < 0.64:
             return tube_sponges(rng, at, rng.uniform(0.5, 0.9) * scale, rng.choice(self.sponges))
-        if kind < 0.8:
+        if kind < 0.85:
             return leather_coral(rng, at, rng.uniform(0.2, 0.35) * scale, rng.choice(self.leather))
-        if kind < 0.9:
-            return table_coral(rng, at, rng.uniform(0.35, 0.6) * scale, rng.choice(self.table))
         return barrel_sponge(rng, at, rng.uniform(0.4, 0.7) * scale, self.barrel)
 
 
