@@ -44,7 +44,7 @@ SEED = 2323
 # World metres: the sea floor about z = 0, the camera looking along +y.
 
 CAMERA_AT = Vector((0.0, -9.0, 1.25))
-CAMERA_PITCH = 5.0        # degrees above level, into the open water
+CAMERA_PITCH = 6.5        # degrees above level, into the open water
 LENS = 30.0               # mm, on a 36 mm wide sensor
 FOCUS_DISTANCE = 8.0
 F_STOP = 4.0
@@ -74,7 +74,7 @@ BOULDERS = (
     (Subject((12.48, 16.73, 0.0), 120, 4.0, 115), 2.0),
     (Subject((-13.44, 18.71, 0.0), 230, 4.0, 116), 2.2),
 )
-FAR_BOULDER = 12.0        # metres from the camera: beyond, fewer and coarser corals
+FAR_AWAY = 12.0           # metres from the camera: beyond, fewer and coarser corals and fish
 
 # The rubble strip between the front boulders, with small corals on it
 # (size: half its width across the picture).
@@ -705,10 +705,10 @@ def fan_material():
     uv = s.node("TexCoord").outputs["UV"]
     rnd = s.node("ObjectInfo").outputs["Random"]
     warp = s.node("TexNoise", uv, Scale=3.0, Detail=2).outputs["Color"]
-    cells = s.node("TexVoronoi", s.mix(0.15, uv, warp, "LINEAR_LIGHT"), Scale=28.0,
-                   feature="DISTANCE_TO_EDGE", Randomness=0.9).outputs["Distance"]
-    net = s.remap(cells, 0.13, 0.08, 0.0, 1.0)
-    col = s.mix(rnd, (0.5, 0.06, 0.4), (0.7, 0.1, 0.2))
+    cells = s.node("TexVoronoi", s.mix(0.15, uv, warp, "LINEAR_LIGHT"), Scale=46.0,
+                   feature="DISTANCE_TO_EDGE", Randomness=1.0).outputs["Distance"]
+    net = s.remap(cells, 0.11, 0.06, 0.0, 1.0)
+    col = s.mix(rnd, (0.35, 0.04, 0.28), (0.5, 0.07, 0.15))
     n = s.node("TexNoise", uv, Scale=20.0, Detail=3).outputs["Fac"]
     col = s.mix(s.math("MULTIPLY", n, 0.5), col, (0.9, 0.5, 0.8))
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.7, "Sheen": 0.3})
@@ -974,7 +974,7 @@ def fish_material(name, body, fins, belly=None, rough=0.3):
     mottle = s.node("TexNoise", obj, Scale=9.0, Detail=3).outputs["Fac"]
     col = s.mix(s.math("MULTIPLY", s.math("SUBTRACT", mottle, 0.35), 0.35), col, s.mix(0.5, col, (0.2, 0.2, 0.2),
                                                                                      "MULTIPLY"))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": rough, "Specular": 0.5, "Clearcoat": 0.4,
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": rough, "Specular": 0.4, "Clearcoat": 0.15,
                                         "Clearcoat Roughness": 0.15, "Normal": s.bump(scales, 0.25, 0.002)})
     body_mat = s.output(bsdf)
     f = Shader(name + " fins")
@@ -1453,7 +1453,7 @@ class Corals:
 
 def boulder(subject, height, corals):
     """A boulder and the corals on its top, all from its own stream."""
-    far = (Vector(subject.position) - CAMERA_AT).length > FAR_BOULDER
+    far = (Vector(subject.position) - CAMERA_AT).length > FAR_AWAY
     rock(subject, height, corals.rock, 3 if far else 4)
     rng = random.Random(subject.seed * 31 + 7)
     w = subject.size
@@ -1497,7 +1497,7 @@ def build_fish():
         place_fish(rng, "clown", mats, ANEMONE.at(*offset), rng.uniform(0.11, 0.13), math.radians(facing))
     for shape, subject, count, length, spread, together in FISH_GROUPS:
         rng = subject.rng()
-        far = (Vector(subject.position) - CAMERA_AT).length > FAR_BOULDER
+        far = (Vector(subject.position) - CAMERA_AT).length > FAR_AWAY
         for _ in range(count):
             off = Vector([rng.gauss(0, s) for s in spread])
             if together:
