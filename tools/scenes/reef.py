@@ -598,6 +598,14 @@ def tube_sponges(rng, at, size, material):
         rings = lathe(bm, prof, 20, Matrix.Translation(base),
                       wobble=lambda a, z, o=off, hh=h: 1.0 + 0.16 * noise.noise(Vector((math.cos(a) * 1.5, math.sin(a) * 1.5,
                                                                                        z * 5.0 / hh + o))))
+        # The rim is cut aslant and ragged, so that the opening shows.
+        phase, slant = rng.uniform(0, 2 * math.pi), rng.uniform(0.1, 0.25)
+        for i, ring in enumerate(rings[3:8]):
+            weight = 0.5 if i in (0, 4) else 1.0
+            for v in ring:
+                a = math.atan2(v.co.y - base.y, v.co.x - base.x)
+                ragged = 0.05 * noise.noise(Vector((math.cos(a) * 3, math.sin(a) * 3, off)))
+                v.co.z += weight * h * (slant * math.cos(a - phase) + ragged)
         bent(rings, Vector((rng.gauss(0, 0.08), rng.gauss(0, 0.08), 0)) / max(h, 0.3),
              Vector((rng.uniform(-0.15, 0.15), rng.uniform(-0.15, 0.15), 0)))
     return bm_to_object(bm, "tube sponges", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
@@ -749,20 +757,31 @@ def sea_fan(rng, at, size, net_material, branch_material, facing):
     layer = bm.verts.layers.float.new("grow")
     tube(bm, [Vector((0, 0, -0.05)), Vector((0, 0, 0.08 * size))], [0.022 * size, 0.016 * size], 8,
          values=[0.0, 0.1], layer=layer)
-    for i in range(9):
-        a = -spread * 0.9 + 1.8 * spread * i / 8 + rng.uniform(-0.08, 0.08)
+    def rib(a0, t0, t1, r0):
+        """A rib from t0 to t1 of the way out, wandering round the angle a0;
+        its side branches fork off and run out to the rim."""
         pts, radii, g = [], [], []
-        for k in range(7):
-            t = k / 6
+        steps = max(3, int(10 * (t1 - t0)))
+        wander = rng.uniform(0, 50)
+        for k in range(steps + 1):
+            t = t0 + (t1 - t0) * k / steps
+            a = a0 * (0.3 + 0.7 * t) + 0.12 * noise.noise(Vector((t * 4.0, wander, off)))
             edge = size * (0.85 + 0.15 * math.cos(a * 1.2)) * 0.97
             rr = 0.06 * size + (edge - 0.06 * size) * t
-            aa = a * (0.3 + 0.7 * t)
-            x, z = math.sin(aa) * rr, math.cos(aa) * rr
+            x, z = math.sin(a) * rr, math.cos(a) * rr
             y = 0.06 * size * math.sin(x * 4.0 / size + off) * t
             pts.append(Vector((x, y, z)))
-            radii.append(size * (0.013 - 0.009 * t))
+            radii.append(r0 * (1.0 - 0.6 * (t - t0) / max(1e-3, 1.0 - t0)))
             g.append(t)
         tube(bm, pts, radii, 6, values=g, layer=layer)
+        if r0 > size * 0.004:
+            for _ in range(rng.randint(1, 2)):
+                t = rng.uniform(t0 + 0.15, min(0.8, t1 - 0.1)) if t1 - t0 > 0.3 else None
+                if t is not None:
+                    rib(a0 + rng.choice((-1, 1)) * rng.uniform(0.08, 0.2), t, 1.0, r0 * 0.6)
+
+    for i in range(6):
+        rib(-spread * 0.85 + 1.7 * spread * i / 5 + rng.uniform(-0.08, 0.08), 0.0, 1.0, size * 0.011)
     bm_to_object(bm, "sea fan branches", [branch_material], location=at, rotation=(0, 0, facing))
     return ob
 
