@@ -209,12 +209,6 @@ def sheet(bm, rows, mat=0):
     return vs
 
 
-def placed(ob, subject, extra=Matrix()):
-    """Puts an object built in the subject's local coordinates in its place."""
-    ob.matrix_world = subject.matrix() @ extra @ ob.matrix_world
-    return ob
-
-
 # --- The camera ----------------------------------------------------------------
 
 def camera_matrix():
@@ -596,8 +590,8 @@ def tube_sponges(rng, at, size, material):
         prof = [(r * 1.3, -0.05), (r * 0.9, h * 0.15), (r * swell, h * 0.45), (r * 0.95, h * 0.7),
                 (r * 1.15, h * 0.95), (r * 1.12, h), (r * 0.82, h * 0.985), (r * 0.72, h * 0.75), (r * 0.1, h * 0.45)]
         rings = lathe(bm, prof, 20, Matrix.Translation(base),
-                      wobble=lambda a, z, o=off, hh=h: 1.0 + 0.16 * noise.noise(Vector((math.cos(a) * 1.5, math.sin(a) * 1.5,
-                                                                                       z * 5.0 / hh + o))))
+                      wobble=lambda a, z, o=off, hh=h: 1.0 + 0.16 * noise.noise(
+                          Vector((math.cos(a) * 1.5, math.sin(a) * 1.5, z * 5.0 / hh + o))))
         # The rim is cut aslant and ragged, so that the opening shows.
         phase, slant = rng.uniform(0, 2 * math.pi), rng.uniform(0.1, 0.25)
         for i, ring in enumerate(rings[3:8]):
@@ -618,18 +612,20 @@ def barrel_sponge(rng, at, size, material):
     r, h = size * 0.45, size * rng.uniform(0.7, 1.0)
     off = rng.uniform(0, 50)
     ridges = rng.randint(7, 10)
-    prof = [(r * 0.7, -0.05), (r * 0.85, h * 0.3), (r * 1.0, h * 0.7), (r * 1.04, h * 0.97), (r * 0.96, h),
-            (r * 0.8, h * 0.96), (r * 0.7, h * 0.5), (r * 0.1, h * 0.3)]
+    prof = [(r * 0.55, -0.05), (r * 0.7, h * 0.25), (r * 0.95, h * 0.65), (r * 1.08, h * 0.95), (r * 1.0, h),
+            (r * 0.85, h * 0.97), (r * 0.75, h * 0.55), (r * 0.1, h * 0.3)]
 
     def wobble(a, z):
-        ridge = 0.08 * abs(math.sin(ridges * a / 2 + 0.6 * noise.noise(Vector((0, z * 3, off)))))
+        ridge = 0.12 * abs(math.sin(ridges * a / 2 + 0.6 * noise.noise(Vector((0, z * 3, off)))))
         return 1.0 + ridge + 0.1 * noise.noise(Vector((math.cos(a) * 1.2 + off, math.sin(a) * 1.2, z * 2.0 / size)))
 
     rings = lathe(bm, prof, 48, wobble=wobble)
-    for ring in rings[3:6]:  # the rim rises and falls
+    phase = rng.uniform(0, 2 * math.pi)
+    for ring in rings[3:7]:  # the rim rises and falls, higher on one side
         for v in ring:
             a = math.atan2(v.co.y, v.co.x)
-            v.co.z += 0.08 * h * noise.noise(Vector((math.cos(a) * 1.5, math.sin(a) * 1.5, off)))
+            v.co.z += h * (0.1 * noise.noise(Vector((math.cos(a) * 1.5, math.sin(a) * 1.5, off)))
+                           + 0.18 * math.cos(a - phase))
     bent(rings, Vector((0, 0, 0)), Vector((rng.uniform(-0.15, 0.15), rng.uniform(-0.15, 0.15), 0)))
     return bm_to_object(bm, "barrel sponge", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
 
@@ -659,7 +655,8 @@ def leather_coral(rng, at, radius, material):
             (radius * 0.85, radius * 0.8), (radius * 0.4, radius * 0.78), (0.0, radius * 0.74)]
     off = rng.uniform(0, 50)
     folds = rng.randint(5, 8)
-    rings = lathe(bm, prof, 72, wobble=lambda a, z: 1.0 + 0.08 * noise.noise(Vector((math.cos(a) + off, math.sin(a), 0))))
+    rings = lathe(bm, prof, 72,
+                  wobble=lambda a, z: 1.0 + 0.08 * noise.noise(Vector((math.cos(a) + off, math.sin(a), 0))))
     for i, ring in enumerate(rings):
         for v in ring:
             rr = math.hypot(v.co.x, v.co.y) / radius
@@ -1227,7 +1224,7 @@ def hose(bm, knots, radius, segs=8, steps=6):
     return tube(bm, pts, [radius] * len(pts), segs)
 
 
-def build_diver(subject, rng):
+def build_diver(subject):
     """A scuba diver swimming with a flutter kick, head first along -x, back
     up: wetsuit, hood, mask, gloved hands, a jacket (BCD) with its wing,
     belt and inflator hose, the tank strapped on it by two bands with its
@@ -1539,9 +1536,8 @@ def main():
     build_floor()
     build_reef()
     build_fish()
-    rng = DIVER.rng()
-    exhaust = build_diver(DIVER, rng)
-    build_bubbles(rng, exhaust, bubble_material())
+    exhaust = build_diver(DIVER)
+    build_bubbles(DIVER.rng(), exhaust, bubble_material())
     for mat in bpy.data.materials:
         if mat.name != "light shaft":
             under_water(mat)
