@@ -79,6 +79,10 @@ FAR_AWAY = 12.0           # metres from the camera: beyond, fewer and coarser co
 # The rubble strip between the front boulders, with small corals on it
 # (size: half its width across the picture).
 RUBBLE = Subject((0.7, -3.4, -0.05), 0, 3.6, 201)
+# Broken coral and pebbles on the sand before the reef (size: half the
+# width of the strip they lie in).
+SAND_RUBBLE = Subject((0.0, -4.85, 0.0), 0, 2.8, 207)
+SAND_RUBBLE_COUNT = 110
 # Foreground pieces, each a subject of its own.
 BRAIN_FRONT = Subject((-0.96, -3.76, 0.25), 30, 0.55, 202)     # size: radius
 SPONGE_FRONT = Subject((1.78, -3.37, 0.3), 0, 1.0, 203)
@@ -1429,6 +1433,7 @@ class Corals:
 
     def __init__(self):
         self.rock = rock_material()
+        self.bleached = sponge_material("coral rubble", (0.55, 0.5, 0.42))
         self.stag = [coral_material("staghorn brown", (0.38, 0.2, 0.07), (0.85, 0.7, 0.45)),
                      coral_material("staghorn purple", (0.3, 0.12, 0.3), (0.75, 0.35, 0.85)),
                      coral_material("staghorn green", (0.2, 0.28, 0.08), (0.45, 0.8, 0.35)),
@@ -1487,11 +1492,36 @@ def rubble(subject, corals, count=14):
         corals.grow(rng, subject.at(rng.uniform(-1.0, 1.0), rng.uniform(-0.3, 0.3), 0.0), 0.75, "small")
 
 
+def sand_rubble(subject, count, material):
+    """Bleached bits of broken coral and pebbles half sunk in the sand."""
+    rng = subject.rng()
+    bm = bmesh.new()
+    for _ in range(count):
+        at = subject.at(rng.uniform(-1.0, 1.0), rng.uniform(-0.25, 0.25), 0.0)
+        size = 0.025 + 0.07 * rng.random() ** 2
+        turn = Matrix.Rotation(rng.uniform(0, 2 * math.pi), 4, "Z")
+        if rng.random() < 0.45:  # a broken branch, lying down
+            length = size * rng.uniform(2.5, 5.0)
+            pts = [Vector((-length / 2, 0, 0)), Vector((0, rng.gauss(0, size * 0.3), 0)), Vector((length / 2, 0, 0))]
+            rings = tube(bm, pts, [size * 0.35, size * 0.3, size * 0.25], 6)
+            for ring in rings:
+                for v in ring:
+                    v.co = Matrix.Translation(at + Vector((0, 0, size * 0.15))) @ turn @ v.co
+        else:
+            off = Vector((rng.uniform(0, 50), rng.uniform(0, 50), 0))
+            g = bmesh.ops.create_icosphere(bm, subdivisions=2, radius=1.0)
+            for v in g["verts"]:
+                p = v.co * (1.0 + 0.3 * noise.noise(v.co * 1.5 + off))
+                v.co = Matrix.Translation(at) @ turn @ Vector((p.x * size, p.y * size * 0.8, p.z * size * 0.5))
+    bm_to_object(bm, "sand rubble", [material])
+
+
 def build_reef():
     corals = Corals()
     for subject, height in BOULDERS:
         boulder(subject, height, corals)
     rubble(RUBBLE, corals)
+    sand_rubble(SAND_RUBBLE, SAND_RUBBLE_COUNT, corals.bleached)
     for fan in SEA_FANS:
         sea_fan(fan.rng(), Vector(fan.position), fan.size, corals.fan_net, corals.fan_branch,
                 math.radians(fan.facing))
