@@ -1433,7 +1433,7 @@ class Corals:
 
     def __init__(self):
         self.rock = rock_material()
-        self.bleached = sponge_material("coral rubble", (0.55, 0.5, 0.42))
+        self.bleached = sponge_material("coral rubble", (0.4, 0.36, 0.29))
         self.stag = [coral_material("staghorn brown", (0.38, 0.2, 0.07), (0.85, 0.7, 0.45)),
                      coral_material("staghorn purple", (0.3, 0.12, 0.3), (0.75, 0.35, 0.85)),
                      coral_material("staghorn green", (0.2, 0.28, 0.08), (0.45, 0.8, 0.35)),
@@ -1500,10 +1500,12 @@ def sand_rubble(subject, count, material):
         at = subject.at(rng.uniform(-1.0, 1.0), rng.uniform(-0.25, 0.25), 0.0)
         size = 0.025 + 0.07 * rng.random() ** 2
         turn = Matrix.Rotation(rng.uniform(0, 2 * math.pi), 4, "Z")
-        if rng.random() < 0.45:  # a broken branch, lying down
+        if rng.random() < 0.25:  # a broken branch, lying down
             length = size * rng.uniform(2.5, 5.0)
             pts = [Vector((-length / 2, 0, 0)), Vector((0, rng.gauss(0, size * 0.3), 0)), Vector((length / 2, 0, 0))]
-            rings = tube(bm, pts, [size * 0.35, size * 0.3, size * 0.25], 6)
+            knobs = rng.uniform(0, 50)
+            rings = tube(bm, pts, [size * 0.35, size * 0.3, size * 0.25], 6,
+                         wobble=lambda i, a, o=knobs: 1.0 + 0.25 * noise.noise(Vector((math.cos(a), i * 1.3, o))))
             for ring in rings:
                 for v in ring:
                     v.co = Matrix.Translation(at + Vector((0, 0, size * 0.15))) @ turn @ v.co
