@@ -950,7 +950,7 @@ def fish_mesh(shape, rng, fine=True):
         for i in range(5):
             t = i / 4
             z = c - a * 0.35 + a * 0.3 * t
-            ln = pl * (0.6 + 0.4 * math.sin(math.pi * (0.3 + 0.7 * t)))
+            ln = pl * (0.3 + 0.7 * math.sin(math.pi * t) ** 0.7)  # a rounded paddle
             base.append(Vector((u, side * b * 0.9, z)))
             tip.append(Vector((u + ln, side * (b + ln * 0.45), z - ln * 0.25 + 0.1 * ln * t)))
         fin([base, [b_.lerp(t_, 0.5) for b_, t_ in zip(base, tip)], tip])
@@ -1017,9 +1017,15 @@ def fish_materials():
         return lambda s, x, z, rnd: s.mix(rnd, colour, tuple(c + d for c, d in zip(colour, var)))
 
     mats = {}
-    # Yellow tang: bright yellow all over.
-    mats["tang"] = fish_material("yellow tang", solid((0.95, 0.68, 0.02), (0.03, 0.08, 0.0)),
-                                 solid((0.9, 0.62, 0.02)), belly=(1.0, 0.82, 0.25))
+    # Yellow tang: bright yellow all over, a little deeper on the back, and
+    # the white sheath of its scalpel spine before the tail.
+    def tang_body(s, x, z, rnd):
+        col = s.mix(rnd, (0.95, 0.68, 0.02), (0.98, 0.76, 0.02))
+        col = s.mix(s.remap(z, 0.05, 0.25), col, (0.75, 0.5, 0.02))
+        spine = s.math("MULTIPLY", band(s, x, 0.9, 0.025, 0.01), band(s, z, 0.0, 0.012, 0.008))
+        return s.mix(spine, col, (0.9, 0.9, 0.85))
+
+    mats["tang"] = fish_material("yellow tang", tang_body, solid((0.9, 0.62, 0.02)), belly=(1.0, 0.82, 0.25))
 
     # Clownfish: orange with three white bands edged black; fins edged black.
     def clown_body(s, x, z, rnd):
