@@ -114,13 +114,18 @@ REEF_FISH = (
     ("idol", Subject((-1.76, -2.35, 0.46), -20, 0.32, 506)),
 )
 # Loose groups: kind, count, body length, spread (x, y, z) about the
-# subject's place, and whether they swim together (heading = facing) or
-# every which way; size scales the spread.
+# subject's place, and how they swim: together (heading = facing), every
+# which way, or wheeling round the subject's place (facing: the way round,
+# + anticlockwise seen from above); size scales the spread.
 FISH_GROUPS = (
-    ("tang", Subject((4.25, -0.6, 1.5), 175, 1.0, 601), 3, 0.33, (0.6, 0.7, 0.25), True),
-    ("anthias", Subject((-1.1, -2.3, 1.6), 0, 1.0, 602), 22, 0.17, (1.2, 1.4, 0.5), False),
-    ("chromis", Subject((3.0, -1.5, 1.6), 0, 1.0, 603), 18, 0.15, (1.4, 1.5, 0.5), False),
-    ("fusilier", Subject((5.4, 10.7, 4.85), -12, 1.0, 604), 110, 0.25, (2.2, 1.4, 0.6), True),
+    ("tang", Subject((4.25, -0.6, 1.5), 175, 1.0, 601), 3, 0.33, (0.6, 0.7, 0.25), "together"),
+    # Anthias wheeling about the staghorn head at the left, thickest on one
+    # side of their round and thinning out above.
+    ("anthias", Subject((-1.3, -2.9, 1.05), 1, 1.0, 602), 46, 0.14, (0.75, 0.75, 0.55), "wheel"),
+    ("chromis", Subject((3.0, -1.5, 1.45), -1, 1.0, 603), 18, 0.13, (0.6, 0.6, 0.35), "wheel"),
+    ("fusilier", Subject((5.4, 10.7, 4.85), -12, 1.0, 604), 110, 0.25, (2.2, 1.4, 0.6), "together"),
+    # A school of jacks far off high in the blue, only shapes in the haze.
+    ("jack", Subject((3.5, 9.0, 6.2), 10, 1.0, 605), 70, 0.5, (2.6, 1.6, 0.7), "together"),
 )
 # The clownfish keep to their anemone: offsets from it (x, y, z) and heading.
 CLOWNFISH = (((-0.18, -0.25, 0.35), 200), ((0.15, -0.25, 0.5), -25))
@@ -142,6 +147,13 @@ SHAFT_COUNT = 9
 STROBE_POWER = (70.0, 40.0)      # watts, left and right
 SHAFT_BRIGHTNESS = 0.8
 SURFACE_BRIGHTNESS = 1.6       # the glow of the surface seen from below
+# Towards the sun the surface lets the sky through: a brighter window in it
+# (world x, y of its middle on the surface, its radius in metres, and how
+# much brighter its middle is), rippled and scattering a glow round it.
+SUN_WINDOW = (-3.0, 9.0)
+SUN_WINDOW_RADIUS = 9.0
+SUN_WINDOW_BRIGHTNESS = 2.2
+SURFACE_AT = Vector((0.0, 20.0, SURFACE_Z))
 
 
 # --- Node helpers -----------------------------------------------------------
@@ -295,10 +307,20 @@ def build_surface():
     # Only the camera sees it. Far off it is seen at a grazing angle and
     # mirrors the deep water below it, so it darkens with the distance.
     near = s.remap(s.node("LightPath").outputs["Ray Length"], 32.0, 16.0)
-    s.output(s.node("Emission", col, s.math("MULTIPLY", near, SURFACE_BRIGHTNESS)))
+    # The window towards the sun: bright, warm-white in its middle, its
+    # ripples sharper there.
+    centre = (SUN_WINDOW[0] - SURFACE_AT.x, SUN_WINDOW[1] - SURFACE_AT.y, 0.0)
+    off = s.node("VectorMath", s.node("Mapping", obj, Scale=(1.0, 1.0, 0.0)).outputs[0], centre,
+                 operation="DISTANCE").outputs["Value"]
+    window = s.math("POWER", s.remap(off, SUN_WINDOW_RADIUS, 0.0), 1.6)
+    sparkle = s.remap(ripple, 0.45, 0.75, 0.55, 1.0)
+    lift = s.math("MULTIPLY", s.math("MULTIPLY", window, sparkle), SUN_WINDOW_BRIGHTNESS)
+    col = s.mix(s.math("MINIMUM", window, 0.7), col, (0.8, 0.95, 1.0))
+    glow = s.math("MULTIPLY", s.math("ADD", near, lift), SURFACE_BRIGHTNESS)
+    s.output(s.node("Emission", col, glow))
     bm = bmesh.new()
     bmesh.ops.create_grid(bm, x_segments=1, y_segments=1, size=150.0)
-    hide_from_light(bm_to_object(bm, "surface", [s.mat], location=(0.0, 20.0, SURFACE_Z)))
+    hide_from_light(bm_to_object(bm, "surface", [s.mat], location=SURFACE_AT))
     # Under the surface the waves focus the sunlight into patches: a layer
     # that lets light through in broad bands and a finer net of caustics.
     g = Shader("caustics")
@@ -397,6 +419,14 @@ def build_floor():
     bm_to_object(bm, "floor", [sand_material()], location=(0.0, 40.0, 0.0))
 
 
+# The life that grows over the reef rock: coralline crusts (pink, lilac),
+# their pale growing rims, small polyps (cells a metre) and turf algae.
+ROCK_CRUST = ((0.3, 0.08, 0.11), (0.22, 0.08, 0.2))
+ROCK_CRUST_RIM = (0.45, 0.32, 0.36)
+ROCK_POLYPS_SCALE = 40.0
+ROCK_TURF = (0.1, 0.13, 0.03)
+
+
 def rock_material():
     """Reef rock: old coral limestone grown over with coralline algae and
     turf, per-rock colour from the object's random value."""
@@ -414,6 +444,29 @@ def rock_material():
     col = s.mix(s.math("MULTIPLY", turf, 0.85), col, (0.09, 0.1, 0.035))
     col = s.mix(s.math("POWER", s.math("SUBTRACT", 1.0, pits), 6.0), col, (0.02, 0.02, 0.02))
     height = s.math("ADD", s.math("MULTIPLY", pits, 0.6), s.math("MULTIPLY", n2, 0.6))
+    # Encrusting life: crusts of coralline algae with crisp, lobed edges,
+    # pink to lilac with pale rims; scattered small polyps; tufts of turf
+    # algae in the hollows.
+    lobes = s.node("TexNoise", s.node("Mapping", obj, Location=(17.0, 3.0, 5.0)).outputs[0], Scale=7.0, Detail=5,
+                   Roughness=0.6).outputs["Fac"]
+    crust = s.remap(lobes, 0.62, 0.64)
+    crust_rim = s.math("SUBTRACT", s.remap(lobes, 0.607, 0.62), crust)
+    crust_col = s.mix(s.node("TexNoise", obj, Scale=2.0).outputs["Fac"], ROCK_CRUST[0], ROCK_CRUST[1])
+    col = s.mix(crust, col, crust_col)
+    col = s.mix(s.math("MAXIMUM", crust_rim, 0.0), col, ROCK_CRUST_RIM)
+    polyp_cells = s.node("TexVoronoi", obj, Scale=ROCK_POLYPS_SCALE, Randomness=1.0)
+    polyp = s.math("MULTIPLY", s.remap(polyp_cells.outputs["Distance"], 0.3, 0.18),
+                   s.remap(s.node("TexNoise", obj, Scale=4.0).outputs["Fac"], 0.5, 0.6))
+    polyp = s.math("MULTIPLY", polyp, s.math("SUBTRACT", 1.0, crust))
+    col = s.mix(polyp, col, s.mix(polyp_cells.outputs["Color"], (0.7, 0.62, 0.35), (0.45, 0.6, 0.4)))
+    tufts_where = s.remap(s.node("TexNoise", obj, Scale=5.0, Detail=3).outputs["Fac"], 0.55, 0.65)
+    blades = s.node("TexNoise", s.node("Mapping", obj, Scale=(90.0, 90.0, 25.0)).outputs[0], Scale=1.0,
+                    Detail=2).outputs["Fac"]
+    tufts = s.math("MULTIPLY", tufts_where, s.remap(blades, 0.4, 0.7))
+    tufts = s.math("MULTIPLY", tufts, s.math("SUBTRACT", 1.0, crust))
+    col = s.mix(s.math("MULTIPLY", tufts, 0.8), col, ROCK_TURF)
+    height = s.math("ADD", height, s.math("MULTIPLY", crust, 0.5))
+    height = s.math("ADD", height, s.math("ADD", s.math("MULTIPLY", polyp, 0.6), s.math("MULTIPLY", tufts, 0.5)))
     return s.output(s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.9,
                                                  "Normal": s.bump(height, 1.0, 0.03)}))
 
@@ -446,7 +499,7 @@ def rock(subject, height, material, subdiv=4):
 
 # --- Corals ------------------------------------------------------------------
 
-def coral_material(name, base, tip, rough=0.6, pores=90.0):
+def coral_material(name, base, tip, rough=0.6, pores=90.0, rings=0.0):
     """A coral's living tissue: its colour runs from `base` to `tip` with the
     attribute "grow" (0 at the base, 1 at the growing tips), with polyps."""
     s = Shader(name)
@@ -458,11 +511,21 @@ def coral_material(name, base, tip, rough=0.6, pores=90.0):
     col = s.mix(s.remap(grow, 0.55, 1.0), base, tip)
     col = s.mix(s.math("MULTIPLY", s.math("SUBTRACT", mottle, 0.3), 0.6), col,
                 tuple(c * 0.55 for c in base))
+    height = s.math("SUBTRACT", 1.0, polyps)
+    if rings:
+        # Growth rings across a plate, wavering, and its pale growing rim.
+        wobble = s.math("MULTIPLY", s.node("TexNoise", obj, Scale=6.0, Detail=2).outputs["Fac"], 0.6)
+        ring = s.math("SINE", s.math("MULTIPLY", s.math("ADD", grow, s.math("MULTIPLY", wobble, 0.1)),
+                                     rings * 2 * math.pi))
+        ring = s.remap(ring, 0.2, 0.9)
+        col = s.mix(s.math("MULTIPLY", ring, 0.35), col, tuple(c * 0.5 for c in base))
+        col = s.mix(s.remap(grow, 0.9, 0.98), col, (0.85, 0.8, 0.65))
+        height = s.math("ADD", height, s.math("MULTIPLY", ring, 0.8))
     col = s.node("HueSaturation", Hue=s.math("ADD", 0.47, s.math("MULTIPLY", rnd, 0.06)), Saturation=1.0,
                  Value=s.math("ADD", 0.85, s.math("MULTIPLY", rnd, 0.3)), Color=col).outputs[0]
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": rough, "Subsurface": 0.0,
                                         "Sheen": 0.4,
-                                        "Normal": s.bump(s.math("SUBTRACT", 1.0, polyps), 0.6, 0.003)})
+                                        "Normal": s.bump(height, 0.6, 0.003)})
     glow = s.node("BsdfTranslucent", s.mix(0.5, col, (0.2, 0.2, 0.2), "MULTIPLY"))
     return s.output(s.node("MixShader", 0.12, bsdf, glow))
 
@@ -672,6 +735,10 @@ def leather_coral(rng, at, radius, material):
                         rotation=(rng.uniform(-0.15, 0.15), rng.uniform(-0.15, 0.15), rng.uniform(0, 6.3)))
 
 
+PLATE_RINGS = 9.0          # growth rings from a plate's root to its rim
+PLATE_THICKNESS = 0.06     # of a plate's radius, at its root; thinner at the rim
+
+
 def plate_whorl(rng, at, radius, material):
     """A foliose plate coral: thin plates in overlapping tiers, each curled
     up at its rim like a leaf."""
@@ -685,11 +752,11 @@ def plate_whorl(rng, at, radius, material):
         tilt, curl = rng.uniform(0.02, 0.15), rng.uniform(0.1, 0.3)
         off = rng.uniform(0, 50)
         rows = []
-        for j in range(9):
-            t = j / 8
+        for j in range(13):
+            t = j / 12
             row = []
-            for i in range(17):
-                u = i / 16 - 0.5
+            for i in range(25):
+                u = i / 24 - 0.5
                 a = a0 + width * u
                 edge = rad * (1.0 + 0.15 * noise.noise(Vector((a * 2 + off, 0, 0)))) * (1.0 - 0.5 * (2 * u) ** 4)
                 rr = 0.08 * radius + (edge - 0.08 * radius) * t
@@ -700,10 +767,15 @@ def plate_whorl(rng, at, radius, material):
             rows.append(row)
         for j, row in enumerate(sheet(bm, rows)):
             for v in row:
-                v[layer] = 0.3 + 0.7 * j / 8
+                v[layer] = 0.3 + 0.7 * j / 12
     ob = bm_to_object(bm, "plate coral", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
+    group = ob.vertex_groups.new(name="thick")
+    for v, g in zip(ob.data.vertices, ob.data.attributes["grow"].data):
+        group.add([v.index], 1.0 - (g.value - 0.3) / 0.7, "REPLACE")
     sol = ob.modifiers.new("thickness", "SOLIDIFY")
-    sol.thickness, sol.offset = radius * 0.025, 0.0
+    sol.thickness, sol.offset = radius * PLATE_THICKNESS, -0.3
+    sol.vertex_group = "thick"
+    sol.thickness_vertex_group = 0.45      # the rim keeps this share of the root's thickness
     return ob
 
 
@@ -713,10 +785,16 @@ def fan_material():
     s = Shader("sea fan")
     uv = s.node("TexCoord").outputs["UV"]
     rnd = s.node("ObjectInfo").outputs["Random"]
-    warp = s.node("TexNoise", uv, Scale=3.0, Detail=2).outputs["Color"]
-    cells = s.node("TexVoronoi", s.mix(0.15, uv, warp, "LINEAR_LIGHT"), Scale=46.0,
+    warp = s.node("TexNoise", uv, Scale=2.5, Detail=3, Roughness=0.6).outputs["Color"]
+    at = s.node("Mapping", s.mix(0.3, uv, warp, "LINEAR_LIGHT"), Scale=(1.0, 0.7, 1.0)).outputs[0]
+    # Meshes small and dense in places, wider in others; strands of uneven
+    # thickness, some of them thick with polyps.
+    dense = s.node("TexNoise", uv, Scale=1.5, Detail=1).outputs["Fac"]
+    cells = s.node("TexVoronoi", at, Scale=s.math("ADD", 18.0, s.math("MULTIPLY", dense, 24.0)),
                    feature="DISTANCE_TO_EDGE", Randomness=1.0).outputs["Distance"]
-    net = s.remap(cells, 0.11, 0.06, 0.0, 1.0)
+    width = s.math("ADD", 0.04, s.math("MULTIPLY", s.node("TexNoise", uv, Scale=9.0, Detail=2).outputs["Fac"], 0.09))
+    holes = s.remap(s.node("TexNoise", uv, Scale=4.0, Detail=2).outputs["Fac"], 0.68, 0.74)
+    net = s.math("MULTIPLY", s.remap(s.math("DIVIDE", cells, width), 1.1, 0.7), s.math("SUBTRACT", 1.0, holes))
     col = s.mix(rnd, (0.35, 0.04, 0.28), (0.5, 0.07, 0.15))
     n = s.node("TexNoise", uv, Scale=20.0, Detail=3).outputs["Fac"]
     col = s.mix(s.math("MULTIPLY", n, 0.5), col, (0.9, 0.5, 0.8))
@@ -833,15 +911,25 @@ SHAPES = {
                   anal=(0.58, 0.9, 0.12, 0.25, "round"), tail=("round", 0.25, 0.2), pect=0.18, eye=0.06),
     "bluetang": dict(depth=0.52, flat=0.27, peak=0.4, root=0.16, snout=1.1, dorsal=(0.2, 0.94, 0.13, 0.2, "even"),
                      anal=(0.45, 0.94, 0.12, 0.2, "even"), tail=("lunate", 0.26, 0.21), pect=0.15, eye=0.05),
-    "idol": dict(depth=0.85, flat=0.22, peak=0.4, root=0.13, snout=1.6, dorsal=(0.25, 0.75, 0.9, 1.2, "filament"),
+    "idol": dict(depth=0.85, flat=0.22, peak=0.4, root=0.13, snout=1.6, dorsal=(0.25, 0.75, 1.25, 1.5, "filament"),
                  anal=(0.5, 0.8, 0.35, 0.5, "front"), tail=("lunate", 0.26, 0.24), pect=0.15, eye=0.055),
     "anthias": dict(depth=0.34, flat=0.38, peak=0.36, root=0.14, snout=0.9, dorsal=(0.25, 0.88, 0.1, 0.3, "even"),
                     anal=(0.6, 0.88, 0.08, 0.3, "even"), tail=("fork", 0.4, 0.22), pect=0.18, eye=0.07),
     "chromis": dict(depth=0.42, flat=0.36, peak=0.36, root=0.16, snout=0.8, dorsal=(0.25, 0.88, 0.1, 0.3, "even"),
                     anal=(0.6, 0.88, 0.09, 0.3, "even"), tail=("fork", 0.35, 0.22), pect=0.17, eye=0.07),
+    "jack": dict(depth=0.36, flat=0.3, peak=0.38, root=0.08, snout=1.0, dorsal=(0.35, 0.6, 0.12, 0.4, "even"),
+                 anal=(0.55, 0.8, 0.08, 0.3, "even"), tail=("fork", 0.42, 0.26), pect=0.2, eye=0.05),
     "fusilier": dict(depth=0.27, flat=0.45, peak=0.36, root=0.1, snout=0.9, dorsal=(0.3, 0.8, 0.06, 0.3, "even"),
                      anal=(0.6, 0.85, 0.05, 0.3, "even"), tail=("fork", 0.35, 0.2), pect=0.14, eye=0.06),
 }
+
+
+# How many rays stiffen each fin.
+FIN_RAYS = {"dorsal": 24, "anal": 18, "tail": 16, "pectoral": 12}
+# Where a fish's light comes from in its eye: the catch light of the strobes
+# and the bright water above, towards the camera, up and to the left.
+CATCH_LIGHT = Vector((-0.35, -1.0, 0.55)).normalized()
+SCALE_ROWS = 60.0         # scales along a fish from the nose to the tail's root
 
 
 def fin_height(shape, t):
@@ -903,8 +991,17 @@ def fish_mesh(shape, rng, fine=True):
     bm.faces.new(rings[-1])
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces[:])
 
-    def fin(rows):
+    ray = bm.verts.layers.float.new("ray")
+    out = bm.verts.layers.float.new("out")
+
+    def fin(rows, rays):
+        """A fin through rows of points from its root to its edge; its
+        rays run from the root out, `rays` of them along the root."""
         vs = sheet(bm, rows, mat=1)
+        for j, row in enumerate(vs):
+            for i, v in enumerate(row):
+                v[ray] = rays * i / (len(row) - 1)
+                v[out] = j / (len(vs) - 1)
         return vs
 
     steps = 10 if fine else 4
@@ -921,7 +1018,7 @@ def fish_mesh(shape, rng, fine=True):
             base.append(Vector((u, 0.0, z0)))
             tip.append(Vector((u + sweep * fh, 0.0, z0 + sign * (half_depth(u) * 0.2 + fh))))
         mid = [b.lerp(t_, 0.5) for b, t_ in zip(base, tip)]
-        fin([base, mid, tip])
+        fin([base, mid, tip], FIN_RAYS[which])
     # The tail.
     kind, tl, spread = sp["tail"]
     tl *= rng.uniform(0.9, 1.1)
@@ -939,7 +1036,7 @@ def fish_mesh(shape, rng, fine=True):
             ln = 1.0 - 0.3 * v * v
         base.append(Vector((u, 0.0, c + v * a * 0.9)))
         tip.append(Vector((1.0 + tl * ln, 0.0, c + v * spread * (0.6 + 0.4 * ln))))
-    fin([base, [b.lerp(t_, 0.5) for b, t_ in zip(base, tip)], tip])
+    fin([base, [b.lerp(t_, 0.5) for b, t_ in zip(base, tip)], tip], FIN_RAYS["tail"])
     # Pectoral fins on the flanks behind the gills.
     pl = sp["pect"]
     u = 0.3
@@ -953,7 +1050,7 @@ def fish_mesh(shape, rng, fine=True):
             ln = pl * (0.3 + 0.7 * math.sin(math.pi * t) ** 0.7)  # a rounded paddle
             base.append(Vector((u, side * b * 0.9, z)))
             tip.append(Vector((u + ln, side * (b + ln * 0.45), z - ln * 0.25 + 0.1 * ln * t)))
-        fin([base, [b_.lerp(t_, 0.5) for b_, t_ in zip(base, tip)], tip])
+        fin([base, [b_.lerp(t_, 0.5) for b_, t_ in zip(base, tip)], tip], FIN_RAYS["pectoral"])
     # Eyes: a ringed iris and a glossy pupil set into the head.
     re = sp["eye"]
     ue = 0.1 + re * 1.2
@@ -978,37 +1075,57 @@ def fish_mesh(shape, rng, fine=True):
     return bm
 
 
-def fish_material(name, body, fins, belly=None, rough=0.3):
+def fish_material(name, body, fins, belly=None, rough=0.45, back=0.55):
     """A fish's skin: body(s, x, z, rnd) gives the pattern over the body in
     the fish's own coordinates (one unit from the nose to the tail's root),
-    fins(s, x, z, rnd) that of the fins, which let some light through."""
+    fins(s, x, z, rnd) that of the fins. The back is darker and the belly
+    paler (countershading, `back` the back's share of the light); fine
+    scales in rows, a soft sheen rather than gloss. The fins are thin
+    membranes stretched over rays, which let most of the light through."""
     s = Shader(name)
     obj = s.node("TexCoord").outputs["Object"]
     x, y, z = s.xyz(obj)
     rnd = s.node("ObjectInfo").outputs["Random"]
     col = body(s, x, z, rnd)
-    if belly is not None:
-        col = s.mix(s.remap(z, 0.0, -0.22), col, belly)
-    scales = s.node("TexVoronoi", s.node("Mapping", obj, Scale=(1.0, 1.6, 1.6)).outputs[0], Scale=55.0,
-                    feature="F1").outputs["Distance"]
+    col = s.mix(s.math("MULTIPLY", s.remap(z, 0.02, 0.3), 1.0 - back), col, (0.0, 0.0, 0.0))
+    pale = belly if belly is not None else s.mix(0.45, col, (0.9, 0.9, 0.85), "SCREEN")
+    col = s.mix(s.remap(z, -0.04, -0.24), col, pale)
+    # Scales: offset rows of overlapping rounded plates, their rims a shade
+    # darker, running a little slanted along the flank.
+    at = s.node("Mapping", obj, Scale=(SCALE_ROWS, SCALE_ROWS * 0.8, SCALE_ROWS * 1.5),
+                Rotation=(0.25, 0.0, 0.0)).outputs[0]
+    cells = s.node("TexVoronoi", at, Scale=1.0, Randomness=0.35, feature="DISTANCE_TO_EDGE").outputs["Distance"]
+    rims = s.remap(cells, 0.0, 0.14, 1.0, 0.0)
+    fade = s.remap(x, 0.08, 0.16)  # no scales on the face
+    rims = s.math("MULTIPLY", rims, fade)
+    col = s.mix(s.math("MULTIPLY", rims, 0.22), col, s.mix(0.5, col, (0.15, 0.15, 0.15), "MULTIPLY"))
     mottle = s.node("TexNoise", obj, Scale=9.0, Detail=3).outputs["Fac"]
-    col = s.mix(s.math("MULTIPLY", s.math("SUBTRACT", mottle, 0.35), 0.35), col, s.mix(0.5, col, (0.2, 0.2, 0.2),
-                                                                                     "MULTIPLY"))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": rough, "Specular": 0.4, "Clearcoat": 0.15,
-                                        "Clearcoat Roughness": 0.15, "Normal": s.bump(scales, 0.25, 0.002)})
-    body_mat = s.output(bsdf)
+    col = s.mix(s.math("MULTIPLY", s.math("SUBTRACT", mottle, 0.35), 0.3), col, s.mix(0.5, col, (0.2, 0.2, 0.2),
+                                                                                    "MULTIPLY"))
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": rough, "Specular": 0.35, "Sheen": 0.8,
+                                        "Sheen Tint": 0.6, "Normal": s.bump(s.math("SUBTRACT", 1.0, rims), 0.18,
+                                                                             0.002)})
+    # Light passing into the flesh and out again softens the shading: a
+    # little of the colour that shows through, not a gloss on top.
+    inner = s.node("BsdfTranslucent", s.mix(0.5, col, (1.0, 0.8, 0.7), "MULTIPLY"))
+    body_mat = s.output(s.node("MixShader", 0.12, bsdf, inner))
     f = Shader(name + " fins")
     obj = f.node("TexCoord").outputs["Object"]
     x, y, z = f.xyz(obj)
     rnd = f.node("ObjectInfo").outputs["Random"]
     col = fins(f, x, z, rnd)
-    rays = f.node("TexWave", f.node("Mapping", obj, Scale=(1.0, 1.0, 0.6)).outputs[0], wave_type="RINGS",
-                  Scale=22.0, Distortion=1.5).outputs["Fac"]
-    col = f.mix(f.math("MULTIPLY", rays, 0.3), col, f.mix(0.5, col, (0.3, 0.3, 0.3), "MULTIPLY"))
-    fb = f.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.35})
+    # The rays: thin, a shade darker and denser than the membrane between.
+    ray = f.math("ABSOLUTE", f.math("SINE", f.math("MULTIPLY", f.attr("ray", "Fac"), math.pi)))
+    ray = f.math("POWER", ray, 10.0)
+    out = f.attr("out", "Fac")
+    col = f.mix(f.math("MULTIPLY", ray, 0.5), col, f.mix(0.5, col, (0.25, 0.25, 0.25), "MULTIPLY"))
+    fb = f.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.4, "Specular": 0.3})
     ft = f.node("BsdfTranslucent", col)
-    mixed = f.node("MixShader", 0.45, fb, ft)
-    fins_mat = f.output(f.node("MixShader", 0.82, f.node("BsdfTransparent"), mixed))
+    mixed = f.node("MixShader", 0.55, fb, ft)
+    # The membrane is clearest out towards the edge, between the rays.
+    solid = f.math("ADD", f.math("MULTIPLY", ray, 0.45), f.math("MULTIPLY", f.math("SUBTRACT", 1.0, out), 0.3))
+    solid = f.math("ADD", solid, 0.22, clamp=True)
+    fins_mat = f.output(f.node("MixShader", solid, f.node("BsdfTransparent"), mixed))
     return body_mat, fins_mat
 
 
@@ -1022,7 +1139,7 @@ def fish_materials():
     def tang_body(s, x, z, rnd):
         col = s.mix(rnd, (0.95, 0.68, 0.02), (0.98, 0.76, 0.02))
         col = s.mix(s.remap(z, 0.05, 0.25), col, (0.75, 0.5, 0.02))
-        spine = s.math("MULTIPLY", band(s, x, 0.9, 0.025, 0.01), band(s, z, 0.0, 0.012, 0.008))
+        spine = s.math("MULTIPLY", band(s, x, 0.895, 0.035, 0.008), band(s, z, -0.01, 0.018, 0.006))
         return s.mix(spine, col, (0.9, 0.9, 0.85))
 
     mats["tang"] = fish_material("yellow tang", tang_body, solid((0.9, 0.62, 0.02)), belly=(1.0, 0.82, 0.25))
@@ -1106,12 +1223,27 @@ def fish_materials():
         col = s.mix(s.remap(z, 0.06, -0.04), (0.1, 0.25, 0.65), (0.75, 0.8, 0.85))
         return s.mix(band(s, z, 0.045, 0.015, 0.01), col, (0.95, 0.8, 0.1))
 
+    # Jacks: dark steel back, silver flanks.
+    def jack_body(s, x, z, rnd):
+        return s.mix(s.remap(z, -0.05, 0.1), (0.55, 0.6, 0.62), (0.12, 0.16, 0.2))
+
+    mats["jack"] = fish_material("jack", jack_body, solid((0.3, 0.34, 0.36)), rough=0.35)
     mats["fusilier"] = fish_material("fusilier", fusilier_body, solid((0.7, 0.72, 0.6)), rough=0.25)
+    # The eye: a golden ring darkening to its rim round a black pupil, on
+    # which the light above and the strobes leave a bright catch light.
     iris = Shader("iris")
-    iris.output(iris.node("BsdfPrincipled", **{"Base Color": (0.75, 0.6, 0.2), "Roughness": 0.3}))
+    facing = iris.node("LayerWeight", Blend=0.5).outputs["Facing"]
+    ring = iris.ramp(facing, [(0.35, (0.8, 0.62, 0.2)), (0.6, (0.45, 0.3, 0.08)), (0.8, (0.03, 0.025, 0.02))])
+    iris.output(iris.node("BsdfPrincipled", **{"Base Color": ring, "Roughness": 0.25, "Specular": 0.6}))
     pupil = Shader("pupil")
-    pupil.output(pupil.node("BsdfPrincipled", **{"Base Color": (0.005, 0.005, 0.005), "Roughness": 0.05,
-                                                  "Clearcoat": 1.0}))
+    normal = pupil.node("NewGeometry").outputs["Normal"]
+    towards = pupil.node("VectorMath", normal, tuple(CATCH_LIGHT), operation="DOT_PRODUCT").outputs["Value"]
+    catch = pupil.remap(towards, 0.93, 0.98)
+    dark = pupil.node("BsdfPrincipled", **{"Base Color": (0.004, 0.004, 0.005), "Roughness": 0.05,
+                                            "Specular": 0.8})
+    pupil.mat.cycles.sample_as_light = False
+    pupil.output(pupil.node("AddShader", dark, pupil.node("Emission", (0.9, 0.95, 1.0),
+                                                            pupil.math("MULTIPLY", catch, 1.5))))
     return mats, iris.mat, pupil.mat
 
 
@@ -1444,8 +1576,10 @@ class Corals:
                      coral_material("staghorn purple", (0.3, 0.12, 0.3), (0.75, 0.35, 0.85)),
                      coral_material("staghorn green", (0.2, 0.28, 0.08), (0.45, 0.8, 0.35)),
                      coral_material("staghorn pink", (0.45, 0.15, 0.15), (0.95, 0.55, 0.6))]
-        self.plates = [coral_material("plate coral green", (0.22, 0.26, 0.12), (0.45, 0.5, 0.3), pores=160.0),
-                       coral_material("plate coral rust", (0.35, 0.18, 0.08), (0.7, 0.45, 0.25), pores=160.0)]
+        self.plates = [coral_material("plate coral green", (0.22, 0.26, 0.12), (0.45, 0.5, 0.3), pores=160.0,
+                                      rings=PLATE_RINGS),
+                       coral_material("plate coral rust", (0.35, 0.18, 0.08), (0.7, 0.45, 0.25), pores=160.0,
+                                      rings=PLATE_RINGS)]
         self.brain = brain_material()
         self.sponges = [sponge_material("sponge purple", (0.4, 0.08, 0.45)),
                         sponge_material("sponge orange", (0.85, 0.38, 0.06)),
@@ -1549,18 +1683,31 @@ def build_fish():
     for offset, facing in CLOWNFISH:
         rng = random.Random(ANEMONE.seed + facing)
         place_fish(rng, "clown", mats, ANEMONE.at(*offset), rng.uniform(0.11, 0.13), math.radians(facing))
-    for shape, subject, count, length, spread, together in FISH_GROUPS:
+    for shape, subject, count, length, spread, how in FISH_GROUPS:
         rng = subject.rng()
         far = (Vector(subject.position) - CAMERA_AT).length > FAR_AWAY
         for _ in range(count):
-            off = Vector([rng.gauss(0, s) for s in spread])
-            if together:
+            size = length * rng.uniform(0.85, 1.15)
+            pitch = rng.gauss(0, 0.1)
+            if how == "wheel":
+                # Round the head on a ring, crowding to one side of it and
+                # thinning out upwards, big and small together.
+                a = rng.gauss(0.0, 1.4) + math.radians(40.0)
+                ring = rng.gauss(1.0, 0.3)
+                up = abs(rng.gauss(0.0, 1.0))
+                off = Vector((math.cos(a) * ring * spread[0], math.sin(a) * ring * spread[1],
+                              (up - 0.3) * spread[2]))
+                heading = a - subject.facing * math.pi / 2 + rng.gauss(0.0, 0.35)
+                size = length * rng.uniform(0.6, 1.3)
+                pitch = rng.gauss(0.0, 0.25)
+            elif how == "together":
+                off = Vector([rng.gauss(0, s) for s in spread])
                 off.z *= 1.0 - min(0.6, abs(off.x) / (3 * spread[0]))
                 heading = rng.gauss(math.radians(subject.facing), 0.12)
             else:
+                off = Vector([rng.gauss(0, s) for s in spread])
                 heading = rng.gauss(0.0 if rng.random() < 0.5 else math.pi, 0.4)
-            place_fish(rng, shape, mats, subject.at(*off), length * rng.uniform(0.85, 1.15), heading, fine=not far,
-                       pitch=rng.gauss(0, 0.1))
+            place_fish(rng, shape, mats, subject.at(*off), size, heading, fine=not far, pitch=pitch)
 
 
 def main():
