@@ -125,7 +125,7 @@ FISH_GROUPS = (
     ("chromis", Subject((3.0, -1.5, 1.45), -1, 1.0, 603), 18, 0.13, (0.6, 0.6, 0.35), "wheel"),
     ("fusilier", Subject((5.4, 10.7, 4.85), -12, 1.0, 604), 110, 0.25, (2.2, 1.4, 0.6), "together"),
     # A school of jacks far off high in the blue, only shapes in the haze.
-    ("jack", Subject((3.5, 9.0, 6.2), 10, 1.0, 605), 70, 0.5, (2.6, 1.6, 0.7), "together"),
+    ("jack", Subject((5.0, 11.0, 7.1), 10, 1.0, 605), 80, 0.5, (2.4, 1.3, 0.4), "school"),
 )
 # The clownfish keep to their anemone: offsets from it (x, y, z) and heading.
 CLOWNFISH = (((-0.18, -0.25, 0.35), 200), ((0.15, -0.25, 0.5), -25))
@@ -420,10 +420,13 @@ def build_floor():
 
 
 # The life that grows over the reef rock: coralline crusts (pink, lilac),
-# their pale growing rims, small polyps (cells a metre) and turf algae.
+# their pale growing rims, colonies of small polyps (polyps a metre) and
+# turf algae.
 ROCK_CRUST = ((0.3, 0.08, 0.11), (0.22, 0.08, 0.2))
 ROCK_CRUST_RIM = (0.45, 0.32, 0.36)
-ROCK_POLYPS_SCALE = 40.0
+ROCK_POLYPS_SCALE = 28.0
+ROCK_POLYPS = (0.32, 0.3, 0.14)
+ROCK_LUMPS = 3.5          # coral heads a metre in the old rock
 ROCK_TURF = (0.1, 0.13, 0.03)
 
 
@@ -444,6 +447,15 @@ def rock_material():
     col = s.mix(s.math("MULTIPLY", turf, 0.85), col, (0.09, 0.1, 0.035))
     col = s.mix(s.math("POWER", s.math("SUBTRACT", 1.0, pits), 6.0), col, (0.02, 0.02, 0.02))
     height = s.math("ADD", s.math("MULTIPLY", pits, 0.6), s.math("MULTIPLY", n2, 0.6))
+    # The rock is old coral heads grown together: rounded lumps with dark
+    # crevices between them.
+    warp = s.node("TexNoise", obj, Scale=2.0, Detail=2).outputs["Color"]
+    lumps = s.node("TexVoronoi", s.mix(0.25, obj, warp, "LINEAR_LIGHT"), Scale=ROCK_LUMPS,
+                   feature="DISTANCE_TO_EDGE").outputs["Distance"]
+    crevice = s.math("MULTIPLY", s.remap(lumps, 0.1, 0.0),
+                     s.remap(s.node("TexNoise", obj, Scale=1.5, Detail=2).outputs["Fac"], 0.4, 0.6))
+    col = s.mix(s.math("MULTIPLY", crevice, 0.5), col, (0.015, 0.017, 0.014))
+    height = s.math("ADD", height, s.math("MULTIPLY", s.math("SQRT", s.remap(lumps, 0.0, 0.4)), 2.5))
     # Encrusting life: crusts of coralline algae with crisp, lobed edges,
     # pink to lilac with pale rims; scattered small polyps; tufts of turf
     # algae in the hollows.
@@ -455,10 +467,14 @@ def rock_material():
     col = s.mix(crust, col, crust_col)
     col = s.mix(s.math("MAXIMUM", crust_rim, 0.0), col, ROCK_CRUST_RIM)
     polyp_cells = s.node("TexVoronoi", obj, Scale=ROCK_POLYPS_SCALE, Randomness=1.0)
-    polyp = s.math("MULTIPLY", s.remap(polyp_cells.outputs["Distance"], 0.3, 0.18),
-                   s.remap(s.node("TexNoise", obj, Scale=4.0).outputs["Fac"], 0.5, 0.6))
-    polyp = s.math("MULTIPLY", polyp, s.math("SUBTRACT", 1.0, crust))
-    col = s.mix(polyp, col, s.mix(polyp_cells.outputs["Color"], (0.7, 0.62, 0.35), (0.45, 0.6, 0.4)))
+    colony = s.remap(s.node("TexNoise", s.node("Mapping", obj, Location=(3.0, 9.0, 1.0)).outputs[0], Scale=3.5,
+                                   Detail=3).outputs["Fac"], 0.64, 0.68)
+    disc = s.node("TexVoronoi", obj, Scale=ROCK_POLYPS_SCALE, Randomness=0.6).outputs["Distance"]
+    polyp = s.math("MULTIPLY", s.remap(disc, 0.42, 0.3), s.math("MULTIPLY", colony,
+                                                                  s.math("SUBTRACT", 1.0, crust)))
+    mouth = s.math("MULTIPLY", s.remap(disc, 0.12, 0.06), polyp)
+    col = s.mix(polyp, col, ROCK_POLYPS)
+    col = s.mix(mouth, col, (0.03, 0.03, 0.02))
     tufts_where = s.remap(s.node("TexNoise", obj, Scale=5.0, Detail=3).outputs["Fac"], 0.55, 0.65)
     blades = s.node("TexNoise", s.node("Mapping", obj, Scale=(90.0, 90.0, 25.0)).outputs[0], Scale=1.0,
                     Detail=2).outputs["Fac"]
@@ -466,7 +482,8 @@ def rock_material():
     tufts = s.math("MULTIPLY", tufts, s.math("SUBTRACT", 1.0, crust))
     col = s.mix(s.math("MULTIPLY", tufts, 0.8), col, ROCK_TURF)
     height = s.math("ADD", height, s.math("MULTIPLY", crust, 0.5))
-    height = s.math("ADD", height, s.math("ADD", s.math("MULTIPLY", polyp, 0.6), s.math("MULTIPLY", tufts, 0.5)))
+    height = s.math("ADD", height, s.math("ADD", s.math("MULTIPLY", polyp, 0.8), s.math("MULTIPLY", tufts, 0.5)))
+    height = s.math("SUBTRACT", height, s.math("MULTIPLY", mouth, 0.5))
     return s.output(s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.9,
                                                  "Normal": s.bump(height, 1.0, 0.03)}))
 
@@ -517,8 +534,8 @@ def coral_material(name, base, tip, rough=0.6, pores=90.0, rings=0.0):
         wobble = s.math("MULTIPLY", s.node("TexNoise", obj, Scale=6.0, Detail=2).outputs["Fac"], 0.6)
         ring = s.math("SINE", s.math("MULTIPLY", s.math("ADD", grow, s.math("MULTIPLY", wobble, 0.1)),
                                      rings * 2 * math.pi))
-        ring = s.remap(ring, 0.2, 0.9)
-        col = s.mix(s.math("MULTIPLY", ring, 0.35), col, tuple(c * 0.5 for c in base))
+        ring = s.remap(ring, 0.4, 0.95)
+        col = s.mix(s.math("MULTIPLY", ring, 0.6), col, tuple(c * 0.45 for c in base))
         col = s.mix(s.remap(grow, 0.9, 0.98), col, (0.85, 0.8, 0.65))
         height = s.math("ADD", height, s.math("MULTIPLY", ring, 0.8))
     col = s.node("HueSaturation", Hue=s.math("ADD", 0.47, s.math("MULTIPLY", rnd, 0.06)), Saturation=1.0,
@@ -697,6 +714,9 @@ def barrel_sponge(rng, at, size, material):
     return bm_to_object(bm, "barrel sponge", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
 
 
+LEATHER_POLYPS = 110.0     # polyps a metre on a leather coral's cap
+
+
 def leather_material(name, colour):
     """A leather coral's soft flesh, furred with polyps, paler on the cap."""
     s = Shader(name)
@@ -704,8 +724,13 @@ def leather_material(name, colour):
     grow = s.attr("grow", "Fac")
     fur = s.node("TexNoise", obj, Scale=160.0, Detail=2).outputs["Fac"]
     mottle = s.node("TexNoise", obj, Scale=6.0, Detail=3).outputs["Fac"]
-    col = s.mix(s.remap(grow, 0.4, 0.9), tuple(c * 0.6 for c in colour), colour)
-    col = s.mix(s.math("MULTIPLY", mottle, 0.4), col, (0.55, 0.5, 0.35))
+    col = s.mix(s.remap(grow, 0.4, 0.9), tuple(c * 0.45 for c in colour), colour)
+    col = s.mix(s.math("MULTIPLY", mottle, 0.5), col, tuple(c * 0.6 for c in colour))
+    # The polyps stand out of the cap as pale specks, each with a dark mouth.
+    cells = s.node("TexVoronoi", obj, Scale=LEATHER_POLYPS).outputs["Distance"]
+    polyp = s.math("MULTIPLY", s.remap(cells, 0.35, 0.2), s.remap(grow, 0.5, 0.8))
+    col = s.mix(s.math("MULTIPLY", polyp, 0.5), col, (0.85, 0.82, 0.7))
+    fur = s.math("ADD", fur, s.math("MULTIPLY", polyp, 1.5))
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.7, "Sheen": 1.0, "Sheen Tint": 0.8,
                                         "Normal": s.bump(fur, 0.5, 0.003)})
     glow = s.node("BsdfTranslucent", s.mix(0.5, col, (0.3, 0.3, 0.3), "MULTIPLY"))
@@ -779,6 +804,9 @@ def plate_whorl(rng, at, radius, material):
     return ob
 
 
+FAN_MESHES = 34.0          # meshes of the net across a fan's width
+
+
 def fan_material():
     """A sea fan's net: a lattice of fine branches, purple, glowing where
     the light comes through it; the holes are open water."""
@@ -787,11 +815,9 @@ def fan_material():
     rnd = s.node("ObjectInfo").outputs["Random"]
     warp = s.node("TexNoise", uv, Scale=2.5, Detail=3, Roughness=0.6).outputs["Color"]
     at = s.node("Mapping", s.mix(0.3, uv, warp, "LINEAR_LIGHT"), Scale=(1.0, 0.7, 1.0)).outputs[0]
-    # Meshes small and dense in places, wider in others; strands of uneven
-    # thickness, some of them thick with polyps.
-    dense = s.node("TexNoise", uv, Scale=1.5, Detail=1).outputs["Fac"]
-    cells = s.node("TexVoronoi", at, Scale=s.math("ADD", 18.0, s.math("MULTIPLY", dense, 24.0)),
-                   feature="DISTANCE_TO_EDGE", Randomness=1.0).outputs["Distance"]
+    # Meshes of uneven size, strands of uneven thickness, a few torn holes.
+    cells = s.node("TexVoronoi", at, Scale=FAN_MESHES, feature="DISTANCE_TO_EDGE",
+                   Randomness=1.0).outputs["Distance"]
     width = s.math("ADD", 0.04, s.math("MULTIPLY", s.node("TexNoise", uv, Scale=9.0, Detail=2).outputs["Fac"], 0.09))
     holes = s.remap(s.node("TexNoise", uv, Scale=4.0, Detail=2).outputs["Fac"], 0.68, 0.74)
     net = s.math("MULTIPLY", s.remap(s.math("DIVIDE", cells, width), 1.1, 0.7), s.math("SUBTRACT", 1.0, holes))
@@ -929,7 +955,7 @@ FIN_RAYS = {"dorsal": 24, "anal": 18, "tail": 16, "pectoral": 12}
 # Where a fish's light comes from in its eye: the catch light of the strobes
 # and the bright water above, towards the camera, up and to the left.
 CATCH_LIGHT = Vector((-0.35, -1.0, 0.55)).normalized()
-SCALE_ROWS = 60.0         # scales along a fish from the nose to the tail's root
+SCALE_ROWS = 45.0         # scales along a fish from the nose to the tail's root
 
 
 def fin_height(shape, t):
@@ -1098,7 +1124,7 @@ def fish_material(name, body, fins, belly=None, rough=0.45, back=0.55):
     rims = s.remap(cells, 0.0, 0.14, 1.0, 0.0)
     fade = s.remap(x, 0.08, 0.16)  # no scales on the face
     rims = s.math("MULTIPLY", rims, fade)
-    col = s.mix(s.math("MULTIPLY", rims, 0.22), col, s.mix(0.5, col, (0.15, 0.15, 0.15), "MULTIPLY"))
+    col = s.mix(s.math("MULTIPLY", rims, 0.32), col, s.mix(0.5, col, (0.15, 0.15, 0.15), "MULTIPLY"))
     mottle = s.node("TexNoise", obj, Scale=9.0, Detail=3).outputs["Fac"]
     col = s.mix(s.math("MULTIPLY", s.math("SUBTRACT", mottle, 0.35), 0.3), col, s.mix(0.5, col, (0.2, 0.2, 0.2),
                                                                                     "MULTIPLY"))
@@ -1585,7 +1611,7 @@ class Corals:
                         sponge_material("sponge orange", (0.85, 0.38, 0.06)),
                         sponge_material("sponge yellow", (0.75, 0.62, 0.12))]
         self.barrel = sponge_material("barrel sponge", (0.45, 0.2, 0.12))
-        self.leather = [leather_material("leather coral", (0.75, 0.68, 0.45)),
+        self.leather = [leather_material("leather coral", (0.6, 0.52, 0.32)),
                         leather_material("leather coral green", (0.5, 0.6, 0.4))]
         self.fan_net = fan_material()
         self.fan_branch = coral_material("sea fan branches", (0.45, 0.05, 0.35), (0.6, 0.1, 0.45), rough=0.7)
@@ -1700,6 +1726,13 @@ def build_fish():
                 heading = a - subject.facing * math.pi / 2 + rng.gauss(0.0, 0.35)
                 size = length * rng.uniform(0.6, 1.3)
                 pitch = rng.gauss(0.0, 0.25)
+            elif how == "school":
+                # A long, dense band that bends as the school turns.
+                along = rng.gauss(0.0, 1.0)
+                off = Vector((along * spread[0], rng.gauss(0, spread[1] * 0.5),
+                              0.6 * spread[2] * math.sin(along * 1.3) + rng.gauss(0, spread[2] * 0.5)))
+                heading = math.radians(subject.facing) + 0.25 * math.cos(along * 1.3) + rng.gauss(0, 0.08)
+                pitch = -0.3 * math.cos(along * 1.3) + rng.gauss(0, 0.06)
             elif how == "together":
                 off = Vector([rng.gauss(0, s) for s in spread])
                 off.z *= 1.0 - min(0.6, abs(off.x) / (3 * spread[0]))
