@@ -7,9 +7,12 @@
 Seen from low over the reef through a 30 mm lens, looking a little upwards
 into open water: boulders grown over with branching staghorn, brain and
 shelved plate corals, leather corals, lumpy tube and barrel sponges, sea
-fans and an anemone in the foreground; reef fish of several kinds about the
-corals, a school of fusiliers far off, and a scuba diver swimming across
-above, half in the haze, trailing bubbles.
+fans and an anemone in the foreground, the rock crusted with coralline algae,
+polyps and turf; reef fish of several kinds about the corals (countershaded,
+finely scaled, with see-through rayed fins and bright-eyed), anthias wheeling
+round a coral head, schools of fusiliers and jacks far off in the haze, and a
+scuba diver swimming across above, half in the haze, trailing bubbles. Above
+it all the surface glows, brightest in a window towards the sun.
 
 The water is depth fog in every material (camera rays only, so it costs no
 samples): with distance a thing fades into the colour of the water seen in
