@@ -1104,7 +1104,7 @@ def fish_mesh(shape, rng, fine=True):
     return bm
 
 
-def fish_material(name, body, fins, belly=None, rough=0.45, back=0.55):
+def fish_material(name, body, fins, belly=None, rough=0.45, back=0.42):
     """A fish's skin: body(s, x, z, rnd) gives the pattern over the body in
     the fish's own coordinates (one unit from the nose to the tail's root),
     fins(s, x, z, rnd) that of the fins. The back is darker and the belly
@@ -1154,6 +1154,9 @@ def fish_material(name, body, fins, belly=None, rough=0.45, back=0.55):
     # The membrane is clearest out towards the edge, between the rays.
     solid = f.math("ADD", f.math("MULTIPLY", ray, 0.45), f.math("MULTIPLY", f.math("SUBTRACT", 1.0, out), 0.3))
     solid = f.math("ADD", solid, 0.22, clamp=True)
+    # So thin a fin casts hardly a shadow on the body.
+    shadow = f.node("LightPath").outputs["Is Shadow Ray"]
+    solid = f.math("MULTIPLY", solid, f.math("SUBTRACT", 1.0, f.math("MULTIPLY", shadow, 0.75)))
     fins_mat = f.output(f.node("MixShader", solid, f.node("BsdfTransparent"), mixed))
     return body_mat, fins_mat
 
