@@ -54,9 +54,10 @@ SEED = 2323
 # The black panther on its bough, walking to the left; its origin is on top
 # of the bough under its belly.
 PANTHER = Subject((0.0, 0.0, 1.12), facing=90.0, size=1.0, seed=SEED + 10)
-# The silverback on its bank behind on the right, walking to the left and
-# a little towards the camera.
-GORILLA = Subject((1.95, 1.8, 0.42), facing=112.0, size=1.0, seed=SEED + 11)
+# The silverback on a mound of roots and moss behind on the right, high
+# enough that the bough hides none of his arms, walking to the left and a
+# little towards the camera.
+GORILLA = Subject((2.0, 2.1, 0.92), facing=112.0, size=0.85, seed=SEED + 11)
 # The tree snake: the middle of its coils on the branch of the left trunk.
 SNAKE = Subject((-1.3, 0.45, 2.36), facing=0.0, size=1.0, seed=SEED + 12)
 # The frog on its leaf in the front on the left, turned towards the middle;
@@ -71,7 +72,7 @@ FOREST_SEED, LIANA_SEED, FOLIAGE_SEED, FIREFLY_SEED = SEED + 1, SEED + 2, SEED +
 CAMERA = Vector((0.0, -7.0, 1.55))
 CAMERA_AIM = Vector((0.0, 3.0, 1.64))   # straight ahead, a little up
 LENS_MM = 50.0
-FSTOP = 4.0
+FSTOP = 5.6
 FOCUS = (PANTHER.at(0, 0, 0.6) - CAMERA).length
 
 BOUGH_R = 0.13          # the radius of the panther's bough
@@ -280,14 +281,18 @@ def limb(mb, joints, radii, stiffness=2.0):
 
 
 class Frame:
-    """A local frame inside a body (a head turned and tilted): `at` places a
-    point, `rot` turns an element with it."""
+    """A local frame inside a body (a head turned, tilted and sized): `at`
+    places a point, `semi` sizes an element's semi-axes, `rot` turns the
+    element with it."""
 
-    def __init__(self, origin, rot):
-        self.origin, self.rot = Vector(origin), rot
+    def __init__(self, origin, rot, scale=1.0):
+        self.origin, self.rot, self.scale = Vector(origin), rot, scale
 
     def at(self, x, y, z):
-        return self.origin + self.rot @ Vector((x, y, z))
+        return self.origin + self.rot @ (Vector((x, y, z)) * self.scale)
+
+    def semi(self, a, b, c):
+        return (a * self.scale, b * self.scale, c * self.scale)
 
 
 def paw(mb, heel, forward, width, toes=4, toe_r=None, turn=None):
@@ -376,7 +381,7 @@ def fur_material(name, dark, light, sheen=1.0, streak=(40.0, 160.0, 160.0), rose
     strong sheen that catches the light at grazing angles."""
     s = Shader(name)
     obj = s.node("TexCoord").outputs["Object"]
-    strands = s.node("TexNoise", s.node("Mapping", obj, Scale=streak).outputs[0], Scale=1.0, Detail=6,
+    strands = s.node("TexNoise", s.node("Mapping", obj, Scale=streak).outputs[0], Scale=1.0, Detail=3,
                      Roughness=0.7).outputs["Fac"]
     tufts = s.node("TexNoise", obj, Scale=12.0, Detail=3).outputs["Fac"]
     col = s.mix(s.math("ADD", s.math("MULTIPLY", strands, 0.7), s.math("MULTIPLY", tufts, 0.3)), dark, light)
@@ -385,8 +390,10 @@ def fur_material(name, dark, light, sheen=1.0, streak=(40.0, 160.0, 160.0), rose
         cells = s.node("TexVoronoi", obj, Scale=14.0, feature="F1", Randomness=0.8).outputs["Distance"]
         ring = smooth_pulse(s, cells, 0.3, 0.08)
         col = s.mix(s.math("MULTIPLY", ring, 0.7), col, (0.004, 0.0035, 0.003))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.5, "Specular": 0.55, "Sheen": sheen,
-                                        "Sheen Tint": 0.0, "Normal": s.bump(strands, 0.5, 0.01)})
+    # No bump: on the rim, where the light grazes the fur, bent normals
+    # only sparkle; plain GGX, as the multiple-scattering one is noisy.
+    bsdf = s.node("BsdfPrincipled", distribution="GGX", **{"Base Color": col, "Roughness": 0.55, "Specular": 0.5,
+                                                           "Sheen": sheen, "Sheen Tint": 0.0})
     return s.output(bsdf)
 
 
@@ -406,11 +413,11 @@ def gorilla_material():
     s = Shader("gorilla")
     obj = s.node("TexCoord").outputs["Object"]
     x, y, z = s.xyz(obj)
-    strands = s.node("TexNoise", s.node("Mapping", obj, Scale=(70.0, 70.0, 12.0)).outputs[0], Scale=1.0, Detail=6,
+    strands = s.node("TexNoise", s.node("Mapping", obj, Scale=(70.0, 70.0, 12.0)).outputs[0], Scale=1.0, Detail=4,
                      Roughness=0.7).outputs["Fac"]
     tufts = s.node("TexNoise", obj, Scale=9.0, Detail=3).outputs["Fac"]
     hair = s.mix(s.math("ADD", s.math("MULTIPLY", strands, 0.7), s.math("MULTIPLY", tufts, 0.3)),
-                 (0.01, 0.009, 0.009), (0.045, 0.042, 0.04))
+                 (0.006, 0.0055, 0.0055), (0.03, 0.028, 0.027))
     # The silver saddle: the lower back, above the flanks, behind the
     # shoulders.
     saddle = s.math("MULTIPLY", smooth_pulse(s, y, -0.15, 0.45), s.map(z, 0.7, 0.95))
@@ -418,9 +425,9 @@ def gorilla_material():
     col = s.mix(saddle, hair, s.mix(strands, (0.1, 0.1, 0.1), (0.2, 0.2, 0.19)))
     face = s.node("VectorMath", obj, GORILLA_FACE, operation="DISTANCE").outputs["Value"]
     skin = s.map(face, 0.15, 0.1)
-    col = s.mix(skin, col, (0.012, 0.011, 0.011))
+    col = s.mix(skin, col, (0.006, 0.0055, 0.0055))
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": s.map(skin, 0.0, 1.0, 0.6, 0.35),
-                                        "Specular": 0.5, "Sheen": s.map(skin, 0.0, 1.0, 0.9, 0.0),
+                                        "Specular": 0.5, "Sheen": s.map(skin, 0.0, 1.0, 0.35, 0.0),
                                         "Sheen Tint": 0.0, "Normal": s.bump(strands, 0.45, 0.012)})
     return s.output(bsdf)
 
@@ -584,7 +591,7 @@ def build_foliage(twigs):
     bm = bmesh.new()
     # Big leaves in the front corners, out of focus: elephant ears on the
     # right, a palm on the left.
-    plant(rng, bm, (1.6, -2.8, -0.2), 8, 1.6, 0.85, rise=(0.5, 1.5), droop=0.3, shape="heart")
+    plant(rng, bm, (1.7, -2.9, -0.2), 5, 1.3, 0.8, rise=(0.4, 1.1), droop=0.3, shape="heart")
     plant(rng, bm, (0.9, -2.2, 0.0), 6, 1.2, 0.5, rise=(0.3, 1.0), droop=0.3, shape="oval")
     plant(rng, bm, (-1.7, -3.0, -0.2), 5, 1.5, 0.6, rise=(0.4, 1.4), droop=0.35)
     plant(rng, bm, (-0.6, -1.8, 0.0), 6, 1.1, 0.5, rise=(0.3, 1.0), droop=0.3, shape="heart")
@@ -599,7 +606,7 @@ def build_foliage(twigs):
               rise=(0.2, 1.2), shape=rng.choice(("lance", "oval", "heart")))
     # Leaves in front of the gorilla's bank, low enough to show his arms.
     for k in range(6):
-        base = GORILLA.at(rng.uniform(-0.9, 0.9), rng.uniform(-0.4, 0.6) - 0.0, 0.0) + Vector((0, -0.7, -0.25))
+        base = GORILLA.at(rng.uniform(-0.9, 0.9), rng.uniform(-0.4, 0.6) - 0.0, 0.0) + Vector((0, -0.8, -0.5))
         plant(rng, bm, base, 6, rng.uniform(0.45, 0.7), 0.3, facing=-math.pi / 2, spread=1.3, rise=(0.3, 1.2),
               shape="oval")
     # Bushes in the middle distance, between the trunks behind.
@@ -749,8 +756,8 @@ def eyes(name, frame, centres, radius, material, subject):
 
 # The panther's head: turned towards the camera (local -x) and tilted down
 # a little, watching the player.
-PANTHER_HEAD = Frame((-0.03, 0.73, 0.72), Quaternion((0, 0, 1), math.radians(52))
-                     @ Quaternion((1, 0, 0), math.radians(-8)))
+PANTHER_HEAD = Frame((-0.03, 0.74, 0.72), Quaternion((0, 0, 1), math.radians(30))
+                     @ Quaternion((1, 0, 0), math.radians(-8)), scale=1.15)
 
 
 def build_panther():
@@ -774,23 +781,26 @@ def build_panther():
     for sx in (-1, 1):
         blob(mb, (sx * 0.07, -0.36, 0.6), (0.06, 0.12, 0.08))
         blob(mb, (sx * 0.1, -0.34, 0.43), (0.06, 0.15, 0.15), Quaternion((1, 0, 0), -0.4))
+    # The loose belly skin that swings between a big cat's hind legs.
+    blob(mb, (0, -0.2, 0.42), (0.09, 0.15, 0.06))
     # Neck.
     bone(mb, (0, 0.40, 0.54), (0, 0.62, 0.65), 0.1)
     bone(mb, (0, 0.5, 0.58), (-0.02, 0.69, 0.7), 0.085)
     # Head.
     h, q = PANTHER_HEAD, PANTHER_HEAD.rot
-    blob(mb, h.at(0, -0.01, 0.01), (0.08, 0.085, 0.07), q)                    # cranium
-    blob(mb, h.at(0, 0.085, -0.035), (0.042, 0.045, 0.034), q)                # muzzle
-    bone(mb, h.at(0, 0.03, 0.03), h.at(0, 0.105, -0.002), 0.024)              # bridge of the nose
-    blob(mb, h.at(0, 0.126, -0.012), (0.018, 0.013, 0.013), q)                # nose
-    blob(mb, h.at(0, 0.075, -0.075), (0.028, 0.035, 0.018), q)                # chin
+    blob(mb, h.at(0, -0.01, 0.01), h.semi(0.08, 0.085, 0.07), q)                    # cranium
+    blob(mb, h.at(0, 0.09, -0.035), h.semi(0.042, 0.05, 0.034), q)                  # muzzle
+    bone(mb, h.at(0, 0.03, 0.03), h.at(0, 0.115, -0.004), 0.024 * h.scale)          # bridge of the nose
+    blob(mb, h.at(0, 0.136, -0.014), h.semi(0.019, 0.014, 0.014), q)                # nose
+    blob(mb, h.at(0, 0.08, -0.075), h.semi(0.03, 0.04, 0.02), q)                    # chin
+    blob(mb, h.at(0, -0.02, -0.06), h.semi(0.05, 0.06, 0.05), q)                    # throat and jaw
     for sx in (-1, 1):
-        blob(mb, h.at(sx * 0.05, 0.03, -0.025), (0.045, 0.05, 0.045), q)      # cheeks
-        blob(mb, h.at(sx * 0.023, 0.104, -0.045), (0.026, 0.025, 0.022), q)   # whisker pads
-        blob(mb, h.at(sx * 0.033, 0.06, 0.03), (0.028, 0.025, 0.018), q)      # brows
-        blob(mb, h.at(sx * 0.036, 0.088, 0.006), (0.016, 0.012, 0.011), q, stiffness=1.5, negative=True)
-        ear = q @ Quaternion((0, 1, 0), sx * 0.5)
-        blob(mb, h.at(sx * 0.058, -0.025, 0.07), (0.03, 0.011, 0.032), ear)   # ears
+        blob(mb, h.at(sx * 0.05, 0.03, -0.025), h.semi(0.045, 0.05, 0.045), q)      # cheeks
+        blob(mb, h.at(sx * 0.023, 0.112, -0.045), h.semi(0.026, 0.026, 0.022), q)   # whisker pads
+        blob(mb, h.at(sx * 0.033, 0.06, 0.03), h.semi(0.028, 0.025, 0.018), q)      # brows
+        blob(mb, h.at(sx * 0.036, 0.088, 0.006), h.semi(0.016, 0.012, 0.011), q, stiffness=1.5, negative=True)
+        ear = q @ Quaternion((0, 1, 0), sx * 0.45) @ Quaternion((1, 0, 0), 0.2)
+        blob(mb, h.at(sx * 0.056, -0.02, 0.075), h.semi(0.034, 0.012, 0.038), ear)  # ears
     # Legs: the near fore paw planted ahead, the far one lifting behind it;
     # the near hind leg pushing off behind, the far one reaching forward.
     limb(mb, [(-0.08, 0.40, 0.45), (-0.085, 0.32, 0.27), (-0.07, 0.45, 0.08), (-0.07, 0.46, 0.03)],
@@ -813,13 +823,14 @@ def build_panther():
                            0.52 - 0.85 * math.sin(t * 2.0) + 0.2 * t * t)))
     for i, (a, b) in enumerate(zip(pts, pts[1:])):
         bone(mb, a, b, 0.04 - 0.012 * i / 13)
-    fur = fur_material("panther fur", (0.006, 0.006, 0.007), (0.022, 0.021, 0.024), streak=(160.0, 40.0, 160.0),
-                       rosettes=True)
+    fur = fur_material("panther fur", (0.005, 0.005, 0.006), (0.018, 0.017, 0.02), sheen=0.6,
+                       streak=(100.0, 28.0, 100.0), rosettes=True)
     mb.materials.append(fur)
     place(add_object("panther", mb), PANTHER)
     # Eyes: amber-green, catching the moon and glowing a little.
-    eye = eye_material("panther eye", (0.45, 0.55, 0.08), 1.6)
-    eyes("panther eyes", PANTHER_HEAD, [(sx * 0.036, 0.094, 0.007) for sx in (-1, 1)], 0.0125, eye, PANTHER)
+    eye = eye_material("panther eye", (0.45, 0.55, 0.08), 1.1)
+    eyes("panther eyes", PANTHER_HEAD, [(sx * 0.036, 0.094, 0.007) for sx in (-1, 1)], 0.0125 * PANTHER_HEAD.scale,
+         eye, PANTHER)
 
 
 # The gorilla's head: turned towards the camera and the panther.
@@ -858,7 +869,10 @@ def build_gorilla():
     # knuckles of its folded fingers.
     for sx, ahead in ((-1, 0.12), (1, -0.1)):
         wrist = Vector((sx * 0.38, 0.46 + ahead, 0.15))
-        limb(mb, [(sx * 0.34, 0.34, 1.02), (sx * 0.41, 0.38 + ahead * 0.6, 0.56), wrist], [0.12, 0.11])
+        elbow = Vector((sx * 0.43, 0.38 + ahead * 0.6, 0.56))
+        limb(mb, [(sx * 0.34, 0.34, 1.02), elbow, wrist], [0.12, 0.1])
+        blob(mb, elbow.lerp(Vector((sx * 0.34, 0.34, 1.02)), 0.45), (0.1, 0.11, 0.17))      # biceps
+        blob(mb, elbow.lerp(wrist, 0.3) + Vector((sx * 0.02, 0, 0)), (0.11, 0.11, 0.16))   # forearm
         blob(mb, wrist + Vector((0, 0.04, -0.06)), (0.085, 0.075, 0.08))
         for k in range(4):
             x = wrist.x + (k - 1.5) * 0.04
@@ -878,8 +892,8 @@ def build_gorilla():
     bm = bmesh.new()
     bmesh.ops.create_icosphere(bm, subdivisions=4, radius=1.0)
     for v in bm.verts:
-        v.co = Vector((v.co.x * 1.0, v.co.y * 1.4, v.co.z * 0.62)) * (1.0 + 0.12 * noise.noise(v.co * 2.5 + phase))
-        v.co.z -= 0.47
+        v.co = Vector((v.co.x * 0.9, v.co.y * 1.3, v.co.z * 0.72)) * (1.0 + 0.12 * noise.noise(v.co * 2.5 + phase))
+        v.co.z -= 0.58
     place(bm_to_object(bm, "bank", [bark_material("bank", (0.01, 0.012, 0.006), (0.05, 0.06, 0.03), moss=1.0)]),
           GORILLA)
 
@@ -1050,11 +1064,13 @@ def reach(light, near, far):
     tree.links.new(fade.outputs[0], tree.nodes["Emission"].inputs["Strength"])
 
 
-def gap(name, subject, at, target, energy, size, colour=MOON, margin=0.8):
-    """Moonlight through a gap in the canopy onto one subject: a big soft
-    lamp at `at` (the subject's coordinates) aimed at `target`, reaching
-    just past the subject. Its rim light stays smooth because the lamp is
-    large."""
+def gap(name, subject, at, target, energy, size=0.25, colour=MOON, margin=0.8):
+    """Moonlight through a gap in the canopy onto one subject: a small lamp
+    at `at` (the subject's coordinates) aimed at `target`, reaching just
+    past the subject. It casts no shadow: a rim light from a lamp that
+    large leaves grain where it grazes the fur, and a shadowed one speckles
+    where leaves and lianas cross it; a small unshadowed lamp gives a clean,
+    crisp rim, and the reach keeps it off the forest beyond."""
     light = bpy.data.lights.new(name, "AREA")
     light.shape, light.size = "DISK", size
     light.energy, light.color = energy, colour
@@ -1062,18 +1078,19 @@ def gap(name, subject, at, target, energy, size, colour=MOON, margin=0.8):
     aim(ob, subject.at(*target))
     distance = (subject.at(*at) - subject.at(*target)).length
     reach(light, distance + margin, distance + margin * 2.0)
+    light.cycles.cast_shadow = False
     ob.visible_camera = False
     return ob
 
 
 # The rim lights, in each subject's coordinates (local +x is away from the
 # camera for the panther and the gorilla): high behind, a little ahead.
-PANTHER_RIM = dict(at=(2.6, 0.6, 2.6), target=(0.0, 0.25, 0.5), energy=200.0, size=1.4)
-GORILLA_RIM = dict(at=(2.2, -0.4, 2.4), target=(0.0, 0.2, 0.9), energy=170.0, size=1.4)
-SNAKE_GLINT = dict(at=(0.2, 2.4, 1.4), target=(0.0, 0.0, 0.0), energy=45.0, size=1.0)
+PANTHER_RIM = dict(at=(2.6, 0.6, 2.6), target=(0.0, 0.25, 0.5), energy=220.0)
+GORILLA_RIM = dict(at=(2.2, -0.4, 2.4), target=(0.0, 0.2, 0.9), energy=150.0)
+SNAKE_GLINT = dict(at=(0.2, 2.4, 1.4), target=(0.0, 0.0, 0.0), energy=40.0)
 # A faint glow of moonlight on the gorilla's face and the panther's, from
 # the open side in front (the camera's side, up left).
-GORILLA_FACE_LIGHT = dict(at=(-2.5, 1.4, 2.2), target=(0.0, 0.65, 1.2), energy=12.0, size=1.5)
+GORILLA_FACE_LIGHT = dict(at=(-2.5, 1.4, 2.2), target=(0.0, 0.65, 1.2), energy=8.0)
 
 
 def build_lights():
@@ -1081,6 +1098,7 @@ def build_lights():
     sun = bpy.data.lights.new("moon", "SUN")
     sun.energy, sun.color, sun.angle = 0.3, MOON, math.radians(3.0)
     ob = add_object("moon", sun, rotation=(math.radians(-40), math.radians(18), 0.0))
+
     # Its glints on the wet leaves in the front only make noise at this size.
     ob.visible_glossy = False
     gap("panther rim", PANTHER, **PANTHER_RIM)
@@ -1161,10 +1179,11 @@ def main():
     # haze, the shaft) are not worth sampling as lights.
     for mat in bpy.data.materials:
         mat.cycles.sample_as_light = False
+    scene.world.cycles.sample_as_light = False
     common.light_paths(
         scene,
         max_bounces=4,
-        diffuse_bounces=2,
+        diffuse_bounces=1,
         glossy_bounces=1,
         transmission_bounces=2,
         transparent_max_bounces=6,
