@@ -342,7 +342,7 @@ def bark_material(name, dark, light, moss=0.5):
     lichen = s.math("MULTIPLY", lichen, s.map(s.node("TexNoise", obj, Scale=1.3).outputs["Fac"], 0.5, 0.65))
     col = s.mix(s.math("MULTIPLY", lichen, 0.6), col, (0.22, 0.24, 0.2))
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.85, "Specular": 0.3,
-                                        "Normal": s.bump(height, 0.9, 0.03)})
+                                        "Normal": s.bump(height, 0.35, 0.03)})
     return s.output(bsdf)
 
 
@@ -426,8 +426,8 @@ def gorilla_material():
     face = s.node("VectorMath", obj, GORILLA_FACE, operation="DISTANCE").outputs["Value"]
     skin = s.map(face, 0.15, 0.1)
     col = s.mix(skin, col, (0.006, 0.0055, 0.0055))
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": s.map(skin, 0.0, 1.0, 0.6, 0.35),
-                                        "Specular": 0.5, "Sheen": s.map(skin, 0.0, 1.0, 0.35, 0.0),
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": s.map(skin, 0.0, 1.0, 0.6, 0.55),
+                                        "Specular": 0.4, "Sheen": s.map(skin, 0.0, 1.0, 0.35, 0.0),
                                         "Sheen Tint": 0.0, "Normal": s.bump(strands, 0.45, 0.012)})
     return s.output(bsdf)
 
@@ -1051,23 +1051,32 @@ def build_fireflies():
 
 # --- Light and camera -------------------------------------------------------
 
-def reach(light, near, far):
-    """Limits a lamp's light to `near` metres, fading out by `far`: a gap in
-    the canopy lights the animal under it, not the leaves far below."""
+def reach(light, distance, margin):
+    """Limits a lamp's light to the shell `distance` +- `margin` metres
+    around it, fading out over another margin: a gap in the canopy lights
+    the animal under it, not the lianas and leaves between or far below."""
     light.use_nodes = True
     tree = light.node_tree
     length = tree.nodes.new("ShaderNodeLightPath").outputs["Ray Length"]
-    fade = tree.nodes.new("ShaderNodeMapRange")
-    tree.links.new(length, fade.inputs[0])
-    fade.inputs[1].default_value, fade.inputs[2].default_value = near, far
-    fade.inputs[3].default_value, fade.inputs[4].default_value = 1.0, 0.0
-    tree.links.new(fade.outputs[0], tree.nodes["Emission"].inputs["Strength"])
+    fade_in = tree.nodes.new("ShaderNodeMapRange")
+    fade_out = tree.nodes.new("ShaderNodeMapRange")
+    for fade, ends in ((fade_in, (distance - 2 * margin, distance - margin, 0.0, 1.0)),
+                       (fade_out, (distance + margin, distance + 2 * margin, 1.0, 0.0))):
+        tree.links.new(length, fade.inputs[0])
+        for k, value in enumerate(ends, start=1):
+            fade.inputs[k].default_value = value
+    both = tree.nodes.new("ShaderNodeMath")
+    both.operation = "MULTIPLY"
+    tree.links.new(fade_in.outputs[0], both.inputs[0])
+    tree.links.new(fade_out.outputs[0], both.inputs[1])
+    tree.links.new(both.outputs[0], tree.nodes["Emission"].inputs["Strength"])
 
 
-def gap(name, subject, at, target, energy, size=0.25, colour=MOON, margin=0.8):
+def gap(name, subject, at, target, energy, size=0.25, colour=MOON, margin=0.7):
     """Moonlight through a gap in the canopy onto one subject: a small lamp
-    at `at` (the subject's coordinates) aimed at `target`, reaching just
-    past the subject. It casts no shadow: a rim light from a lamp that
+    at `at` (the subject's coordinates) aimed at `target`, its light
+    reaching only as far as the subject's part of the world (`margin`
+    metres nearer or farther). It casts no shadow: a rim light from a lamp that
     large leaves grain where it grazes the fur, and a shadowed one speckles
     where leaves and lianas cross it; a small unshadowed lamp gives a clean,
     crisp rim, and the reach keeps it off the forest beyond."""
@@ -1077,7 +1086,7 @@ def gap(name, subject, at, target, energy, size=0.25, colour=MOON, margin=0.8):
     ob = add_object(name, light, location=subject.at(*at))
     aim(ob, subject.at(*target))
     distance = (subject.at(*at) - subject.at(*target)).length
-    reach(light, distance + margin, distance + margin * 2.0)
+    reach(light, distance, margin)
     light.cycles.cast_shadow = False
     ob.visible_camera = False
     return ob
@@ -1090,7 +1099,7 @@ GORILLA_RIM = dict(at=(2.2, -0.4, 2.4), target=(0.0, 0.2, 0.9), energy=150.0)
 SNAKE_GLINT = dict(at=(0.2, 2.4, 1.4), target=(0.0, 0.0, 0.0), energy=40.0)
 # A faint glow of moonlight on the gorilla's face and the panther's, from
 # the open side in front (the camera's side, up left).
-GORILLA_FACE_LIGHT = dict(at=(-2.5, 1.4, 2.2), target=(0.0, 0.65, 1.2), energy=8.0)
+GORILLA_FACE_LIGHT = dict(at=(-2.5, 1.4, 2.2), target=(0.0, 0.65, 1.2), energy=4.0)
 
 
 def build_lights():
@@ -1156,7 +1165,7 @@ def build_lens(scene):
 
 
 def main():
-    opts = common.options(samples=16)
+    opts = common.options(samples=18)
     scene = common.empty_scene(SEED)
     bg = scene.world.node_tree.nodes["Background"]
     bg.inputs[0].default_value = (*FOG, 1.0)
