@@ -13,8 +13,10 @@ right, its face turned to the panther. Trunks, lianas, palms and broad leaves
 fade into the mist of the forest behind.
 
 The moon lights the scene from behind and above: a cold sun filtered through
-the canopy, and a big soft lamp behind each animal (a gap in the canopy) that
-lays a rim of light along its back, head and limbs. A shaft of moonlight
+the canopy, and a small lamp behind each animal (a gap in the canopy) that
+lays a rim of light along its back, head and limbs; these cast no shadow and
+light only a shell of the world round their animal, so the rim is crisp and
+free of grain and nothing else sparkles in their light. A shaft of moonlight
 falls through the mist behind the panther (a soft glowing cone the camera
 sees and nothing else does), a faint blue skylight fills the shadows, and a
 few fireflies glow as soft dots. The animals are metaballs (smooth blended
@@ -86,6 +88,9 @@ FOG_START = 5.5
 FOG_GROUND_GLOW, FOG_CANOPY_GLOW, CANOPY_Z = 1.3, 0.6, 7.0
 
 MOON = (0.62, 0.76, 1.0)    # the colour of moonlight
+MOON_SUN = 0.3              # the moon through the canopy (W/m2)
+# The cold skylight from the open canopy over the camera, for the shadows.
+SKY_FILL, SKY_FILL_COLOUR = 260.0, (0.35, 0.65, 0.55)
 
 
 # --- Node helpers -----------------------------------------------------------
@@ -1105,7 +1110,7 @@ GORILLA_FACE_LIGHT = dict(at=(-2.5, 1.4, 2.2), target=(0.0, 0.65, 1.2), energy=4
 def build_lights():
     # The moon behind the canopy, high and a little to the left, behind.
     sun = bpy.data.lights.new("moon", "SUN")
-    sun.energy, sun.color, sun.angle = 0.3, MOON, math.radians(3.0)
+    sun.energy, sun.color, sun.angle = MOON_SUN, MOON, math.radians(3.0)
     ob = add_object("moon", sun, rotation=(math.radians(-40), math.radians(18), 0.0))
 
     # Its glints on the wet leaves in the front only make noise at this size.
@@ -1117,7 +1122,7 @@ def build_lights():
     # A dim cold skylight from the canopy over the camera, for the shadows.
     fill = bpy.data.lights.new("sky fill", "AREA")
     fill.shape, fill.size, fill.size_y = "RECTANGLE", 6.0, 3.0
-    fill.energy, fill.color = 260.0, (0.35, 0.65, 0.55)
+    fill.energy, fill.color = SKY_FILL, SKY_FILL_COLOUR
     ob = add_object("sky fill", fill, location=CAMERA + Vector((0.5, -5.0, 4.45)))
     aim(ob, CAMERA + Vector((0.5, 0.0, 1.55)))
     ob.visible_camera = False
@@ -1165,12 +1170,12 @@ def build_lens(scene):
 
 
 def main():
-    opts = common.options(samples=18)
+    opts = common.options(samples=17)
     scene = common.empty_scene(SEED)
     bg = scene.world.node_tree.nodes["Background"]
     bg.inputs[0].default_value = (*FOG, 1.0)
     bg.inputs[1].default_value = FOG_CANOPY_GLOW
-    branch, twigs = build_forest()
+    _, twigs = build_forest()
     build_lianas()
     build_foliage(twigs)
     build_ground()
