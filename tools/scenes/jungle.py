@@ -351,7 +351,7 @@ def bark_material(name, dark, light, moss=0.5):
     return s.output(bsdf)
 
 
-def leaf_material(name, dark, light, glossy=0.35, translucent=0.25):
+def leaf_material(name, dark, light, glossy=0.35, translucent=0.25, specular=0.3):
     """Leaves on leaf UVs: each leaf's colour drawn from its own random
     value, a pale midrib, paired side veins, blemishes and dry edges."""
     s = Shader(name)
@@ -376,30 +376,46 @@ def leaf_material(name, dark, light, glossy=0.35, translucent=0.25):
     col = s.mix(s.math("MINIMUM", 1.0, s.math("ADD", edge, spots)), col, (0.16, 0.12, 0.03))
     height = s.math("SUBTRACT", 0.0, s.math("ADD", midrib, s.math("MULTIPLY", veins, 0.5)))
     bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": s.math("ADD", glossy, s.math(
-        "MULTIPLY", blotch, 0.25)), "Specular": 0.3, "Normal": s.bump(height, 0.25, 0.01)})
+        "MULTIPLY", blotch, 0.25)), "Specular": specular, "Normal": s.bump(height, 0.25, 0.01)})
     trans = s.node("BsdfTranslucent", s.mix(0.3, col, (0.25, 0.45, 0.05), "MULTIPLY"))
     return s.output(s.node("MixShader", translucent, bsdf, trans))
 
 
 def fur_material(name, dark, light, sheen=1.0, streak=(40.0, 160.0, 160.0), rosettes=False):
-    """Short fur: a dark base with a grain along the body (object x), and a
-    strong sheen that catches the light at grazing angles."""
+    """Short fur: a dark base, a fine grain of strands along the body's flow
+    (object coordinates stretched by `streak`) that varies the sheen, the
+    roughness and, very little, the colour; a soft fuzz where the surface
+    turns away from the camera, and a strong sheen that catches the light at
+    grazing angles. A black panther's rosettes are a difference of sheen, so
+    they show only where the rim light catches the coat."""
     s = Shader(name)
     obj = s.node("TexCoord").outputs["Object"]
-    strands = s.node("TexNoise", s.node("Mapping", obj, Scale=streak).outputs[0], Scale=1.0, Detail=3,
-                     Roughness=0.7).outputs["Fac"]
+    flow = s.node("Mapping", obj, Scale=streak).outputs[0]
+    strands = s.node("TexNoise", flow, Scale=1.0, Detail=3, Roughness=0.6).outputs["Fac"]
+    # Finer strands, a wave along the flow warped by the coarse ones, for
+    # the comb lines of the coat.
+    combed = s.node("TexWave", s.mix(0.4, flow, strands, "LINEAR_LIGHT"), wave_type="BANDS", bands_direction="Z",
+                    Scale=0.35, Distortion=3.0, **{"Detail": 2, "Detail Scale": 1.5}).outputs["Fac"]
     tufts = s.node("TexNoise", obj, Scale=12.0, Detail=3).outputs["Fac"]
-    col = s.mix(s.math("ADD", s.math("MULTIPLY", strands, 0.7), s.math("MULTIPLY", tufts, 0.3)), dark, light)
+    hair = s.math("ADD", s.math("MULTIPLY", strands, 0.45), s.math("MULTIPLY", combed, 0.3))
+    hair = s.math("ADD", hair, s.math("MULTIPLY", tufts, 0.25))
+    col = s.mix(hair, dark, light)
+    sheen_amount = s.map(hair, 0.2, 0.8, sheen * 0.55, sheen * 1.25)
     if rosettes:
-        # A black panther's rosettes show only as a faint pattern.
         cells = s.node("TexVoronoi", obj, Scale=14.0, feature="F1", Randomness=0.8).outputs["Distance"]
         ring = smooth_pulse(s, cells, 0.3, 0.08)
-        col = s.mix(s.math("MULTIPLY", ring, 0.7), col, (0.004, 0.0035, 0.003))
+        col = s.mix(s.math("MULTIPLY", ring, 0.25), col, (0.004, 0.0035, 0.003))
+        sheen_amount = s.math("MULTIPLY", sheen_amount, s.math("SUBTRACT", 1.0, s.math("MULTIPLY", ring, 0.6)))
+    rough = s.map(hair, 0.2, 0.8, 0.62, 0.48)
     # No bump: on the rim, where the light grazes the fur, bent normals
     # only sparkle; plain GGX, as the multiple-scattering one is noisy.
-    bsdf = s.node("BsdfPrincipled", distribution="GGX", **{"Base Color": col, "Roughness": 0.55, "Specular": 0.5,
-                                                           "Sheen": sheen, "Sheen Tint": 0.0})
-    return s.output(bsdf)
+    bsdf = s.node("BsdfPrincipled", distribution="GGX", **{"Base Color": col, "Roughness": rough, "Specular": 0.45,
+                                                           "Sheen": sheen_amount, "Sheen Tint": 0.0})
+    # The fuzz: the tips of the hairs at the silhouette scatter a little
+    # of the light, a soft velvet over the coat's outline.
+    edge = s.math("POWER", s.node("LayerWeight", Blend=0.5).outputs["Facing"], 3.0)
+    velvet = s.node("BsdfVelvet", s.mix(hair, (0.05, 0.05, 0.055), (0.09, 0.09, 0.1)), Sigma=0.6)
+    return s.output(s.node("MixShader", s.math("MULTIPLY", edge, 0.5), bsdf, velvet))
 
 
 def glossy_material(name, colour, rough=0.1, emit=None, strength=0.0):
@@ -418,7 +434,7 @@ def gorilla_material():
     s = Shader("gorilla")
     obj = s.node("TexCoord").outputs["Object"]
     x, y, z = s.xyz(obj)
-    strands = s.node("TexNoise", s.node("Mapping", obj, Scale=(70.0, 70.0, 12.0)).outputs[0], Scale=1.0, Detail=4,
+    strands = s.node("TexNoise", s.node("Mapping", obj, Scale=(90.0, 90.0, 5.0)).outputs[0], Scale=1.0, Detail=4,
                      Roughness=0.7).outputs["Fac"]
     tufts = s.node("TexNoise", obj, Scale=9.0, Detail=3).outputs["Fac"]
     hair = s.mix(s.math("ADD", s.math("MULTIPLY", strands, 0.7), s.math("MULTIPLY", tufts, 0.3)),
@@ -541,6 +557,19 @@ def build_forest():
     return branch, snake_twigs
 
 
+# How far (in the picture, as x over the depth from the camera) a liana
+# keeps from the gorilla's middle when it hangs in front of him.
+GORILLA_CLEAR = 0.07
+
+
+def in_front_of(subject, pts, clear=GORILLA_CLEAR):
+    """Whether a line of points crosses in front of a subject, near its
+    middle in the picture and nearer the camera."""
+    centre = Vector(subject.position) - CAMERA
+    return any(abs((p - CAMERA).x / (p - CAMERA).y - centre.x / centre.y) < clear and p.y < subject.position[1]
+               and 0.2 < p.z - subject.position[2] < 1.6 for p in pts)
+
+
 def build_lianas():
     """Lianas hanging from the canopy and looping between the trees."""
     rng = random.Random(LIANA_SEED)
@@ -556,6 +585,8 @@ def build_lianas():
         pts = [top + Vector((swing * math.sin(math.pi * i / n) + 0.05 * math.sin(i * 1.7 + k),
                              0.03 * math.cos(i * 1.3 + k), -(6.0 - low) * i / n)) for i in range(n + 1)]
         r = rng.uniform(0.012, 0.03)
+        if in_front_of(GORILLA, pts):
+            continue
         tube(bm, pts, [r * min(1.0, (n + 0.5 - i) / 4) for i in range(n + 1)], 6, rough=0.2, seed=k)
     # A loop of liana sagging between the near trunks over the bough.
     a, b = LEFT_TREE.at(0.25, 0.3, 4.2), RIGHT_TREE.at(-0.15, 0.2, 4.5)
@@ -592,7 +623,9 @@ def build_foliage(twigs):
     broad = leaf_material("broad leaves", (0.012, 0.04, 0.012), (0.07, 0.16, 0.04), glossy=0.5)
     fern = leaf_material("narrow leaves", (0.02, 0.05, 0.015), (0.1, 0.18, 0.05), glossy=0.55, translucent=0.35)
     dark = leaf_material("far leaves", (0.01, 0.03, 0.015), (0.04, 0.09, 0.04), glossy=0.55)
-    front = leaf_material("front leaves", (0.01, 0.035, 0.01), (0.05, 0.13, 0.03), glossy=0.55)
+    # The leaves in front are out of focus and large: matt enough that
+    # their glints make no grain.
+    front = leaf_material("front leaves", (0.01, 0.035, 0.01), (0.05, 0.13, 0.03), glossy=0.75, specular=0.12)
     bm = bmesh.new()
     # Big leaves in the front corners, out of focus: elephant ears on the
     # right, a palm on the left.
@@ -829,7 +862,7 @@ def build_panther():
     for i, (a, b) in enumerate(zip(pts, pts[1:])):
         bone(mb, a, b, 0.04 - 0.012 * i / 13)
     fur = fur_material("panther fur", (0.005, 0.005, 0.006), (0.018, 0.017, 0.02), sheen=0.6,
-                       streak=(100.0, 28.0, 100.0), rosettes=True)
+                       streak=(150.0, 22.0, 150.0), rosettes=True)
     mb.materials.append(fur)
     place(add_object("panther", mb), PANTHER)
     # Eyes: amber-green, catching the moon and glowing a little.
@@ -860,16 +893,22 @@ def build_gorilla():
         blob(mb, (sx * 0.33, 0.34, 1.04), (0.15, 0.17, 0.17))      # deltoids
     h, q = GORILLA_HEAD, GORILLA_HEAD.rot
     blob(mb, h.at(0, 0, 0.01), (0.13, 0.13, 0.13), q)                             # cranium
-    bone(mb, h.at(0, -0.08, 0.08), h.at(0, 0.02, 0.19), 0.055)                    # crest
-    bone(mb, h.at(-0.085, 0.125, 0.055), h.at(0.085, 0.125, 0.055), 0.034)        # brow ridge
+    # The sagittal crest: a long low ridge from over the brow to the back of
+    # the skull.
+    blob(mb, h.at(0, -0.02, 0.115), (0.035, 0.16, 0.045), q @ Quaternion((1, 0, 0), -0.12))
+    # The brow ridge: a heavy shelf over the eyes, jutting forward.
+    bone(mb, h.at(-0.09, 0.13, 0.06), h.at(0.09, 0.13, 0.06), 0.036)
+    blob(mb, h.at(0, 0.145, 0.062), (0.07, 0.025, 0.02), q)
     blob(mb, h.at(0, 0.13, -0.075), (0.095, 0.07, 0.075), q)                      # muzzle
     blob(mb, h.at(0, 0.172, -0.02), (0.055, 0.032, 0.035), q)                     # nose
     blob(mb, h.at(0, 0.1, -0.15), (0.08, 0.07, 0.045), q)                         # jaw
     for sx in (-1, 1):
         blob(mb, h.at(sx * 0.085, 0.07, -0.04), (0.06, 0.07, 0.07), q)             # cheeks
         blob(mb, h.at(sx * 0.045, 0.15, 0.015), (0.03, 0.02, 0.022), q, stiffness=1.5, negative=True)
-        blob(mb, h.at(sx * 0.02, 0.205, -0.03), (0.012, 0.01, 0.01), q, stiffness=1.5, negative=True)
+        blob(mb, h.at(sx * 0.022, 0.2, -0.035), (0.016, 0.014, 0.012), q, stiffness=1.5, negative=True)
         blob(mb, h.at(sx * 0.13, -0.02, 0.0), (0.02, 0.03, 0.035), q)              # ears
+    # The mouth: a wide line cut across the muzzle under the nose.
+    blob(mb, h.at(0, 0.2, -0.105), (0.065, 0.02, 0.007), q, stiffness=1.5, negative=True)
     # Arms: the near one reaching forward, the far one behind; each on the
     # knuckles of its folded fingers.
     for sx, ahead in ((-1, 0.12), (1, -0.1)):
@@ -1101,10 +1140,16 @@ def gap(name, subject, at, target, energy, size=0.25, colour=MOON, margin=0.7):
 # camera for the panther and the gorilla): high behind, a little ahead.
 PANTHER_RIM = dict(at=(2.6, 0.6, 2.6), target=(0.0, 0.25, 0.5), energy=220.0)
 GORILLA_RIM = dict(at=(2.2, -0.4, 2.4), target=(0.0, 0.2, 0.9), energy=150.0)
+# Two dim fills that model the panther's flank and shoulder, so its body is
+# not one dark mass: the moonlit mist in front above (soft, large), and the
+# moonlight thrown back from the bough and the leaves below.
+PANTHER_FILL = dict(at=(-2.2, 0.8, 1.6), target=(0.0, 0.1, 0.45), energy=5.0, size=1.5, margin=1.0)
+PANTHER_BOUNCE = dict(at=(-1.4, -0.2, -0.9), target=(0.0, 0.1, 0.4), energy=2.5, size=1.2, margin=0.8,
+                      colour=(0.5, 0.75, 0.6))
 SNAKE_GLINT = dict(at=(0.2, 2.4, 1.4), target=(0.0, 0.0, 0.0), energy=40.0)
 # A faint glow of moonlight on the gorilla's face and the panther's, from
 # the open side in front (the camera's side, up left).
-GORILLA_FACE_LIGHT = dict(at=(-2.5, 1.4, 2.2), target=(0.0, 0.65, 1.2), energy=4.0)
+GORILLA_FACE_LIGHT = dict(at=(-2.5, 1.4, 2.2), target=(0.0, 0.65, 1.2), energy=9.0)
 
 
 def build_lights():
@@ -1116,6 +1161,8 @@ def build_lights():
     # Its glints on the wet leaves in the front only make noise at this size.
     ob.visible_glossy = False
     gap("panther rim", PANTHER, **PANTHER_RIM)
+    gap("panther fill", PANTHER, **PANTHER_FILL)
+    gap("panther bounce", PANTHER, **PANTHER_BOUNCE)
     gap("gorilla rim", GORILLA, colour=(0.6, 0.8, 0.95), **GORILLA_RIM)
     gap("snake glint", SNAKE, **SNAKE_GLINT)
     gap("gorilla face", GORILLA, **GORILLA_FACE_LIGHT)
