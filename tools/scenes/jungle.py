@@ -861,7 +861,7 @@ def build_panther():
                            0.52 - 0.85 * math.sin(t * 2.0) + 0.2 * t * t)))
     for i, (a, b) in enumerate(zip(pts, pts[1:])):
         bone(mb, a, b, 0.04 - 0.012 * i / 13)
-    fur = fur_material("panther fur", (0.005, 0.005, 0.006), (0.018, 0.017, 0.02), sheen=0.6,
+    fur = fur_material("panther fur", (0.005, 0.005, 0.006), (0.03, 0.028, 0.032), sheen=0.6,
                        streak=(150.0, 22.0, 150.0), rosettes=True)
     mb.materials.append(fur)
     place(add_object("panther", mb), PANTHER)
@@ -1143,13 +1143,13 @@ GORILLA_RIM = dict(at=(2.2, -0.4, 2.4), target=(0.0, 0.2, 0.9), energy=150.0)
 # Two dim fills that model the panther's flank and shoulder, so its body is
 # not one dark mass: the moonlit mist in front above (soft, large), and the
 # moonlight thrown back from the bough and the leaves below.
-PANTHER_FILL = dict(at=(-2.2, 0.8, 1.6), target=(0.0, 0.1, 0.45), energy=5.0, size=1.5, margin=1.0)
-PANTHER_BOUNCE = dict(at=(-1.4, -0.2, -0.9), target=(0.0, 0.1, 0.4), energy=2.5, size=1.2, margin=0.8,
+PANTHER_FILL = dict(at=(-2.2, 0.8, 1.6), target=(0.0, 0.1, 0.45), energy=13.0, size=1.5, margin=1.0)
+PANTHER_BOUNCE = dict(at=(-1.4, -0.2, -0.9), target=(0.0, 0.1, 0.4), energy=6.0, size=1.2, margin=0.8,
                       colour=(0.5, 0.75, 0.6))
 SNAKE_GLINT = dict(at=(0.2, 2.4, 1.4), target=(0.0, 0.0, 0.0), energy=40.0)
 # A faint glow of moonlight on the gorilla's face and the panther's, from
 # the open side in front (the camera's side, up left).
-GORILLA_FACE_LIGHT = dict(at=(-2.5, 1.4, 2.2), target=(0.0, 0.65, 1.2), energy=9.0)
+GORILLA_FACE_LIGHT = dict(at=(-2.5, 1.4, 2.2), target=(0.0, 0.65, 1.2), energy=16.0)
 
 
 def build_lights():
