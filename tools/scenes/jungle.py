@@ -16,7 +16,9 @@ The moon lights the scene from behind and above: a cold sun filtered through
 the canopy, and a small lamp behind each animal (a gap in the canopy) that
 lays a rim of light along its back, head and limbs; these cast no shadow and
 light only a shell of the world round their animal, so the rim is crisp and
-free of grain and nothing else sparkles in their light. A shaft of moonlight
+free of grain and nothing else sparkles in their light; two dim lamps of
+the same kind, from the mist in front and from the bough below, model the
+panther's flank and shoulder. A shaft of moonlight
 falls through the mist behind the panther (a soft glowing cone the camera
 sees and nothing else does), a faint blue skylight fills the shadows, and a
 few fireflies glow as soft dots. The animals are metaballs (smooth blended
@@ -881,8 +883,8 @@ GORILLA_FACE = tuple(GORILLA_HEAD.at(0.0, 0.15, -0.05))
 def build_gorilla():
     """A silverback on his knuckles on a mossy bank in the undergrowth, in
     his own coordinates (forward +y, feet at z = 0): high shoulders and a
-    back sloping to the rump, a conical crest, a heavy brow over sunken eyes,
-    a broad nose and muzzle, long arms on their knuckles and short legs."""
+    back sloping to the rump, a long low crest, a heavy brow over sunken eyes,
+    a broad nose with nostrils, a muzzle cut by the mouth, long arms on their knuckles and short legs."""
     mb = metaball("gorilla", 0.011)
     blob(mb, (0, 0.28, 1.02), (0.36, 0.3, 0.32))                   # chest and shoulders
     blob(mb, (0, -0.02, 0.78), (0.33, 0.32, 0.3))                  # belly
@@ -1250,7 +1252,7 @@ def main():
         transparent_max_bounces=6,
         adaptive_threshold=0.02,
         sample_clamp_direct=3.0,
-        sample_clamp_indirect=1.0,
+        sample_clamp_indirect=0.3,
     )
     common.render(opts)
 
