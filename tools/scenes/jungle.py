@@ -22,7 +22,10 @@ panther's flank and shoulder. A shaft of moonlight
 falls through the mist behind the panther (a soft glowing cone the camera
 sees and nothing else does), a faint blue skylight fills the shadows, and a
 few fireflies glow as soft dots. The animals are metaballs (smooth blended
-bodies, with hollows cut by negative elements), everything else is bmesh
+bodies, with hollows cut by negative elements); the panther and the gorilla
+are turned into meshes and grow a coat of Cycles hair (a sleek short one on
+the panther, a long shaggy one on the gorilla, whose face stays bare), with
+a one-lobe hair sheen that the rim light catches. Everything else is bmesh
 geometry with procedural materials. The mist is depth fog in the material
 (`Shader.fogged`), thicker with distance and brighter near the ground, so
 it costs no volume rendering.
@@ -44,7 +47,7 @@ from mathutils import Matrix, Quaternion, Vector, noise
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
-from common import Subject, add_object, aim, aimed, bm_to_object, bridge, hide_from_light, smooth_pulse  # noqa: E402
+from common import Subject, add_object, aim, aimed, bm_to_object, bridge, hide_from_light, smooth_pulse, smoothstep  # noqa: E402
 
 # --- The subjects -------------------------------------------------------------
 #
@@ -794,6 +797,119 @@ def eyes(name, frame, centres, radius, material, subject):
     return ob
 
 
+# --- Fur --------------------------------------------------------------------
+
+def to_mesh(ob):
+    """Turns a metaball object into a mesh object in its place (at the render
+    resolution), so that hair can grow on it; keeps its materials."""
+    mb = ob.data
+    mb.resolution = mb.render_resolution
+    depsgraph = bpy.context.evaluated_depsgraph_get()
+    me = bpy.data.meshes.new_from_object(ob.evaluated_get(depsgraph))
+    name, matrix = ob.name, ob.matrix_world.copy()
+    bpy.data.objects.remove(ob)
+    bpy.data.metaballs.remove(mb)
+    for p in me.polygons:
+        p.use_smooth = True
+    out = add_object(name, me)
+    out.matrix_world = matrix
+    return out
+
+
+def weights(ob, name, weight):
+    """A vertex group whose weights `weight(co)` gives for each vertex (in
+    the object's own coordinates)."""
+    group = ob.vertex_groups.new(name=name)
+    for v in ob.data.vertices:
+        w = max(0.0, min(1.0, weight(v.co)))
+        if w > 0.0:
+            group.add([v.index], w, "REPLACE")
+    return name
+
+
+def coat(ob, material, seed, parents, children, length, comb, radius, clump=0.4, rough=0.002,
+         density=None, lengths=None):
+    """Grows a coat of hair on a mesh animal: `parents` guide strands spread
+    evenly over the skin, `children` interpolated between them each, all of
+    `length` (metres, in the animal's coordinates) and combed from the skin's
+    normal towards `comb` (the animal's coordinates: back and down along the
+    body). `density` and `lengths` are weight functions of a skin point that
+    thin the coat (a bare face) and shorten it (a sleek head, paws)."""
+    ob.data.materials.append(material)
+    mod = ob.modifiers.new("fur", "PARTICLE_SYSTEM")
+    psys = mod.particle_system
+    psys.seed = seed
+    st = psys.settings
+    st.type = "HAIR"
+    st.count = parents
+    st.emit_from = "FACE"
+    st.use_even_distribution = True
+    st.use_modifier_stack = True
+    # A hair grows along its start velocity (the normal's share plus the
+    # combing), four of its lengths per unit: scaled so that a strand combed
+    # halfway down has about `length`.
+    speed = length / 4.0 / math.hypot(1.0, Vector(comb).length)
+    st.normal_factor = speed
+    st.object_align_factor = Vector(comb) * speed
+    st.hair_step = 4
+    st.display_step = 2
+    st.render_step = 3
+    st.child_type = "INTERPOLATED"
+    st.child_nbr = 2
+    st.rendered_child_count = children
+    st.virtual_parents = 0.0
+    st.clump_factor = clump
+    st.clump_shape = -0.3
+    st.roughness_1 = rough
+    st.roughness_1_size = 1.0
+    st.roughness_endpoint = rough * 2.0
+    st.roughness_end_shape = 1.0
+    st.child_length = 1.0
+    st.child_length_threshold = 0.25
+    st.material = len(ob.data.materials)
+    st.root_radius, st.tip_radius, st.radius_scale = radius, 0.1 * radius, 0.001
+    st.use_close_tip = True
+    if density is not None:
+        psys.vertex_group_density = weights(ob, "fur density", density)
+    if lengths is not None:
+        psys.vertex_group_length = weights(ob, "fur length", lengths)
+    return psys
+
+
+def hair_material(name, colour, shine, rough, grey=None, grey_colour=(0.2, 0.2, 0.19)):
+    """Hair strands: a dark diffuse body and the sheen of the strands, a
+    highlight smeared along them (Cycles' hair reflection: sharp across a
+    strand, broad along it), a little random in colour from strand to strand.
+    The one lobe converges far faster than the full hair model's three, which
+    only sparkle at these sample counts. `grey(s, object coordinates)` gives
+    where some strands turn grey (a silverback's saddle): there a share of the
+    strands, picked at random, are grey."""
+    s = Shader(name)
+    info = s.node("HairInfo").outputs["Random"]
+    col = s.mix(info, colour, [c * 1.6 for c in colour])
+    if grey is not None:
+        where = grey(s, s.node("TexCoord").outputs["Object"])
+        col = s.mix(s.math("MULTIPLY", where, s.math("LESS_THAN", info, 0.7)), col, grey_colour)
+    body = s.node("BsdfDiffuse", col)
+    gloss = s.node("BsdfHair", component="Reflection", Color=(shine, shine, shine), Offset=math.radians(3.0),
+                   RoughnessU=rough, RoughnessV=1.0)
+    return s.output(s.node("AddShader", body, gloss))
+
+
+
+# Their coats: guide strands over the skin, interpolated strands between
+# them, the length of the hair (metres, before the animal's size) and the
+# radius of a strand at its root (mm).
+PANTHER_FUR_PARENTS, PANTHER_FUR_CHILDREN = 5000, 50
+PANTHER_FUR_LENGTH = 0.014
+PANTHER_FUR_RADIUS = 0.5
+GORILLA_FUR_PARENTS, GORILLA_FUR_CHILDREN = 5000, 30
+GORILLA_FUR_LENGTH = 0.05
+GORILLA_FUR_RADIUS = 0.6
+PANTHER_COAT = (0.006, 0.006, 0.007)   # the colour of the hair itself
+GORILLA_COAT = (0.008, 0.0075, 0.0075)
+
+
 # The panther's head: turned towards the camera (local -x) and tilted down
 # a little, watching the player.
 PANTHER_HEAD = Frame((-0.03, 0.74, 0.72), Quaternion((0, 0, 1), math.radians(30))
@@ -866,7 +982,15 @@ def build_panther():
     fur = fur_material("panther fur", (0.005, 0.005, 0.006), (0.03, 0.028, 0.032), sheen=0.6,
                        streak=(150.0, 22.0, 150.0), rosettes=True)
     mb.materials.append(fur)
-    place(add_object("panther", mb), PANTHER)
+    body = to_mesh(place(add_object("panther", mb), PANTHER))
+    # A short sleek coat, combed back and down along the body; shorter on
+    # the head and the paws. Near black, with the faint sheen of a healthy
+    # coat where the rim light grazes it.
+    head = PANTHER_HEAD.origin
+    coat(body, hair_material("panther hair", PANTHER_COAT, 0.06, 0.25), PANTHER.seed,
+         PANTHER_FUR_PARENTS, PANTHER_FUR_CHILDREN, PANTHER_FUR_LENGTH, (0.0, -1.6, -0.6), PANTHER_FUR_RADIUS,
+         clump=0.25, rough=0.0015,
+         lengths=lambda co: 1.0 - 0.55 * smoothstep(0.2, 0.1, (co - head).length) - 0.5 * smoothstep(0.12, 0.04, co.z))
     # Eyes: amber-green, catching the moon and glowing a little.
     eye = eye_material("panther eye", (0.45, 0.55, 0.08), 1.1)
     eyes("panther eyes", PANTHER_HEAD, [(sx * 0.036, 0.094, 0.007) for sx in (-1, 1)], 0.0125 * PANTHER_HEAD.scale,
@@ -929,7 +1053,26 @@ def build_gorilla():
         limb(mb, [(sx * 0.2, -0.38, 0.75), (sx * 0.28, -0.12 + ahead, 0.43), ankle], [0.15, 0.1])
         blob(mb, ankle + Vector((0, 0.09, -0.07)), (0.08, 0.16, 0.05))
     mb.materials.append(gorilla_material())
-    place(add_object("gorilla", mb), GORILLA)
+    body = to_mesh(place(add_object("gorilla", mb), GORILLA))
+    # Long shaggy hair on his arms and back, shorter on the chest and head,
+    # none on the face and the knuckles; black, the saddle grey.
+    face = Vector(GORILLA_FACE)
+
+    def bare(co):
+        return smoothstep(0.11, 0.17, (co - face).length) * smoothstep(0.1, 0.16, co.z)
+
+    def shag(co):
+        arms = smoothstep(0.25, 0.36, abs(co.x)) * smoothstep(1.05, 0.9, co.z)
+        back = smoothstep(0.85, 1.05, co.z) * smoothstep(0.35, 0.1, co.y)
+        return 0.45 + 0.55 * max(arms, back)
+
+    def saddle(s, obj):
+        x, y, z = s.xyz(obj)
+        return s.math("MULTIPLY", smooth_pulse(s, y, -0.15, 0.45), s.map(z, 0.7, 0.95))
+
+    coat(body, hair_material("gorilla hair", GORILLA_COAT, 0.04, 0.35, grey=saddle), GORILLA.seed,
+         GORILLA_FUR_PARENTS, GORILLA_FUR_CHILDREN, GORILLA_FUR_LENGTH, (0.0, -0.7, -1.4), GORILLA_FUR_RADIUS,
+         clump=0.55, rough=0.006, density=bare, lengths=shag)
     eye = eye_material("gorilla eye", (0.22, 0.1, 0.035), 0.35)
     eyes("gorilla eyes", GORILLA_HEAD, [(sx * 0.045, 0.152, 0.015) for sx in (-1, 1)], 0.016, eye, GORILLA)
     # The bank he stands on: earth and roots under moss.
