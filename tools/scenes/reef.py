@@ -19,8 +19,11 @@ samples): with distance a thing fades into the colour of the water seen in
 that direction, which is the colour of the world behind, bright towards the
 surface and the sun, dark blue-green below; on the way its red goes first.
 The sun shines through a layer just under the surface that passes light in
-patches, which draws the caustics on the reef; a few faint glowing cards that
-light nothing draw the shafts. A pair of strobes at the camera bring back the
+patches; the sharp web of caustics on the rippled sand and on the tops of
+the rocks and corals is a pattern in their materials, brightest on what
+faces up and stands high, so it costs no samples. A few faint glowing cards
+that light nothing draw the shafts, and specks of marine snow drift in the
+water, seen only by the camera. A pair of strobes at the camera bring back the
 colours of the near corals and fish, as an underwater photographer's would.
 
     blender -b --factory-startup -noaudio --python tools/scenes/reef.py -- \\
