@@ -19,8 +19,11 @@ samples): with distance a thing fades into the colour of the water seen in
 that direction, which is the colour of the world behind, bright towards the
 surface and the sun, dark blue-green below; on the way its red goes first.
 The sun shines through a layer just under the surface that passes light in
-patches, which draws the caustics on the reef; a few faint glowing cards that
-light nothing draw the shafts. A pair of strobes at the camera bring back the
+patches; the sharp web of caustics on the rippled sand and on the tops of
+the rocks and corals is a pattern in their materials, brightest on what
+faces up and stands high, so it costs no samples. A few faint glowing cards
+that light nothing draw the shafts, and specks of marine snow drift in the
+water, seen only by the camera. A pair of strobes at the camera bring back the
 colours of the near corals and fish, as an underwater photographer's would.
 
     blender -b --factory-startup -noaudio --python tools/scenes/reef.py -- \\
@@ -344,6 +347,36 @@ def build_surface():
     ob.visible_diffuse = ob.visible_glossy = ob.visible_transmission = False
 
 
+# Marine snow: specks of drifting matter in the water before the reef,
+# seen only by the camera and fading with the water like everything else.
+MARINE_SNOW = Subject((0.0, -2.0, 2.6), 0, 1.0, 702)
+SNOW_COUNT = 600
+SNOW_REACH = (2.2, 16.0)  # metres from the camera
+SNOW_SIZE = (0.003, 0.007)   # radius, metres
+SNOW_COLOUR = (0.55, 0.7, 0.72)
+
+
+def build_marine_snow(subject):
+    rng = subject.rng()
+    s = Shader("marine snow")
+    s.output(s.node("Emission", SNOW_COLOUR, 0.7))
+    bm = bmesh.new()
+    cam = camera_matrix()
+    half_w = 18.0 / LENS
+    half_h = half_w / common.FRAME_ASPECT
+    for _ in range(SNOW_COUNT):
+        # Evenly through the seen volume: more of it far off than near.
+        d = SNOW_REACH[0] + (SNOW_REACH[1] - SNOW_REACH[0]) * rng.random() ** 0.6
+        x, y = rng.uniform(-1.05, 1.05) * half_w * d, rng.uniform(-1.05, 1.05) * half_h * d
+        at = cam @ Vector((x, y, -d))
+        r = rng.uniform(*SNOW_SIZE) * (1.0 + d * 0.08)
+        m = Matrix.Translation(at) @ Matrix.Diagonal((r, r, r * rng.uniform(0.6, 1.0), 1))
+        bmesh.ops.create_icosphere(bm, subdivisions=1, radius=1.0, matrix=m)
+    ob = bm_to_object(bm, "marine snow", [s.mat])
+    hide_from_light(ob)
+    ob.visible_shadow = False
+
+
 def build_light_shafts(subject):
     """Shafts of sunlight in the water: long faint glowing cards along the
     sun's direction, turned to the camera, that light nothing and cast no
@@ -395,20 +428,73 @@ def build_lights():
 
 # --- The sea floor and the rocks ---------------------------------------------
 
+# The web of light the waves focus on the sea floor: cells about this many
+# a metre, the brightness of their bright threads, and their colour.
+CAUSTIC_SCALE = 1.9
+CAUSTIC_STRENGTH = 1.8
+CAUSTIC_COLOUR = (0.55, 0.9, 1.0)
+CAUSTIC_DEPTH = (-0.4, 3.0)    # metres: faint at the sand, full on the tops of the reef
+
+
+def caustic_web(s, strength=1.0, fine=True):
+    """The caustics: a bright, sharp web of light drawn in the colour of a
+    surface from above, as the sun through the rippled surface throws it,
+    brightest on what faces up and what stands high. A pattern, not light
+    paths: it costs no samples. Returns an emission colour."""
+    pos = s.node("NewGeometry").outputs["Position"]
+    _, _, z = s.xyz(pos)
+    # Along the sun's rays back to one plane, so the web lies slanted over
+    # rocks as the sun throws it.
+    along = s.node("VectorMath", SUN_DIRECTION, operation="SCALE",
+                   Scale=s.math("DIVIDE", z, SUN_DIRECTION.z)).outputs[0]
+    q = s.node("VectorMath", pos, along, operation="SUBTRACT").outputs[0]
+    warp = s.node("TexNoise", q, Scale=0.5, Detail=2).outputs["Color"]
+    q = s.mix(0.5, q, warp, "LINEAR_LIGHT")
+    lines = None
+    for scale, weight in ((CAUSTIC_SCALE, 1.0), (CAUSTIC_SCALE * 2.3, 0.45))[:2 if fine else 1]:
+        edge = s.node("TexVoronoi", q, Scale=scale, feature="DISTANCE_TO_EDGE").outputs["Distance"]
+        line = s.math("MULTIPLY", s.math("POWER", s.remap(edge, 0.0, 0.05, 1.0, 0.0), 2.5), weight)
+        lines = line if lines is None else s.math("MAXIMUM", lines, line)
+    patches = s.remap(s.node("TexNoise", q, Scale=0.3, Detail=2).outputs["Fac"], 0.38, 0.68, 0.1, 1.0)
+    up = s.remap(s.xyz(s.node("NewGeometry").outputs["Normal"])[2], 0.45, 0.95)
+    high = s.remap(z, CAUSTIC_DEPTH[0], CAUSTIC_DEPTH[1], 0.45, 1.0)
+    fac = s.math("MULTIPLY", s.math("MULTIPLY", lines, patches), s.math("MULTIPLY", up, high))
+    fac = s.math("MULTIPLY", fac, CAUSTIC_STRENGTH * strength)
+    return s.node("VectorMath", CAUSTIC_COLOUR, operation="SCALE", Scale=fac).outputs[0]
+
+
+# Sand ripples (crests a metre, across the picture) and the grain.
+SAND_RIPPLES = 4.0
+SAND_GRAINS = 300.0
+
+
 def sand_material():
     s = Shader("sand")
     obj = s.node("TexCoord").outputs["Object"]
     warp = s.node("TexNoise", obj, Scale=0.4, Detail=3).outputs["Fac"]
-    ripples = s.node("TexWave", s.node("Mapping", s.mix(0.25, obj, warp, "LINEAR_LIGHT"),
-                                       Rotation=(0, 0, 0.4)).outputs[0],
-                     wave_type="BANDS", Scale=1.6, Distortion=3.0, Detail=2).outputs["Fac"]
-    grains = s.node("TexNoise", obj, Scale=300.0, Detail=2).outputs["Fac"]
+    swell = s.node("TexWave", s.node("Mapping", s.mix(0.25, obj, warp, "LINEAR_LIGHT"),
+                                     Rotation=(0, 0, 0.4)).outputs[0],
+                   wave_type="BANDS", Scale=1.6, Distortion=3.0, Detail=2).outputs["Fac"]
+    # Ripples: sharp crests, wavering and breaking off, across the current.
+    ripples = s.node("TexWave", s.node("Mapping", s.mix(0.4, obj, warp, "LINEAR_LIGHT"),
+                                       Rotation=(0, 0, 0.7)).outputs[0],
+                     wave_type="BANDS", bands_direction="Y", wave_profile="SAW", Scale=SAND_RIPPLES,
+                     Distortion=4.0, Detail=3, **{"Detail Scale": 2.0}).outputs["Fac"]
+    ripples = s.math("MULTIPLY", ripples,
+                     s.remap(s.node("TexNoise", obj, Scale=1.2, Detail=2).outputs["Fac"], 0.3, 0.6, 0.3, 1.0))
+    grains = s.node("TexNoise", obj, Scale=SAND_GRAINS, Detail=2).outputs["Fac"]
+    speckle = s.node("TexVoronoi", obj, Scale=SAND_GRAINS * 0.25, Randomness=1.0).outputs["Color"]
     patches = s.node("TexNoise", obj, Scale=0.6, Detail=4).outputs["Fac"]
     col = s.ramp(patches, [(0.3, (0.2, 0.19, 0.16)), (0.7, (0.38, 0.36, 0.31))])
+    # Darker grains in the troughs, shell and dark sand grains scattered.
+    col = s.mix(s.math("MULTIPLY", s.math("SUBTRACT", 1.0, ripples), 0.5), col, (0.13, 0.12, 0.1))
     col = s.mix(s.math("MULTIPLY", grains, 0.3), col, (0.3, 0.27, 0.2))
-    height = s.math("ADD", ripples, s.math("MULTIPLY", grains, 0.15))
+    dots = s.remap(s.xyz(speckle)[0], 0.8, 0.9)
+    col = s.mix(s.math("MULTIPLY", dots, 0.5), col, s.mix(s.xyz(speckle)[1], (0.08, 0.07, 0.06), (0.5, 0.45, 0.4)))
+    height = s.math("ADD", s.math("ADD", swell, s.math("MULTIPLY", ripples, 0.6)), s.math("MULTIPLY", grains, 0.1))
     return s.output(s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.95,
-                                                 "Normal": s.bump(height, 0.5, 0.02)}))
+                                                 "Emission": caustic_web(s),
+                                                 "Normal": s.bump(height, 1.0, 0.1)}))
 
 
 def build_floor():
@@ -488,6 +574,7 @@ def rock_material():
     height = s.math("ADD", height, s.math("ADD", s.math("MULTIPLY", polyp, 0.8), s.math("MULTIPLY", tufts, 0.5)))
     height = s.math("SUBTRACT", height, s.math("MULTIPLY", mouth, 0.5))
     return s.output(s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": 0.9,
+                                                 "Emission": caustic_web(s, 1.0),
                                                  "Normal": s.bump(height, 1.0, 0.03)}))
 
 
@@ -526,12 +613,24 @@ def coral_material(name, base, tip, rough=0.6, pores=90.0, rings=0.0):
     obj = s.node("TexCoord").outputs["Object"]
     rnd = s.node("ObjectInfo").outputs["Random"]
     grow = s.attr("grow", "Fac")
-    polyps = s.node("TexVoronoi", obj, Scale=pores).outputs["Distance"]
+    # Corallites: small cups, each with a dark pore in its middle and a
+    # raised rim, set unevenly over the branches.
+    cups = s.node("TexVoronoi", obj, Scale=pores, Randomness=0.8)
+    polyps = cups.outputs["Distance"]
+    pore = s.remap(polyps, 0.28, 0.12)
+    rim = s.math("MULTIPLY", s.remap(polyps, 0.15, 0.3), s.remap(polyps, 0.55, 0.35))
     mottle = s.node("TexNoise", obj, Scale=12.0, Detail=4).outputs["Fac"]
-    col = s.mix(s.remap(grow, 0.55, 1.0), base, tip)
+    streaks = s.node("TexNoise", s.node("Mapping", obj, Scale=(3.0, 3.0, 0.6)).outputs[0], Scale=9.0,
+                     Detail=3).outputs["Fac"]
+    col = s.mix(s.remap(grow, 0.45, 1.0), base, tip)
+    # The growing tips pale, nearly white, where the tissue is new.
+    col = s.mix(s.math("MULTIPLY", s.remap(grow, 0.85, 1.0), 0.65), col, (0.82, 0.8, 0.72))
     col = s.mix(s.math("MULTIPLY", s.math("SUBTRACT", mottle, 0.3), 0.6), col,
                 tuple(c * 0.55 for c in base))
-    height = s.math("SUBTRACT", 1.0, polyps)
+    col = s.mix(s.math("MULTIPLY", s.remap(streaks, 0.4, 0.7), 0.35), col, tuple(c * 1.3 for c in tip))
+    col = s.mix(s.math("MULTIPLY", pore, 0.7), col, tuple(c * 0.25 for c in base))
+    col = s.mix(s.math("MULTIPLY", rim, 0.25), col, (0.8, 0.78, 0.7))
+    height = s.math("SUBTRACT", s.math("ADD", rim, s.math("MULTIPLY", mottle, 0.5)), s.math("MULTIPLY", pore, 0.8))
     if rings:
         # Growth rings across a plate, wavering, and its pale growing rim.
         wobble = s.math("MULTIPLY", s.node("TexNoise", obj, Scale=6.0, Detail=2).outputs["Fac"], 0.6)
@@ -543,27 +642,34 @@ def coral_material(name, base, tip, rough=0.6, pores=90.0, rings=0.0):
         height = s.math("ADD", height, s.math("MULTIPLY", ring, 0.8))
     col = s.node("HueSaturation", Hue=s.math("ADD", 0.47, s.math("MULTIPLY", rnd, 0.06)), Saturation=1.0,
                  Value=s.math("ADD", 0.85, s.math("MULTIPLY", rnd, 0.3)), Color=col).outputs[0]
-    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": rough, "Subsurface": 0.0,
-                                        "Sheen": 0.4,
-                                        "Normal": s.bump(height, 0.6, 0.003)})
+    bsdf = s.node("BsdfPrincipled", **{"Base Color": col, "Roughness": max(rough, 0.75), "Subsurface": 0.0,
+                                        "Specular": 0.25, "Sheen": 0.4,
+                                        "Emission": caustic_web(s, 0.5, fine=False),
+                                        "Normal": s.bump(height, 0.8, 0.004)})
     glow = s.node("BsdfTranslucent", s.mix(0.5, col, (0.2, 0.2, 0.2), "MULTIPLY"))
     return s.output(s.node("MixShader", 0.12, bsdf, glow))
 
 
 def staghorn(rng, at, size, material, depth=4):
-    """A branching coral: antler-like branches forking from a base."""
+    """A branching coral: antler-like branches forking from a base. How
+    long, bent, spread and stout its branches grow is the colony's own,
+    drawn from its place (so the stream of the corals around is kept)."""
+    own = random.Random(round(at.x * 1000) * 7919 + round(at.y * 1000) * 104729 + round(at.z * 1000))
+    reach, crook, splay, stout = (own.uniform(0.75, 1.3), own.uniform(0.5, 1.8), own.uniform(0.6, 1.4),
+                                  own.uniform(0.75, 1.25))
     bm = bmesh.new()
     layer = bm.verts.layers.float.new("grow")
     starts = []
     for _ in range(rng.randint(3, 5)):
         a = rng.uniform(0, 2 * math.pi)
-        d = Vector((math.cos(a) * 0.5, math.sin(a) * 0.5, 1.0)).normalized()
-        starts.append((Vector((math.cos(a), math.sin(a), 0)) * size * 0.08, d, size * rng.uniform(0.06, 0.08), 0))
+        d = Vector((math.cos(a) * 0.5 * splay, math.sin(a) * 0.5 * splay, 1.0)).normalized()
+        starts.append((Vector((math.cos(a), math.sin(a), 0)) * size * 0.08, d,
+                       size * rng.uniform(0.06, 0.08) * stout, 0))
     stack = starts
     while stack:
         pos, d, r, level = stack.pop()
-        length = size * rng.uniform(0.22, 0.34) * (0.82 ** level)
-        bend = Vector((rng.gauss(0, 0.25), rng.gauss(0, 0.25), rng.uniform(0.05, 0.2)))
+        length = size * rng.uniform(0.22, 0.34) * (0.82 ** level) * reach * own.uniform(0.8, 1.2)
+        bend = Vector((rng.gauss(0, 0.25) * crook, rng.gauss(0, 0.25) * crook, rng.uniform(0.05, 0.2)))
         pts, radii, grows = [], [], []
         steps = 4
         tip_r = r * rng.uniform(0.55, 0.7)
@@ -590,7 +696,7 @@ def staghorn(rng, at, size, material, depth=4):
             for _ in range(rng.choice((2, 2, 3))):
                 axis = dd.orthogonal().normalized()
                 q = Matrix.Rotation(rng.uniform(0, 2 * math.pi), 3, dd) @ axis
-                nd = (dd + q * rng.uniform(0.45, 0.9)).normalized()
+                nd = (dd + q * rng.uniform(0.45, 0.9) * splay).normalized()
                 nd = (nd + Vector((0, 0, 0.25))).normalized()
                 stack.append((pts[-1] - dd * tip_r * 0.5, nd, tip_r * rng.uniform(0.85, 1.0), level + 1))
     return bm_to_object(bm, "staghorn", [material], location=at, rotation=(0, 0, rng.uniform(0, 6.3)))
@@ -961,6 +1067,13 @@ CATCH_LIGHT = Vector((-0.35, -1.0, 0.55)).normalized()
 SCALE_ROWS = 45.0         # scales along a fish from the nose to the tail's root
 
 
+# The Moorish idol's filament: rows along it, how sharply it bends back
+# (the power of its sweep along its length) and how far its end droops.
+FILAMENT_ROWS = 8
+FILAMENT_CURL = 2.2
+FILAMENT_DROOP = 0.25
+
+
 def fin_height(shape, t):
     if shape == "even":
         return math.sin(math.pi * min(1.0, t * 0.8 + 0.2)) ** 0.5 * (0.8 + 0.2 * t)
@@ -969,7 +1082,7 @@ def fin_height(shape, t):
     if shape == "round":
         return math.sin(math.pi * t) ** 0.6
     if shape == "filament":  # the long trailing spine at the front
-        return max(0.12, (1.0 - t) ** 2.2) * (1.0 if t > 0.02 else 0.6)
+        return 0.1 + 0.9 * (1.0 - t) ** 10
     if shape == "front":
         return max(0.15, (1.0 - t) ** 1.5)
     return math.sin(math.pi * t)
@@ -1038,6 +1151,23 @@ def fish_mesh(shape, rng, fine=True):
     for which, sign in (("dorsal", 1), ("anal", -1)):
         u0, u1, h, sweep, form = sp[which]
         h *= rng.uniform(0.9, 1.1)
+        if form == "filament":
+            # The long spine rises from the fin and arcs back in a whip,
+            # the fin tapering along it to a thread.
+            rows = [[] for _ in range(FILAMENT_ROWS + 1)]
+            for i in range(steps + 1):
+                t = i / steps
+                u = u0 + (u1 - u0) * t
+                z0 = centre(u) + sign * half_depth(u) * 0.8
+                fh = h * fin_height(form, t)
+                rise = half_depth(u) * 0.2 + fh
+                for j, row in enumerate(rows):
+                    a = j / FILAMENT_ROWS
+                    back = sweep * fh * a ** FILAMENT_CURL
+                    up = rise * (a - FILAMENT_DROOP * a ** 3)
+                    row.append(Vector((u + back, 0.0, z0 + sign * up)))
+            fin(rows, FIN_RAYS[which])
+            continue
         base, tip = [], []
         for i in range(steps + 1):
             t = i / steps
@@ -1762,6 +1892,7 @@ def main():
     build_fish()
     exhaust = build_diver(DIVER)
     build_bubbles(DIVER.rng(), exhaust, bubble_material())
+    build_marine_snow(MARINE_SNOW)
     for mat in bpy.data.materials:
         if mat.name != "light shaft":
             under_water(mat)
