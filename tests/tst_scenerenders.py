@@ -13,15 +13,13 @@ its record and a script without a render are faults too.
     tests/tst_scenerenders.py
 """
 import hashlib
-import importlib.util
 import pathlib
+import runpy
 import tempfile
 import unittest
 
 CHECKER = pathlib.Path(__file__).resolve().parent.parent / "tools" / "check-scene-renders.py"
-spec = importlib.util.spec_from_file_location("check_scene_renders", CHECKER)
-checker = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(checker)
+check = runpy.run_path(str(CHECKER))["check"]
 
 
 def sha(path):
@@ -59,7 +57,7 @@ class SceneRenders(unittest.TestCase):
     def test_up_to_date(self):
         self.make_tree()
         self.addCleanup(self.root.cleanup)
-        self.assertEqual(checker.check(self.scenes), [])
+        self.assertEqual(check(self.scenes), [])
 
     def test_stale_or_incomplete(self):
         cases = [
@@ -92,7 +90,7 @@ class SceneRenders(unittest.TestCase):
                 self.make_tree()
                 try:
                     change()
-                    faults = checker.check(self.scenes)
+                    faults = check(self.scenes)
                     self.assertEqual(len(faults), 1, faults)
                     self.assertTrue(faults[0].startswith(fault), faults)
                 finally:
