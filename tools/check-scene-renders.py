@@ -19,6 +19,7 @@ Blender.
 """
 import hashlib
 import pathlib
+import posixpath
 import sys
 
 
@@ -56,7 +57,7 @@ def check(scenes):
         rerender = f"tools/render-scenes.sh {pathlib.Path(sources['script'][0]).stem}"
         for source, digest in sources.values():
             path = scenes / source
-            shown = (pathlib.Path("tools/scenes") / source).as_posix().replace("tools/scenes/../", "tools/")
+            shown = posixpath.normpath(f"tools/scenes/{source}")
             if not path.is_file():
                 faults.append(f"{name}: {shown} is missing")
             elif sha256(path) != digest:
