@@ -104,7 +104,7 @@ bool loadSounds(platform::QtPlatform &platform, const QList<res::Name> &names, c
         return noSound(std::string(module) + ": made no sound player");
     }
     for (const res::Name name : names)
-        player->load(name.toString(), res::soundUrl(name.toString()));
+        player->load(name.toString(), res::rawData(name.toString()));
     // The module stays loaded for as long as the process runs.
     platform.setSoundPlayer(std::move(player));
     return true;

@@ -43,9 +43,9 @@ void noPixmapCache();
 // lib/games/wuppdix.
 inline constexpr char soundModule[] = "libwuppdix-sound.so";
 
-// Loads the sound module, which brings Qt Multimedia and the audio libraries
-// with it (a few megabytes and milliseconds the first window does not wait
-// for), and hands the platform a player with the named sounds. If the module
+// Loads the sound module, which brings libpulse and the audio libraries under
+// it with it (about twenty libraries, a few megabytes and milliseconds the
+// first window does not wait for), and hands the platform a player with the named sounds. If the module
 // cannot be loaded, the game stays silent and this says why in one line on
 // the error output. Returns whether the platform has its player.
 bool loadSounds(platform::QtPlatform &platform, const QList<res::Name> &names, const char *module = soundModule);

@@ -3,13 +3,13 @@
 // SPDX-License-Identifier: MIT
 
 // The sound side of the real platform. It lives in a module of its own,
-// libwuppdix-sound.so (platform/soundeffects.cpp, QSoundEffect), so that the
-// program does not link Qt Multimedia and the audio libraries under it: they
-// are loaded once the first window is on the screen, not before main().
+// libwuppdix-sound.so (platform/pulseplayer.cpp, on libpulse), so that the
+// program does not link libpulse and the audio libraries under it: they are
+// loaded once the first window is on the screen, not before main().
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <QUrl>
 
 namespace platform {
 
@@ -18,14 +18,13 @@ class SoundPlayer
 public:
     virtual ~SoundPlayer() = default;
 
-    // Gets a sound ready to play under its name, from a WAV file.
-    virtual void load(const QString &name, const QUrl &source) = 0;
-    // Plays a loaded sound from its start; never fails loudly. A sound that
-    // is not loaded, or that no device plays, stays silent, and so does every
-    // sound until the sound server has answered: the player asks it on a
-    // thread of its own and never waits for it. (Once it has answered, Qt
-    // Multimedia opens each sound's stream on the calling thread, a matter of
-    // milliseconds with a server that works.)
+    // Gets a sound ready to play under its name, from the bytes of a WAV
+    // file of 16-bit PCM.
+    virtual void load(const QString &name, const QByteArray &wave) = 0;
+    // Plays a loaded sound from its start, and returns at once: the player
+    // talks to the sound server on a thread of its own, and the caller never
+    // waits for it. A sound that is not loaded, that the server cannot take
+    // at once, or that would start late, stays silent; the game goes on.
     virtual void play(const QString &name) = 0;
 };
 

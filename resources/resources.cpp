@@ -286,14 +286,6 @@ QCursor cursor(const QString &name)
     return cursor(name, ratio, x11 ? HotSpot::DevicePixels : HotSpot::LogicalPixels);
 }
 
-QUrl soundUrl(const QString &name)
-{
-    const Entry *entry = find(name);
-    if (!entry || entry->kind != Kind::Sound)
-        return {};
-    return QUrl(QStringLiteral("qrc") + resourcePath(*entry));
-}
-
 QByteArray rawData(const QString &name)
 {
     const Entry *entry = find(name);

@@ -16,7 +16,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <string_view>
 
@@ -100,8 +99,6 @@ QCursor cursor(const QString &name, qreal devicePixelRatio, HotSpot unit);
 // hot spot in the unit its window system takes.
 QCursor cursor(const QString &name);
 
-// The qrc: URL of a sound, for QSoundEffect.
-QUrl soundUrl(const QString &name);
 
 // The embedded file exactly as built (BMP, ICO, JPEG or WAV bytes).
 QByteArray rawData(const QString &name);

@@ -390,12 +390,6 @@ void TestResources::waveFormat()
     QFETCH(QString, name);
     QFETCH(int, samples);
     QCOMPARE(waveSamples(res::rawData(name)).size(), samples);
-
-    const QUrl url = res::soundUrl(name);
-    QCOMPARE(url.scheme(), QString("qrc"));
-    QFile file(':' + url.path());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), res::rawData(name));
 }
 
 void TestResources::launchIsStartOfSplash()
