@@ -49,8 +49,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (dpkg-dev) reads the libraries the program links and names
 # their packages in Depends: the Qt libraries, whose packages also carry the
-# X11 platform plugin, the picture decoders and the sound backend that Qt
-# loads at run time. The metric twin of Arial keeps the layout as designed.
+# X11 platform plugin and the picture decoders that Qt loads at run time, and
+# libpulse for the sound module. The metric twin of Arial keeps the layout as designed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The program reads one of Qt's private interfaces (the place of a mouse
 # event, ui/clicks.cpp), which holds only within one Qt release: Debian's Qt

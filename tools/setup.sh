@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake
-    qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev libfontconfig-dev libpulse-dev pkgconf
+    qt6-base-dev qt6-svg-dev libgl-dev libfontconfig-dev libpulse-dev pkgconf
     qt6-qpa-plugins libqt6svg6 fonts-liberation2 fontconfig
     xvfb xauth
     xdotool imagemagick pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-pyatspi

@@ -4,8 +4,8 @@
 
 # Builds the Debian package into a folder of its own and checks that it is
 # one: its Depends name the Qt libraries the program runs on, found by
-# dpkg-shlibdeps (Qt Multimedia for the sound module), and the Qt release
-# whose private interface it reads; its version is the
+# dpkg-shlibdeps (libpulse for the sound module, and no Qt Multimedia), and
+# the Qt release whose private interface it reads; its version is the
 # one of the Debian changelog; it carries the stripped program in games/, its
 # sound module, its desktop files, the man page and the documents Debian asks
 # for. The package stays in OUT for lintian.
@@ -25,12 +25,15 @@ execute_process(COMMAND dpkg-parsechangelog -l ${CHANGELOG} --show-field Version
 execute_process(COMMAND dpkg-deb --field ${debs} Package Version Section Depends
                 OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
 foreach(wanted "Package: wuppdix" "Version: ${version}\n" "Section: games" "libqt6core6" "libqt6gui6"
-               "libqt6widgets6" "libqt6multimedia6" "qt6-base-abi (= ")
+               "libqt6widgets6" "libpulse0" "qt6-base-abi (= ")
     string(FIND "${fields}" "${wanted}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the package lacks ${wanted}:\n${fields}")
     endif()
 endforeach()
+if(fields MATCHES "multimedia")
+    message(FATAL_ERROR "the package still depends on Qt Multimedia:\n${fields}")
+endif()
 
 execute_process(COMMAND dpkg-deb --contents ${debs} OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
 foreach(wanted ./usr/games/wuppdix ./usr/${MODULE} ./usr/share/applications/${APP_ID}.desktop

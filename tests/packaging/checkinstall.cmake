@@ -80,18 +80,18 @@ endif()
 # The program does not link the audio libraries: its sound module does, and
 # the program finds that beside it, relative to itself.
 execute_process(COMMAND readelf -d ${PREFIX}/games/wuppdix OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
-if(dynamic MATCHES "libQt6Multimedia|libpulse")
+if(dynamic MATCHES "libpulse")
     message(FATAL_ERROR "games/wuppdix links the audio libraries:\n${dynamic}")
 endif()
 execute_process(COMMAND readelf -d ${PREFIX}/${MODULE} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
-if(NOT dynamic MATCHES "libQt6Multimedia")
-    message(FATAL_ERROR "${MODULE} does not link Qt Multimedia:\n${dynamic}")
+if(NOT dynamic MATCHES "libpulse\\.so" OR dynamic MATCHES "libQt6Multimedia")
+    message(FATAL_ERROR "${MODULE} does not play through libpulse alone:\n${dynamic}")
 endif()
 
 # The installed program on an X server of its own, with its module, without
 # it, and with a file that is no library in its place. There is no sound
 # server: each time, the program says so in its one line on its error output
-# (with its module too, and none of Qt Multimedia's warnings), and is still
+# (with its module too, and nothing else), and is still
 # running when it has said it and a while after; it is then ended. The line
 # is waited for, however long a busy machine takes to start the program.
 foreach(variable DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS)
