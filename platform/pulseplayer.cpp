@@ -267,6 +267,10 @@ private:
             m_sounds[message.sound].wave = std::move(message.wave);
             if (m_ready)
                 upload(message.sound);
+            // The first sound loaded connects, so that the server has the
+            // sounds before the first is asked for.
+            else if (m_lastTry == 0 && !m_context)
+                connect();
             break;
         case Message::Kind::Play:
             if (!m_sounds.contains(message.sound))
@@ -336,21 +340,26 @@ private:
         serveWaiting();
     }
 
-    // The server went, refused or never answered: the game goes on silent
-    // and tries again at the next sound that is asked for after
-    // tryAgainAfter.
+    // The server refused or went: the game goes on silent. A server that
+    // went after it had answered (a restart) is asked again at the next
+    // sound; one that refused, only at the next sound after tryAgainAfter.
     void lose(const std::string &what)
     {
         if (!m_context)
             return;
         noSound(what + server() + ": " + pa_strerror(pa_context_errno(m_context)));
+        if (m_ready)
+            m_lastTry = 0;
         dropContext();
     }
 
+    // The server does not answer: asked again at the next sound after
+    // tryAgainAfter.
     void hangs()
     {
         noSound("the sound server" + server() + " does not answer within "
             + std::to_string(answerTime / PA_USEC_PER_SEC) + " s");
+        m_lastTry = pa_rtclock_now();
         dropContext();
     }
 

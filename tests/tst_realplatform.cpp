@@ -4,13 +4,14 @@
 
 // Faults of the real platform, with Qt's own timers, message boxes and sound
 // on the offscreen screen: the close box of a theme window's frame in the
-// middle of a level and under an open message box, a machine without an
-// audio device, a sound server that is missing, hangs or comes late, a sound
-// module that is missing or broken, a scale factor of 2 and a machine without
+// middle of a level and under an open message box, a sound server that is
+// missing or hangs (tst_soundserver plays on real ones), a sound module that
+// is missing or broken, a scale factor of 2 and a machine without
 // the Liberation fonts. CTest runs the layout test three times: as is, with
 // QT_SCALE_FACTOR=2, and with a fontconfig that knows only DejaVu.
 #include "app/composition.h"
 #include "app/startup.h"
+#include "erroroutput.h"
 #include "game/themespec.h"
 #include "game/themewindow.h"
 #include "platform/qtplatform.h"
@@ -24,11 +25,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QAudioDevice>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaDevices>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -138,53 +137,6 @@ private:
     QPointer<QMessageBox> m_last;
 };
 
-// Everything written to the error output (file descriptor 2) while it lives.
-class ErrorOutput
-{
-public:
-    ErrorOutput()
-    {
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        m_file = std::tmpfile();
-        dup2(fileno(m_file), STDERR_FILENO);
-    }
-    ~ErrorOutput() { restore(); }
-
-    // What was written so far; the capture goes on.
-    QString text() const
-    {
-        std::fflush(stderr);
-        QByteArray all;
-        char buffer[4096];
-        // Read at an offset: the file position is the writers' too.
-        for (ssize_t n; (n = pread(fileno(m_file), buffer, sizeof buffer, all.size())) > 0;)
-            all.append(buffer, n);
-        return QString::fromLocal8Bit(all);
-    }
-
-    // Ends the capture; what was written.
-    QString take()
-    {
-        restore();
-        return text();
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-
-    int m_saved = -1;
-    std::FILE *m_file = nullptr;
-};
-
 // The socket of a sound server that takes every connection and answers none:
 // it leaves each waiting for ever, or with `hangUp` closes it at once. It
 // counts the connections it hangs up.
@@ -276,12 +228,11 @@ private slots:
     void closeBoxUnderAMessageBox();
     void accessiblePressUnderAMessageBox();
     void messageTextCentred();
-    void noAudioDevice();
+    void silentGameKeepsItsPace();
     void noSoundServer();
     void silentServerAskedEveryFewSeconds();
     void splashTimelineWithAHangingServer();
     void splashTimeline();
-    void soundComesBack();
     void brokenSoundModule_data();
     void brokenSoundModule();
     void layoutInTwips_data();
@@ -474,11 +425,9 @@ void TestRealPlatform::messageTextCentred()
     QVERIFY2(left > 0 && std::abs(left - right) <= 2, qPrintable(QStringLiteral("%1 and %2").arg(left).arg(right)));
 }
 
-void TestRealPlatform::noAudioDevice()
+void TestRealPlatform::silentGameKeepsItsPace()
 {
-    if (!QMediaDevices::audioOutputs().isEmpty())
-        QSKIP("this machine has an audio device; CTest runs this test without one");
-    // The splash plays its sound four times on its 400 ms clock; the clock
+    // Without a sound server (CTest runs this test with none), the splash plays its sound four times on its 400 ms clock; the clock
     // runs on and the window builds up, silently. (Its pace is the virtual
     // clock's to check; a busy machine may stretch this one.)
     shell::Windows::open("Start");
@@ -498,8 +447,8 @@ void TestRealPlatform::noAudioDevice()
 void TestRealPlatform::noSoundServer()
 {
     // Without a sound server the game says so once, in its own line with
-    // the reason, and none of Qt Multimedia's warnings reach the error
-    // output, however often it plays.
+    // the reason, and nothing else reaches the error output, however often
+    // it plays.
     // (The line names the server; the lines of the players of other cases
     // name other ones.)
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
@@ -620,109 +569,6 @@ void TestRealPlatform::splashTimeline()
     platform::setCurrent(m_qt.get());
     std::printf("Start shown after %lld ms\nsaid: %s\n", startPicture.shownAfter, qPrintable(said));
     std::fflush(stdout);
-}
-
-void TestRealPlatform::soundComesBack()
-{
-    // A sound server that starts after the game: sound comes back, and comes
-    // back again when the server is restarted during play, without a word
-    // from Qt Multimedia. The game's client carries the game's name and
-    // icon. Qt Multimedia keeps one connection for the process, so CTest runs
-    // this alone (tst_realplatform_soundback).
-    if (qEnvironmentVariableIsEmpty("WUPPDIX_TEST_SOUND_BACK"))
-        QSKIP("runs in a process of its own: tst_realplatform_soundback");
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-    const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
-    QVERIFY2(!pulseaudio.isEmpty() && !pactl.isEmpty(), "pulseaudio and pactl (tools/setup.sh installs them)");
-    QVERIFY(m_scratch.isValid());
-    const QString socket = m_scratch.filePath(QStringLiteral("pulse-native"));
-    const QString server = QStringLiteral("unix:") + socket;
-    qputenv("PULSE_SERVER", server.toLocal8Bit());
-
-    platform::QtPlatform qt;
-    ErrorOutput errors;
-    QVERIFY(app::loadSounds(qt, sounds, WUPPDIX_SOUND_MODULE_FILE));
-    qt.playSound(sounds.first().toString()); // no server yet: silent
-    QTRY_VERIFY_WITH_TIMEOUT(errors.text().startsWith(QLatin1String(noSound)), 60000);
-    errors.take();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_scratch.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_scratch.path());
-    auto pactlOutput = [&](const QStringList &args) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(pactl, QStringList { QStringLiteral("--server=") + server } + args);
-        p.waitForFinished(30000);
-        return p.exitCode() == 0 ? QString::fromLocal8Bit(p.readAllStandardOutput()) : QString();
-    };
-    // The server, and what it reports from the moment it is ready: `pactl
-    // subscribe` misses nothing, where a look at the list of sink inputs
-    // could miss a sound of 0.63 s.
-    QProcess daemon;
-    QProcess events;
-    QByteArray reported;
-    auto hasReported = [&](const char *what) {
-        reported += events.readAllStandardOutput();
-        return reported.contains(what);
-    };
-    auto startServer = [&] {
-        reported.clear();
-        daemon.setProcessEnvironment(env);
-        daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        daemon.start(pulseaudio,
-            { QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
-                QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"), QStringLiteral("-L"),
-                QStringLiteral("module-null-sink sink_name=wuppdix"), QStringLiteral("-L"),
-                QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket) });
-        QVERIFY(daemon.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!pactlOutput({ QStringLiteral("info") }).isEmpty(), 60000);
-        events.setProcessEnvironment(env);
-        events.start(pactl, { QStringLiteral("--server=") + server, QStringLiteral("subscribe") });
-        QVERIFY(events.waitForStarted());
-        // Subscribed once it reports another client's coming.
-        QTRY_VERIFY_WITH_TIMEOUT(!pactlOutput({ QStringLiteral("info") }).isEmpty() && hasReported("on client"), 60000);
-    };
-    auto stopServer = [&] {
-        daemon.terminate();
-        QVERIFY(daemon.waitForFinished(30000));
-        QVERIFY(events.waitForFinished(30000));
-    };
-    // The game plays on, a sound every 200 ms, until the server has one.
-    QTimer player;
-    connect(&player, &QTimer::timeout, this, [&] { qt.playSound(sounds.first().toString()); });
-    auto soundReachesServer = [&] {
-        player.start(200);
-        QTRY_VERIFY_WITH_TIMEOUT(hasReported("'new' on sink-input"), 60000);
-        player.stop();
-    };
-
-    using Step = std::function<void()>;
-    for (const Step &step : { Step(startServer), Step(soundReachesServer) }) {
-        step();
-        if (QTest::currentTestFailed())
-            return;
-    }
-    // The client that plays it carries the game's name and icon.
-    const QString clients = pactlOutput({ QStringLiteral("list"), QStringLiteral("clients") });
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    int ours = 0;
-    for (const QString &client : clients.split(QStringLiteral("Client #"), Qt::SkipEmptyParts)) {
-        if (!client.contains(QStringLiteral("application.process.id = \"%1\"").arg(pid)))
-            continue;
-        ++ours;
-        QVERIFY2(client.contains(QLatin1String("application.name = \"Wuppdix\"")), qPrintable(client));
-        QVERIFY2(client.contains(QLatin1String("application.icon_name = \"io.github.wuppdix.Wuppdix\"")),
-            qPrintable(client));
-    }
-    QVERIFY2(ours > 0, qPrintable(clients));
-    // The server restarts during play.
-    for (const Step &step : { Step(stopServer), Step(startServer), Step(soundReachesServer), Step(stopServer) }) {
-        step();
-        if (QTest::currentTestFailed())
-            return;
-    }
 }
 
 void TestRealPlatform::brokenSoundModule_data()

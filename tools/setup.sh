@@ -15,6 +15,9 @@ packages=(
     qt6-qpa-plugins libqt6svg6 fonts-liberation2 fontconfig
     xvfb xauth
     xdotool imagemagick pulseaudio pulseaudio-utils dbus-daemon at-spi2-core python3-pyatspi
+    # Tests only: the other sound server the game plays on, PipeWire with its
+    # PulseAudio server and its session manager, as Debian's desktops run it.
+    pipewire pipewire-pulse wireplumber
     # The game played on a Wayland compositor: headless weston with its
     # screenshooter, and Qt's Wayland platform plugin.
     weston qt6-wayland
