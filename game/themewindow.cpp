@@ -26,8 +26,13 @@ constexpr int clientWidth = 6780;
 } // namespace
 
 ThemeWindow::ThemeWindow(const ThemeSpec &themeSpec)
-    : FormWindow(themeSpec.name.toString(), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, clientWidth,
-        themeSpec.clientHeight, themeSpec.backColor)
+    : FormWindow({ .name = themeSpec.name.toString(),
+        .caption = QStringLiteral("Wuppdix"),
+        .frame = FrameKind::Sizable,
+        .inTaskbar = true,
+        .clientWidth = clientWidth,
+        .clientHeight = themeSpec.clientHeight,
+        .back = themeSpec.backColor })
     , m_spec(themeSpec)
 {
     setWindowIcon(ui::icon("bulletHoleIcon"));
@@ -76,7 +81,7 @@ void ThemeWindow::buildControls()
     const QCursor playCursor = ui::cursor(s.playCursor);
 
     // Title, status label and hit counter.
-    m_title = makeLabel(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, std::nullopt);
+    m_title = makeLabel(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, transparent);
     setBounds(m_title, s.titleLeft, 120, 4215, 975);
     m_status = makeLabel(c, QStringLiteral("Label2"), s.objectiveCaption, arial(14.25), sys::buttonText,
         sys::toolTipBack, Qt::AlignHCenter | Qt::AlignTop);
@@ -103,7 +108,7 @@ void ThemeWindow::buildControls()
     }
 
     // The playfield, the win display and the targets.
-    m_background = new ImageControl(c, QStringLiteral("Image1"), s.backgroundPicture, true);
+    m_background = new ImageControl(c, QStringLiteral("Image1"), s.backgroundPicture, ImageFit::Stretched);
     setBounds(m_background, playfield.left, playfield.top, playfield.width, playfield.height);
     m_background->setCursor(playCursor);
     auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
@@ -115,7 +120,8 @@ void ThemeWindow::buildControls()
             s.winCaptionColor, s.winCaptionBackColor);
         setBounds(m_winCaption, b.left, b.top, b.width, b.height);
     }
-    m_hitMarker = new ImageControl(c, s.hitMarkerName, s.hitMarkerPicture, s.hitMarkerStretched);
+    m_hitMarker = new ImageControl(
+        c, s.hitMarkerName, s.hitMarkerPicture, s.hitMarkerStretched ? ImageFit::Stretched : ImageFit::NaturalSize);
     setBounds(m_hitMarker, 0, 0, s.hitMarkerWidth, s.hitMarkerHeight);
     m_hitMarker->setCursor(playCursor);
     m_clickTarget = new PictureBox(c, QStringLiteral("Picture1"), s.clickTargetPicture, s.targetBackColor);
@@ -181,20 +187,21 @@ void ThemeWindow::buildSpeedPanel()
     setBounds(m_panel.frame, 0, s.panelRestTop, 6735, 6855);
 
     auto *heading = makeLabel(m_panel.frame, s.panelHeadingName,
-        QStringLiteral("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"), arial(11.25, true), text, std::nullopt);
+        QStringLiteral("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"), arial(11.25, FontStyle::Bold), text,
+        transparent);
     setBounds(heading, 480, 360, 5415, 255);
     auto *explanation = makeLabel(m_panel.frame, s.panelExplanationName,
         QStringLiteral("Da es sein kann dass das Bild zu schnell auf dem Bildschirm verläuft, können sie es hier "
                        "richtig einstellen. Drücken sie einfach auf ein Button um zu schauen welche "
                        "Geschwindigkeit für ihren PC bestimmt ist. Es gilt der Wert, den sie als letzten "
                        "gedrückt haben."),
-        arial(9), text, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
+        arial(9), text, transparent);
     setBounds(explanation, 360, 840, 5895, 975);
     auto *label9 = makeLabel(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(),
-        text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : std::nullopt);
+        text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : transparent);
     setBounds(label9, 3960, 2160, 1335, 255);
     m_panel.speed = makeLabel(
-        m_panel.frame, QStringLiteral("Label8"), QString::number(startingSpeed), arial(20.25), text, std::nullopt);
+        m_panel.frame, QStringLiteral("Label8"), QString::number(startingSpeed), arial(20.25), text, transparent);
     setBounds(m_panel.speed, 5280, 2040, 495, 615);
     m_panel.preview = makeImage(m_panel.frame, s.previewImageName, "testPatternIcon", previewStartLeft, 3720);
 

@@ -41,7 +41,13 @@ void moveUp(QWidget *w)
 } // namespace
 
 CreditsWindow::CreditsWindow()
-    : FormWindow(Windows::Name("Ende1").toString(), QString(), FrameKind::None, false, 4785, 2655, QColor(0, 0, 255))
+    : FormWindow({ .name = Windows::Name("Ende1").toString(),
+        .caption = QString(),
+        .frame = FrameKind::None,
+        .inTaskbar = false,
+        .clientWidth = 4785,
+        .clientHeight = 2655,
+        .back = QColor(0, 0, 255) })
 {
     QWidget *c = client();
 
@@ -53,22 +59,22 @@ CreditsWindow::CreditsWindow()
     m_nameTicks->hide();
     m_leadInTimer = addTimer(QStringLiteral("Timer2"), 100);
     m_nameTimer = addTimer(QStringLiteral("Timer1"), 100);
-    auto *monogram = new ImageControl(c, QStringLiteral("Image3"), "monogramArt", true);
+    auto *monogram = new ImageControl(c, QStringLiteral("Image3"), "monogramArt", ImageFit::Stretched);
     setBounds(monogram, 360, 360, 615, 615);
     const res::Name hole = "holeOnBlue";
-    auto *bulletHole = new ImageControl(c, QStringLiteral("Image2"), hole, false);
+    auto *bulletHole = new ImageControl(c, QStringLiteral("Image2"), hole, ImageFit::NaturalSize);
     const QSize holeSize = res::pictureSize(hole.toString());
     setBounds(bulletHole, 3840, 360, holeSize.width() * twipsPerPixel, holeSize.height() * twipsPerPixel);
-    auto *logo = new ImageControl(c, QStringLiteral("Image1"), "titleLogoShot", true);
+    auto *logo = new ImageControl(c, QStringLiteral("Image1"), "titleLogoShot", ImageFit::Stretched);
     setBounds(logo, 1440, 120, 1890, 1095);
     // The credit line: "Ein Spiel der Wuppdixer". Both halves start with
     // their lower 240 twips below the client area and come to rest side by
     // side at Top 1320; the name runs 30 twips past the right edge.
-    m_name = makeLabel(c, QStringLiteral("Label2"), QStringLiteral("Wuppdixer"), arial(20.25), sys::buttonText,
-        std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
+    m_name = makeLabel(
+        c, QStringLiteral("Label2"), QStringLiteral("Wuppdixer"), arial(20.25), sys::buttonText, transparent);
     setBounds(m_name, 2160, 2400, 2655, 495);
-    m_leadIn = makeLabel(c, QStringLiteral("Label1"), QStringLiteral("Ein Spiel der"), arial(15.75), sys::buttonText,
-        std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
+    m_leadIn = makeLabel(
+        c, QStringLiteral("Label1"), QStringLiteral("Ein Spiel der"), arial(15.75), sys::buttonText, transparent);
     setBounds(m_leadIn, 120, 2520, 1935, 375);
     stack({ m_leadInTicks, m_nameTicks, monogram, bulletHole, logo, m_name, m_leadIn });
 

@@ -20,7 +20,7 @@ namespace {
 QLabel *makeTextLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, int left, int top,
     int width, int height)
 {
-    QLabel *l = makeLabel(parent, name, text, font, sys::buttonText, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
+    QLabel *l = makeLabel(parent, name, text, font, sys::buttonText, transparent);
     setBounds(l, left, top, width, height);
     return l;
 }
@@ -59,12 +59,17 @@ void OkDialog::keyPressEvent(QKeyEvent *event)
 }
 
 RulesDialog::RulesDialog()
-    : OkDialog(Windows::Name("Regel").toString(), QStringLiteral("Regeln"), FrameKind::SizableDialog, true, 4995, 3870,
-        QColor(0, 255, 0))
+    : OkDialog({ .name = Windows::Name("Regel").toString(),
+        .caption = QStringLiteral("Regeln"),
+        .frame = FrameKind::SizableDialog,
+        .inTaskbar = true,
+        .clientWidth = 4995,
+        .clientHeight = 3870,
+        .back = QColor(0, 255, 0) })
 {
     setWindowIcon(ui::icon("arrowIcon"));
     QWidget *c = client();
-    const QFont keyword = arial(9.75, true);
+    const QFont keyword = arial(9.75, FontStyle::Bold);
 
     auto *ok = makeButton(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
     setBounds(ok, 3720, 3360, 1095, 375);
@@ -79,8 +84,8 @@ RulesDialog::RulesDialog()
     auto *presetText = makeTextLabel(c, QStringLiteral("Label7"),
         QStringLiteral("Zu Beginn des Spiels starten sie immer im mittleren Schwierigkeitsgrad."), defaultFont(), 960,
         2880, 2775, 585);
-    auto *presetHeading = makeTextLabel(
-        c, QStringLiteral("Label6"), QStringLiteral("Vorein- stellung"), arial(9, true), 120, 2880, 855, 495);
+    auto *presetHeading = makeTextLabel(c, QStringLiteral("Label6"), QStringLiteral("Vorein- stellung"),
+        arial(9, FontStyle::Bold), 120, 2880, 855, 495);
     auto *rulesHeading
         = makeTextLabel(c, QStringLiteral("Label5"), QStringLiteral("Regeln"), keyword, 120, 1800, 735, 375);
     auto *rulesText = makeTextLabel(c, QStringLiteral("Label4"),
@@ -103,8 +108,13 @@ RulesDialog::RulesDialog()
 }
 
 InfoDialog::InfoDialog()
-    : OkDialog(
-        Windows::Name("info").toString(), QStringLiteral("Info"), FrameKind::FixedDialog, false, 3945, 2145, Qt::white)
+    : OkDialog({ .name = Windows::Name("info").toString(),
+        .caption = QStringLiteral("Info"),
+        .frame = FrameKind::FixedDialog,
+        .inTaskbar = false,
+        .clientWidth = 3945,
+        .clientHeight = 2145,
+        .back = Qt::white })
 {
     setWindowIcon(ui::icon("infoIcon"));
     QWidget *c = client();
@@ -117,13 +127,13 @@ InfoDialog::InfoDialog()
     auto *description = makeTextLabel(c, QStringLiteral("lblDescription"), QStringLiteral("Ein Spiel der Wuppdixer"),
         arial(8.25), 120, 1080, 2565, 450);
     auto *title = makeTextLabel(
-        c, QStringLiteral("lblTitle"), QStringLiteral("Wuppdix"), arial(15.75, false, true), 120, 120, 1965, 345);
+        c, QStringLiteral("lblTitle"), QStringLiteral("Wuppdix"), arial(15.75, FontStyle::Italic), 120, 120, 1965, 345);
     auto *version
         = makeTextLabel(c, QStringLiteral("Label1"), QStringLiteral("Version 1.0"), arial(8.25), 120, 480, 975, 255);
     auto *freeware = makeTextLabel(c, QStringLiteral("Label2"), QStringLiteral("Dieses Spiel ist FREEWARE"),
-        arial(9.75, true), 120, 1680, 2655, 255);
+        arial(9.75, FontStyle::Bold), 120, 1680, 2655, 255);
     auto *hole = makeImage(c, QStringLiteral("Image2"), "holeOnWhite", 1320, 600);
-    auto *logo = new ImageControl(c, QStringLiteral("Image1"), "titleLogoShot", true);
+    auto *logo = new ImageControl(c, QStringLiteral("Image1"), "titleLogoShot", ImageFit::Stretched);
     setBounds(logo, 2040, 0, 1815, 1095);
     // The engraved separator: a grey line over a white one twice as thick,
     // the two elements of the line array Line1.

@@ -17,8 +17,13 @@ namespace shell {
 using namespace ui;
 
 MainMenu::MainMenu()
-    : FormWindow(Windows::Name("Hauptmenü").toString(), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, 6780, 7680,
-        Qt::white)
+    : FormWindow({ .name = Windows::Name("Hauptmenü").toString(),
+        .caption = QStringLiteral("Wuppdix"),
+        .frame = FrameKind::Sizable,
+        .inTaskbar = true,
+        .clientWidth = 6780,
+        .clientHeight = 7680,
+        .back = Qt::white })
 {
     setWindowIcon(ui::icon("bulletHoleIcon"));
     QWidget *c = client();
@@ -55,15 +60,15 @@ MainMenu::MainMenu()
     setBounds(endButton, 5880, 7200, 855, 375);
     m_launchSound = new SoundObject(c, QStringLiteral("OLE1"), "launchSound");
     setBounds(m_launchSound, 840, 7080, 375, 375);
-    auto *welcome = makeLabel(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
-        QColor(128, 64, 0), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
+    auto *welcome = makeLabel(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, FontStyle::Bold),
+        QColor(128, 64, 0), transparent, Qt::AlignHCenter | Qt::AlignTop);
     setBounds(welcome, 120, 120, 1335, 615);
-    auto *hole = new ImageControl(c, QStringLiteral("Image7"), "holeOnWhite", false);
+    auto *hole = new ImageControl(c, QStringLiteral("Image7"), "holeOnWhite", ImageFit::NaturalSize);
     setBounds(hole, 4560, 2160, 480, 495);
     auto *prompt = makeLabel(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"),
-        arial(20.25), QColor(0, 0, 255), std::nullopt);
+        arial(20.25), QColor(0, 0, 255), transparent);
     setBounds(prompt, 480, 2640, 6015, 495);
-    auto *logo = new ImageControl(c, QStringLiteral("Image6"), "titleLogoShot", false);
+    auto *logo = new ImageControl(c, QStringLiteral("Image6"), "titleLogoShot", ImageFit::NaturalSize);
     setBounds(logo, 1680, 120, 3810, 2295);
     QList<QWidget *> order { endButton, m_launchSound, welcome, hole, prompt, logo };
 

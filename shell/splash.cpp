@@ -31,8 +31,13 @@ constexpr int buildUpEnds = 10;
 } // namespace
 
 SplashWindow::SplashWindow()
-    : FormWindow(
-        Windows::Name("Start").toString(), QString(), FrameKind::FixedDialogNoTitle, false, 4470, 4065, Qt::white)
+    : FormWindow({ .name = Windows::Name("Start").toString(),
+        .caption = QString(),
+        .frame = FrameKind::FixedDialogNoTitle,
+        .inTaskbar = false,
+        .clientWidth = 4470,
+        .clientHeight = 4065,
+        .back = Qt::white })
 {
     QWidget *c = client();
 
@@ -41,7 +46,7 @@ SplashWindow::SplashWindow()
     m_buildUpTicks->hide();
     m_buildUpTimer = addTimer(QStringLiteral("Timer1"), 400);
     auto *credit = makeLabel(
-        c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(), sys::buttonText, std::nullopt);
+        c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(), sys::buttonText, transparent);
     setBounds(credit, 2520, 2280, 1335, 255);
     auto *logo = makeImage(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix"));
     const res::Name hole = "holeOnWhite";

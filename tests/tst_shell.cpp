@@ -428,7 +428,7 @@ void TestShell::labelsShowTheirWholeText_data()
     QTest::addColumn<QPoint>("place");
     QTest::addColumn<QStringList>("lines"); // empty: not checked
     const QFont dialogFont = ui::defaultFont();
-    const QFont keyword = ui::arial(9.75, true);
+    const QFont keyword = ui::arial(9.75, ui::FontStyle::Bold);
     const QString r = QStringLiteral("Regel");
     const QString i = QStringLiteral("info");
     const QString e = QStringLiteral("Ende1");
@@ -449,13 +449,13 @@ void TestShell::labelsShowTheirWholeText_data()
     QTest::newRow("Regel Label5") << r << "Label5"
                                   << "Regeln" << keyword << QPoint(120, 1800) << QStringList();
     QTest::newRow("Regel Label6") << r << "Label6"
-                                  << "Vorein- stellung" << ui::arial(9, true) << QPoint(120, 2880)
+                                  << "Vorein- stellung" << ui::arial(9, ui::FontStyle::Bold) << QPoint(120, 2880)
                                   << QStringList { "Vorein-", "stellung" };
     QTest::newRow("Regel Label7") << r << "Label7"
                                   << "Zu Beginn des Spiels starten sie immer im mittleren Schwierigkeitsgrad."
                                   << dialogFont << QPoint(960, 2880) << QStringList();
     QTest::newRow("info lblTitle") << i << "lblTitle"
-                                   << "Wuppdix" << ui::arial(15.75, false, true) << QPoint(120, 120)
+                                   << "Wuppdix" << ui::arial(15.75, ui::FontStyle::Italic) << QPoint(120, 120)
                                    << QStringList { "Wuppdix" };
     QTest::newRow("info Label1") << i << "Label1"
                                  << "Version 1.0" << ui::arial(8.25) << QPoint(120, 480)
