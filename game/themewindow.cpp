@@ -97,7 +97,13 @@ void ThemeWindow::buildControls()
     m_hitCounter->setAccessibleDescription(s.counterCaption);
     setBounds(m_hitCounter, s.counterLeft + 360, 480, 735, 735);
 
-    // The hidden counters of the four levels.
+    // The hidden tick counters of the four levels. A level's target first
+    // shows at count 2 (clickmode.cpp). Level 1's counter starts at "0", so
+    // its target first comes on the second tick of its timer. The counters of
+    // levels 2 to 4 start at "-2" in a window opened afresh, so each of these
+    // levels first shows its target on the fourth tick, two ticks later. A new
+    // game sets all four to "0", and from then on every level's target first
+    // comes on the second tick.
     m_click.tickCounters[0] = makeTextField(c, QStringLiteral("Text1"), QStringLiteral("0"));
     m_click.tickCounters[1] = makeTextField(c, QStringLiteral("Text3"), QStringLiteral("-2"));
     m_click.tickCounters[2] = makeTextField(c, QStringLiteral("Text4"), QStringLiteral("-2"));
@@ -111,7 +117,8 @@ void ThemeWindow::buildControls()
     m_background = new ImageControl(c, QStringLiteral("Image1"), s.backgroundPicture, ImageFit::Stretched);
     setBounds(m_background, playfield.left, playfield.top, playfield.width, playfield.height);
     m_background->setCursor(playCursor);
-    auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
+    // A rule along the top edge, under the menu bar.
+    auto *topRule = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
     for (const PlacedPicture &p : s.winPictures)
         m_winPictures << makeImage(c, p.controlName, p.picture, p.left, p.top);
     if (s.winCaption) {
@@ -155,9 +162,9 @@ void ThemeWindow::buildControls()
     m_chooser.fangen = makeLabel(m_chooser.frame, QStringLiteral("Label4"), QStringLiteral("Fangen"), arial(20.25),
         sys::buttonText, sys::buttonFace);
     setBounds(m_chooser.fangen, 2160, 1440, 1455, 495);
-    auto *label5 = makeLabel(m_chooser.frame, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
+    auto *orLabel = makeLabel(m_chooser.frame, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
         QColor(0x40, 0x40, 0x40), sys::buttonFace);
-    setBounds(label5, 1560, 960, 735, 375);
+    setBounds(orLabel, 1560, 960, 735, 375);
     for (QLabel *choice : { m_chooser.klicken, m_chooser.fangen }) {
         choice->setCursor(playCursor);
         choice->setAccessibleName(choice->text());
@@ -165,7 +172,7 @@ void ThemeWindow::buildControls()
     QList<QWidget *> chooserPictures;
     for (const PlacedPicture &p : s.chooserPictures)
         chooserPictures << makeImage(m_chooser.frame, p.controlName, p.picture, p.left, p.top);
-    stack(QList<QWidget *> { m_chooser.klicken, m_chooser.fangen, label5 } + chooserPictures);
+    stack(QList<QWidget *> { m_chooser.klicken, m_chooser.fangen, orLabel } + chooserPictures);
 
     // Topmost first, as the design stacks them.
     QList<QWidget *> order { m_chooser.frame, m_catch.start, m_catchTarget, m_click.start, m_backButton, m_clickTarget,
@@ -174,7 +181,7 @@ void ThemeWindow::buildControls()
         order << m_winCaption;
     for (auto it = m_winPictures.crbegin(); it != m_winPictures.crend(); ++it)
         order << *it;
-    order << line1 << m_background << m_status << m_title;
+    order << topRule << m_background << m_status << m_title;
     stack(order);
 }
 
@@ -197,9 +204,9 @@ void ThemeWindow::buildSpeedPanel()
                        "gedrückt haben."),
         arial(9), text, transparent);
     setBounds(explanation, 360, 840, 5895, 975);
-    auto *label9 = makeLabel(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(),
-        text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : transparent);
-    setBounds(label9, 3960, 2160, 1335, 255);
+    auto *speedCaption = makeLabel(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"),
+        defaultFont(), text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : transparent);
+    setBounds(speedCaption, 3960, 2160, 1335, 255);
     m_panel.speed = makeLabel(
         m_panel.frame, QStringLiteral("Label8"), QString::number(startingSpeed), arial(20.25), text, transparent);
     setBounds(m_panel.speed, 5280, 2040, 495, 615);
@@ -236,7 +243,7 @@ void ThemeWindow::connectHandlers()
     clicks(m_chooser.fangen)->takeKeys();
     onClick(m_clickTarget, [this] { hitClickTarget(); }); // Picture1
     onClick(m_catchTarget, [this] { hitCatchTarget(); }); // Picture2
-    connect(m_hitCounter, &QLineEdit::textChanged, this, &ThemeWindow::onHitsChanged); // Text2
+    connect(m_hitCounter, &QLineEdit::textChanged, this, &ThemeWindow::runLevelRules); // Text2
     onClick(m_click.start, [this] { startClickMode(); }); // Command1
     onClick(m_backButton, [this] { backToMainMenu(); }); // Command2
     onClick(m_catch.start, [this] { startCatchMode(); }); // Command3
