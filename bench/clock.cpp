@@ -59,7 +59,7 @@ double keep(std::vector<PeriodicTimer> &timers, int seconds)
     const long long start = nowNs();
     for (PeriodicTimer &t : timers)
         t.timeout = start + t.intervalMs * 1000000LL;
-    const double cpu0 = cpuMs();
+    const double cpuBefore = cpuMs();
     const long long end = start + seconds * 1000000000LL;
     while (true) {
         long long next = end;
@@ -79,7 +79,7 @@ double keep(std::vector<PeriodicTimer> &timers, int seconds)
                 t.timeout = now + t.intervalMs * 1000000LL;
         }
     }
-    return 100.0 * (cpuMs() - cpu0) / (seconds * 1000.0);
+    return 100.0 * (cpuMs() - cpuBefore) / (seconds * 1000.0);
 }
 
 } // namespace

@@ -126,14 +126,14 @@ int slide(int seconds)
     loop.exec();
 
     counting = true;
-    const double cpu0 = bench::processorTimeMs();
+    const double cpuBefore = bench::processorTimeMs();
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     const double ms = double(wall.nsecsElapsed()) / 1e6;
     std::printf("floorslide.ticks_per_s %.3f\n", 1000.0 * ticks / ms);
-    std::printf("floorslide.cpu_pct %.3f\n", 100.0 * (bench::processorTimeMs() - cpu0) / ms);
+    std::printf("floorslide.cpu_pct %.3f\n", 100.0 * (bench::processorTimeMs() - cpuBefore) / ms);
     return 0;
 }
 

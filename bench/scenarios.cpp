@@ -115,11 +115,11 @@ shell::MainMenu *enterMenu()
 game::ThemeWindow *launch(shell::MainMenu *menu, const QString &theme, double *msToPaint = nullptr)
 {
     FirstPaint painted(theme);
-    const auto t0 = Clock::now();
+    const auto launchedAt = Clock::now();
     menu->launchTheme(shell::Windows::Name(theme));
-    const auto t1 = painted.wait();
+    const auto paintedAt = painted.wait();
     if (msToPaint)
-        *msToPaint = t1 ? ms(t0, *t1) : std::nan("");
+        *msToPaint = paintedAt ? ms(launchedAt, *paintedAt) : std::nan("");
     return shell::Windows::find<game::ThemeWindow>(theme);
 }
 
@@ -170,12 +170,12 @@ void launchBench(int runs)
         }
         for (size_t i = 0; i < bare.size(); ++i) {
             const QString name = themes[int(i)].name.toString();
-            double t = 0;
-            game::ThemeWindow *w = launch(menu, name, &t);
+            double msToPaint = 0;
+            game::ThemeWindow *w = launch(menu, name, &msToPaint);
             if (run == 0)
-                first[name] = t; // decodes and scales the theme's pictures
+                first[name] = msToPaint; // decodes and scales the theme's pictures
             else
-                game[name].push_back(t);
+                game[name].push_back(msToPaint);
             // Every window of a theme shows the very same decoded photograph.
             const qint64 key = w->findChild<ui::ImageControl *>(QStringLiteral("Image1"))->picture().cacheKey();
             if (run == 0)
@@ -186,15 +186,15 @@ void launchBench(int runs)
             settle(20);
 
             FirstPaint painted(name);
-            const auto t0 = Clock::now();
-            auto *b = new game::ThemeWindow(bare[i]);
-            b->showWindow();
+            const auto madeAt = Clock::now();
+            auto *bareWindow = new game::ThemeWindow(bare[i]);
+            bareWindow->showWindow();
             menu->hide();
-            const auto t1 = painted.wait();
-            baseline[name].push_back(t1 ? ms(t0, *t1) : std::nan(""));
+            const auto paintedAt = painted.wait();
+            baseline[name].push_back(paintedAt ? ms(madeAt, *paintedAt) : std::nan(""));
             FirstPaint back(QStringLiteral("Hauptmenü"));
             menu->showWindow();
-            delete b;
+            delete bareWindow;
             back.wait();
             settle(20);
         }
@@ -203,14 +203,14 @@ void launchBench(int runs)
     std::vector<double> all, allBaseline, ratios;
     for (const game::ThemeSpec &s : themes) {
         const QString key = QStringLiteral("launch.") + s.name.toString();
-        const double g = median(game[s.name.toString()]);
-        const double b = median(baseline[s.name.toString()]);
+        const double gameMedian = median(game[s.name.toString()]);
+        const double baselineMedian = median(baseline[s.name.toString()]);
         print(key + QStringLiteral(".first_ms"), first[s.name.toString()]);
-        print(key + QStringLiteral(".median_ms"), g);
-        print(key + QStringLiteral(".baseline_median_ms"), b);
-        print(key + QStringLiteral(".ratio"), g / b);
+        print(key + QStringLiteral(".median_ms"), gameMedian);
+        print(key + QStringLiteral(".baseline_median_ms"), baselineMedian);
+        print(key + QStringLiteral(".ratio"), gameMedian / baselineMedian);
         print(key + QStringLiteral(".p90_ms"), percentile(game[s.name.toString()], 0.9));
-        ratios.push_back(g / b);
+        ratios.push_back(gameMedian / baselineMedian);
         all.insert(all.end(), game[s.name.toString()].begin(), game[s.name.toString()].end());
     }
     print(QStringLiteral("launch.runs"), runs);
@@ -347,11 +347,11 @@ void idleBench(int seconds)
         end.setSingleShot(true);
         QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
         const auto before = contextSwitches();
-        const double cpu0 = processorTimeMs();
+        const double cpuBefore = processorTimeMs();
         TimerEventCounter counter(&end);
         end.start(seconds * 1000);
         loop.exec();
-        const double cpu = processorTimeMs() - cpu0;
+        const double cpu = processorTimeMs() - cpuBefore;
         const auto after = contextSwitches();
 
         const QString key = QStringLiteral("idle.") + s.name.toString();
@@ -439,7 +439,7 @@ void slideBench(int seconds)
         settle(300);
 
         auto *target = w->findChild<ui::PictureBox *>(QStringLiteral("Picture2"));
-        platform::Timer *timer5 = w->findChild<platform::Timer *>(QStringLiteral("Timer5"));
+        platform::Timer *slideTimer = w->findChild<platform::Timer *>(QStringLiteral("Timer5"));
         const QRect playfield(
             w->client()->mapTo(w, QPoint(ui::px(120), ui::px(1560))), QSize(ui::px(6615), ui::px(5400)));
 
@@ -460,7 +460,7 @@ void slideBench(int seconds)
         // Runs after the game's own tick handler: keeps the target short of
         // the loss line, so the slide runs on, and, while paints are counted,
         // books the tick.
-        QObject::connect(timer5, &platform::Timer::tick, w, [&] {
+        QObject::connect(slideTimer, &platform::Timer::tick, w, [&] {
             ++ticks;
             if (!paints) {
                 if (ui::twipsLeft(target) >= 6000)
@@ -492,17 +492,17 @@ void slideBench(int seconds)
         // First the processor time, with nothing of the benchmark's own in
         // the way but the check above; then, as long again, the paints.
         ticks = 0;
-        const double cpu0 = processorTimeMs();
-        const double x0 = cpuMsOf(xserver);
-        const auto t0 = Clock::now();
+        const double cpuBefore = processorTimeMs();
+        const double xserverCpuBefore = cpuMsOf(xserver);
+        const auto startedAt = Clock::now();
         settle(seconds * 1000);
-        const double wall = ms(t0, Clock::now());
-        const double cpu = processorTimeMs() - cpu0;
-        const double x = cpuMsOf(xserver) - x0;
+        const double wall = ms(startedAt, Clock::now());
+        const double cpu = processorTimeMs() - cpuBefore;
+        const double xserverCpu = cpuMsOf(xserver) - xserverCpuBefore;
         const double ticksPerSecond = 1000.0 * ticks / wall;
         paints = std::make_unique<PaintCounter>(w);
         settle(seconds * 1000);
-        timer5->setEnabled(false);
+        slideTimer->setEnabled(false);
         paints.reset();
 
         long long repainted = 0, painted = 0, bookedTicks = 0;
@@ -519,7 +519,7 @@ void slideBench(int seconds)
         const QString key = QStringLiteral("slide.") + s.name.toString();
         print(key + QStringLiteral(".ticks_per_s"), ticksPerSecond);
         print(key + QStringLiteral(".cpu_pct"), 100.0 * cpu / wall);
-        print(key + QStringLiteral(".xserver_cpu_pct"), 100.0 * x / wall);
+        print(key + QStringLiteral(".xserver_cpu_pct"), 100.0 * xserverCpu / wall);
         print(key + QStringLiteral(".repaint_px_per_tick"), double(repainted) / double(bookedTicks));
         print(key + QStringLiteral(".repaint_px_per_tick_max"), largest);
         print(key + QStringLiteral(".painted_px_per_tick"), double(painted) / double(bookedTicks));

@@ -43,7 +43,7 @@ std::string runOnce(const std::string &path)
     int out[2];
     if (pipe(out) != 0)
         std::exit(1);
-    const long long t0
+    const long long spawnedAtNs
         = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
               .count();
     const pid_t pid = fork();
@@ -51,7 +51,7 @@ std::string runOnce(const std::string &path)
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        setenv("WUPPDIX_BENCH_T0", std::to_string(t0).c_str(), 1);
+        setenv("WUPPDIX_BENCH_T0", std::to_string(spawnedAtNs).c_str(), 1);
         execl(path.c_str(), path.c_str(), "startup", static_cast<char *>(nullptr));
         _exit(127);
     }

@@ -24,7 +24,7 @@
 
 namespace {
 
-bench::Clock::time_point t0()
+bench::Clock::time_point spawnedAt()
 {
     const char *env = std::getenv("WUPPDIX_BENCH_T0");
     const long long ns = env ? std::atoll(env) : 0;
@@ -36,7 +36,7 @@ void probeStartup()
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args.at(1) != QLatin1String("startup"))
         return;
-    const auto start = t0();
+    const auto start = spawnedAt();
     const auto app = bench::Clock::now();
     auto loop = std::make_shared<bench::Clock::time_point>();
     auto *probe = new bench::FirstPaint({}, [start, app, loop](bench::Clock::time_point paint) {

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 // The mode "Klicken": the target jumps to a random place on every second tick
-// of the level's timer, ten times a level; at count 22 the level ends and is
-// lost if the hits fall short.
+// of the level's timer, ten times a level; then the level ends, and is lost
+// if the hits fall short.
 #include "game/themewindow.h"
 
 #include "game/levels.h"
@@ -18,7 +18,24 @@ namespace game {
 
 using namespace ui;
 
-// Start: level 1 begins; the target shows on the timer's second tick.
+namespace {
+
+// The counts of a level's tick counter at which something happens: the
+// target's first jump onto the playfield comes at 2, it jumps on at every
+// second count up to the last jump at 20, and at 22 the level ends.
+constexpr int firstJump = 2;
+constexpr int ticksPerJump = 2;
+constexpr int lastJump = 20;
+constexpr int levelEnds = 22;
+
+// Each jump is one appearance, and each appearance gives at most one hit:
+// a level is passed only if every one of them is hit.
+static_assert((lastJump - firstJump) / ticksPerJump + 1 == hitsPerLevel);
+
+} // namespace
+
+// Start: level 1 begins; the target shows on the timer's second tick (see
+// firstJump).
 void ThemeWindow::startClickMode()
 {
     m_click.levelTimer(1)->setEnabled(true);
@@ -41,18 +58,18 @@ void ThemeWindow::stepLevel(int level)
     QLineEdit *counter = m_click.tickCounter(level);
     raiseCounter(counter);
     platform::current().reseed();
-    if (counterReads(counter, 2)) {
+    if (counterReads(counter, firstJump)) {
         placeClickTarget();
         m_clickTarget->show();
     }
-    for (int count = 4; count <= 20; count += 2) {
+    for (int count = firstJump + ticksPerJump; count <= lastJump; count += ticksPerJump) {
         if (counterReads(counter, count)) {
             m_clickTarget->hide();
             placeClickTarget();
             m_clickTarget->show();
         }
     }
-    if (counterReads(counter, 22)) {
+    if (counterReads(counter, levelEnds)) {
         m_clickTarget->hide();
         if (counterValue(m_hitCounter) < hitsToPass(level) && !message(m_spec.lossMessage))
             return; // the window was closed meanwhile

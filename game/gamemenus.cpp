@@ -16,27 +16,28 @@ namespace game {
 
 using namespace ui;
 
-void ThemeWindow::setMode(bool klicken)
+void ThemeWindow::setMode(GameMode mode)
 {
-    m_menu.klicken->setChecked(klicken);
-    m_menu.fangen->setChecked(!klicken);
-    QPushButton *mine = klicken ? m_click.start : m_catch.start;
-    QPushButton *other = klicken ? m_catch.start : m_click.start;
+    const bool click = mode == GameMode::Click;
+    m_menu.klicken->setChecked(click);
+    m_menu.fangen->setChecked(!click);
+    QPushButton *mine = click ? m_click.start : m_catch.start;
+    QPushButton *other = click ? m_catch.start : m_click.start;
     mine->show();
     mine->setEnabled(true);
     other->hide();
     other->setEnabled(false);
-    (klicken ? m_catchTarget : m_clickTarget)->hide();
+    (click ? m_catchTarget : m_clickTarget)->hide();
 }
 
 void ThemeWindow::switchToClickMode()
 {
-    setMode(true);
+    setMode(GameMode::Click);
 }
 
 void ThemeWindow::switchToCatchMode()
 {
-    setMode(false);
+    setMode(GameMode::Catch);
 }
 
 void ThemeWindow::chooseDifficulty(Difficulty d)

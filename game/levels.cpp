@@ -43,7 +43,7 @@ static_assert(std::size(milestones) == levelCount - 1);
 // inside this handler (a level's tick, a slide step, each of which may open
 // a box of its own), so a step acts on the window as it is when the step
 // runs, not as it was when the handler began. Keep the repeated checks.
-void ThemeWindow::onHitsChanged()
+void ThemeWindow::runLevelRules()
 {
     for (const Milestone &m : milestones) {
         const int count = hitsToPass(m.level);
@@ -78,7 +78,7 @@ void ThemeWindow::onHitsChanged()
 
 bool ThemeWindow::countHitAndRunLevelRules()
 {
-    raiseCounter(m_hitCounter); // runs onHitsChanged() before it returns
+    raiseCounter(m_hitCounter); // runs runLevelRules() before it returns
     return !isDisposed();
 }
 

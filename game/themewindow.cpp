@@ -26,8 +26,13 @@ constexpr int clientWidth = 6780;
 } // namespace
 
 ThemeWindow::ThemeWindow(const ThemeSpec &themeSpec)
-    : FormWindow(themeSpec.name.toString(), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, clientWidth,
-        themeSpec.clientHeight, themeSpec.backColor)
+    : FormWindow({ .name = themeSpec.name.toString(),
+        .caption = QStringLiteral("Wuppdix"),
+        .frame = FrameKind::Sizable,
+        .inTaskbar = true,
+        .clientWidth = clientWidth,
+        .clientHeight = themeSpec.clientHeight,
+        .back = themeSpec.backColor })
     , m_spec(themeSpec)
 {
     setWindowIcon(ui::icon("bulletHoleIcon"));
@@ -76,7 +81,7 @@ void ThemeWindow::buildControls()
     const QCursor playCursor = ui::cursor(s.playCursor);
 
     // Title, status label and hit counter.
-    m_title = makeLabel(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, std::nullopt);
+    m_title = makeLabel(c, QStringLiteral("Label3"), QStringLiteral("Wuppdix"), arial(36), s.titleColor, transparent);
     setBounds(m_title, s.titleLeft, 120, 4215, 975);
     m_status = makeLabel(c, QStringLiteral("Label2"), s.objectiveCaption, arial(14.25), sys::buttonText,
         sys::toolTipBack, Qt::AlignHCenter | Qt::AlignTop);
@@ -92,7 +97,13 @@ void ThemeWindow::buildControls()
     m_hitCounter->setAccessibleDescription(s.counterCaption);
     setBounds(m_hitCounter, s.counterLeft + 360, 480, 735, 735);
 
-    // The hidden counters of the four levels.
+    // The hidden tick counters of the four levels. A level's target first
+    // shows at count 2 (clickmode.cpp). Level 1's counter starts at "0", so
+    // its target first comes on the second tick of its timer. The counters of
+    // levels 2 to 4 start at "-2" in a window opened afresh, so each of these
+    // levels first shows its target on the fourth tick, two ticks later. A new
+    // game sets all four to "0", and from then on every level's target first
+    // comes on the second tick.
     m_click.tickCounters[0] = makeTextField(c, QStringLiteral("Text1"), QStringLiteral("0"));
     m_click.tickCounters[1] = makeTextField(c, QStringLiteral("Text3"), QStringLiteral("-2"));
     m_click.tickCounters[2] = makeTextField(c, QStringLiteral("Text4"), QStringLiteral("-2"));
@@ -103,10 +114,11 @@ void ThemeWindow::buildControls()
     }
 
     // The playfield, the win display and the targets.
-    m_background = new ImageControl(c, QStringLiteral("Image1"), s.backgroundPicture, true);
+    m_background = new ImageControl(c, QStringLiteral("Image1"), s.backgroundPicture, ImageFit::Stretched);
     setBounds(m_background, playfield.left, playfield.top, playfield.width, playfield.height);
     m_background->setCursor(playCursor);
-    auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
+    // A rule along the top edge, under the menu bar.
+    auto *topRule = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
     for (const PlacedPicture &p : s.winPictures)
         m_winPictures << makeImage(c, p.controlName, p.picture, p.left, p.top);
     if (s.winCaption) {
@@ -115,7 +127,8 @@ void ThemeWindow::buildControls()
             s.winCaptionColor, s.winCaptionBackColor);
         setBounds(m_winCaption, b.left, b.top, b.width, b.height);
     }
-    m_hitMarker = new ImageControl(c, s.hitMarkerName, s.hitMarkerPicture, s.hitMarkerStretched);
+    m_hitMarker = new ImageControl(
+        c, s.hitMarkerName, s.hitMarkerPicture, s.hitMarkerStretched ? ImageFit::Stretched : ImageFit::NaturalSize);
     setBounds(m_hitMarker, 0, 0, s.hitMarkerWidth, s.hitMarkerHeight);
     m_hitMarker->setCursor(playCursor);
     m_clickTarget = new PictureBox(c, QStringLiteral("Picture1"), s.clickTargetPicture, s.targetBackColor);
@@ -149,9 +162,9 @@ void ThemeWindow::buildControls()
     m_chooser.fangen = makeLabel(m_chooser.frame, QStringLiteral("Label4"), QStringLiteral("Fangen"), arial(20.25),
         sys::buttonText, sys::buttonFace);
     setBounds(m_chooser.fangen, 2160, 1440, 1455, 495);
-    auto *label5 = makeLabel(m_chooser.frame, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
+    auto *orLabel = makeLabel(m_chooser.frame, QStringLiteral("Label5"), QStringLiteral("Oder"), arial(14.25),
         QColor(0x40, 0x40, 0x40), sys::buttonFace);
-    setBounds(label5, 1560, 960, 735, 375);
+    setBounds(orLabel, 1560, 960, 735, 375);
     for (QLabel *choice : { m_chooser.klicken, m_chooser.fangen }) {
         choice->setCursor(playCursor);
         choice->setAccessibleName(choice->text());
@@ -159,7 +172,7 @@ void ThemeWindow::buildControls()
     QList<QWidget *> chooserPictures;
     for (const PlacedPicture &p : s.chooserPictures)
         chooserPictures << makeImage(m_chooser.frame, p.controlName, p.picture, p.left, p.top);
-    stack(QList<QWidget *> { m_chooser.klicken, m_chooser.fangen, label5 } + chooserPictures);
+    stack(QList<QWidget *> { m_chooser.klicken, m_chooser.fangen, orLabel } + chooserPictures);
 
     // Topmost first, as the design stacks them.
     QList<QWidget *> order { m_chooser.frame, m_catch.start, m_catchTarget, m_click.start, m_backButton, m_clickTarget,
@@ -168,7 +181,7 @@ void ThemeWindow::buildControls()
         order << m_winCaption;
     for (auto it = m_winPictures.crbegin(); it != m_winPictures.crend(); ++it)
         order << *it;
-    order << line1 << m_background << m_status << m_title;
+    order << topRule << m_background << m_status << m_title;
     stack(order);
 }
 
@@ -181,20 +194,21 @@ void ThemeWindow::buildSpeedPanel()
     setBounds(m_panel.frame, 0, s.panelRestTop, 6735, 6855);
 
     auto *heading = makeLabel(m_panel.frame, s.panelHeadingName,
-        QStringLiteral("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"), arial(11.25, true), text, std::nullopt);
+        QStringLiteral("Geschwindigkeit des Bildes beim Spiel \"Fangen\":"), arial(11.25, FontStyle::Bold), text,
+        transparent);
     setBounds(heading, 480, 360, 5415, 255);
     auto *explanation = makeLabel(m_panel.frame, s.panelExplanationName,
         QStringLiteral("Da es sein kann dass das Bild zu schnell auf dem Bildschirm verläuft, können sie es hier "
                        "richtig einstellen. Drücken sie einfach auf ein Button um zu schauen welche "
                        "Geschwindigkeit für ihren PC bestimmt ist. Es gilt der Wert, den sie als letzten "
                        "gedrückt haben."),
-        arial(9), text, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
+        arial(9), text, transparent);
     setBounds(explanation, 360, 840, 5895, 975);
-    auto *label9 = makeLabel(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"), defaultFont(),
-        text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : std::nullopt);
-    setBounds(label9, 3960, 2160, 1335, 255);
+    auto *speedCaption = makeLabel(m_panel.frame, QStringLiteral("Label9"), QStringLiteral("Geschwindigkeit:"),
+        defaultFont(), text, s.panelSpeedLabelOpaque ? std::optional<QColor>(sys::buttonFace) : transparent);
+    setBounds(speedCaption, 3960, 2160, 1335, 255);
     m_panel.speed = makeLabel(
-        m_panel.frame, QStringLiteral("Label8"), QString::number(startingSpeed), arial(20.25), text, std::nullopt);
+        m_panel.frame, QStringLiteral("Label8"), QString::number(startingSpeed), arial(20.25), text, transparent);
     setBounds(m_panel.speed, 5280, 2040, 495, 615);
     m_panel.preview = makeImage(m_panel.frame, s.previewImageName, "testPatternIcon", previewStartLeft, 3720);
 
@@ -229,7 +243,7 @@ void ThemeWindow::connectHandlers()
     clicks(m_chooser.fangen)->takeKeys();
     onClick(m_clickTarget, [this] { hitClickTarget(); }); // Picture1
     onClick(m_catchTarget, [this] { hitCatchTarget(); }); // Picture2
-    connect(m_hitCounter, &QLineEdit::textChanged, this, &ThemeWindow::onHitsChanged); // Text2
+    connect(m_hitCounter, &QLineEdit::textChanged, this, &ThemeWindow::runLevelRules); // Text2
     onClick(m_click.start, [this] { startClickMode(); }); // Command1
     onClick(m_backButton, [this] { backToMainMenu(); }); // Command2
     onClick(m_catch.start, [this] { startCatchMode(); }); // Command3

@@ -33,6 +33,9 @@ class PictureBox;
 
 namespace game {
 
+// The two modes of a game: "Klicken" and "Fangen".
+enum class GameMode { Click, Catch };
+
 class ThemeWindow : public ui::FormWindow
 {
     Q_OBJECT
@@ -58,8 +61,10 @@ public:
     void startCatchMode(); // Command3 "&Start"
     void slideCatchTarget(); // Timer5: one step of the slide
     void hitCatchTarget(); // Picture2
-    // The level rules: the hit counter Text2 changed (see countHitAndRunLevelRules()).
-    void onHitsChanged();
+    // The level rules, run whenever the hit counter Text2 changes (see
+    // countHitAndRunLevelRules()): the next level at 10, 20 and 30 hits, the
+    // win at 40.
+    void runLevelRules();
     // The speed panel (Frame3).
     void openSpeedPanel(); // menu item Konfiguration
     void chooseSpeed(int number); // Command4 .. Command8 "Nr 1" .. "Nr 5"
@@ -86,7 +91,7 @@ private:
     void load();
 
     // The one way a hit is counted, in both modes: raises the hit counter,
-    // which runs the level rules (onHitsChanged()) at once, inside this
+    // which runs the level rules (runLevelRules()) at once, inside this
     // call. They may open a message box; while it is open, timers tick
     // nested, and the window may be closed. False: the window went away
     // meanwhile, and the caller stops at once.
@@ -94,7 +99,7 @@ private:
     void placeClickTarget();
     void markHit(const QWidget *target);
     void hideTargetsAndMarker();
-    void setMode(bool klicken);
+    void setMode(GameMode mode);
     void setMenusEnabled(bool on);
 
     const ThemeSpec &m_spec;

@@ -26,7 +26,7 @@ public:
     CreditsWindow();
 
     void raiseLeadIn(); // Timer2: the lead-in words (Label1)
-    void raiseName(); // Timer1: the name (Label2), then the end of the process
+    void raiseName(); // Timer1: the team's name (Label2), then the end of the process
 
 protected:
     // A frameless window has no close box; should the window manager ask to
@@ -34,12 +34,15 @@ protected:
     void frameClosed() override { }
 
 private:
-    QLineEdit *m_text2;
-    QLineEdit *m_text1;
-    platform::Timer *m_timer2;
-    platform::Timer *m_timer1;
-    QLabel *m_label2;
-    QLabel *m_label1;
+    // The first half of the credit line, "Ein Spiel der", and its clock.
+    QLabel *m_leadIn; // Label1
+    platform::Timer *m_leadInTimer; // Timer2
+    QLineEdit *m_leadInTicks; // Text2, hidden
+    // The second half, the team's name "Wuppdixer", and its clock, which
+    // ends the process too.
+    QLabel *m_name; // Label2
+    platform::Timer *m_nameTimer; // Timer1
+    QLineEdit *m_nameTicks; // Text1, hidden
 };
 
 } // namespace shell

@@ -20,7 +20,7 @@ namespace {
 QLabel *makeTextLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, int left, int top,
     int width, int height)
 {
-    QLabel *l = makeLabel(parent, name, text, font, sys::buttonText, std::nullopt, Qt::AlignLeft | Qt::AlignTop, true);
+    QLabel *l = makeLabel(parent, name, text, font, sys::buttonText, transparent);
     setBounds(l, left, top, width, height);
     return l;
 }
@@ -59,79 +59,92 @@ void OkDialog::keyPressEvent(QKeyEvent *event)
 }
 
 RulesDialog::RulesDialog()
-    : OkDialog(Windows::Name("Regel").toString(), QStringLiteral("Regeln"), FrameKind::SizableDialog, true, 4995, 3870,
-        QColor(0, 255, 0))
+    : OkDialog({ .name = Windows::Name("Regel").toString(),
+        .caption = QStringLiteral("Regeln"),
+        .frame = FrameKind::SizableDialog,
+        .inTaskbar = true,
+        .clientWidth = 4995,
+        .clientHeight = 3870,
+        .back = QColor(0, 255, 0) })
 {
     setWindowIcon(ui::icon("arrowIcon"));
     QWidget *c = client();
-    const QFont keyword = arial(9.75, true);
+    const QFont keyword = arial(9.75, FontStyle::Bold);
 
-    auto *command1 = makeButton(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
-    setBounds(command1, 3720, 3360, 1095, 375);
+    auto *ok = makeButton(c, QStringLiteral("Command1"), QStringLiteral("&OK"));
+    setBounds(ok, 3720, 3360, 1095, 375);
     const res::Name hole = "holeOnGreen";
-    auto *image4 = makeImage(c, QStringLiteral("Image4"), hole, 120, 120);
-    auto *image3 = makeImage(c, QStringLiteral("Image3"), hole, 360, 2280);
-    auto *image2 = makeImage(c, QStringLiteral("Image2"), hole, 2520, 3360);
-    auto *image1 = makeImage(c, QStringLiteral("Image1"), hole, 4320, 720);
+    const QList<QWidget *> holes { makeImage(c, QStringLiteral("Image4"), hole, 120, 120),
+        makeImage(c, QStringLiteral("Image3"), hole, 360, 2280),
+        makeImage(c, QStringLiteral("Image2"), hole, 2520, 3360),
+        makeImage(c, QStringLiteral("Image1"), hole, 4320, 720) };
     // Three full lines high (585 twips) rather than 495: in our dialog font
     // the sentence breaks into three lines, and the third, with its
     // descenders, lies clear of Image2 and Command1.
-    auto *label7 = makeTextLabel(c, QStringLiteral("Label7"),
+    auto *presetText = makeTextLabel(c, QStringLiteral("Label7"),
         QStringLiteral("Zu Beginn des Spiels starten sie immer im mittleren Schwierigkeitsgrad."), defaultFont(), 960,
         2880, 2775, 585);
-    auto *label6 = makeTextLabel(
-        c, QStringLiteral("Label6"), QStringLiteral("Vorein- stellung"), arial(9, true), 120, 2880, 855, 495);
-    auto *label5 = makeTextLabel(c, QStringLiteral("Label5"), QStringLiteral("Regeln"), keyword, 120, 1800, 735, 375);
-    auto *label4 = makeTextLabel(c, QStringLiteral("Label4"),
+    auto *presetHeading = makeTextLabel(c, QStringLiteral("Label6"), QStringLiteral("Vorein- stellung"),
+        arial(9, FontStyle::Bold), 120, 2880, 855, 495);
+    auto *rulesHeading
+        = makeTextLabel(c, QStringLiteral("Label5"), QStringLiteral("Regeln"), keyword, 120, 1800, 735, 375);
+    auto *rulesText = makeTextLabel(c, QStringLiteral("Label4"),
         QStringLiteral("Es gibt insgesamt 4 Level, um in die nächste Level zu gelangen, muss man alle "
                        "10 Bilder, die auf dem Bildschirm erscheinen anklicken. Schafft man dies "
                        "nicht, so können sie einen neuen Versuch starten. Viel Spass!!!"),
         defaultFont(), 960, 1800, 3855, 1095);
-    auto *label3 = makeTextLabel(c, QStringLiteral("Label3"), QStringLiteral("Ziel"), keyword, 240, 1320, 495, 375);
-    auto *label2 = makeTextLabel(c, QStringLiteral("Label2"),
+    auto *goalHeading
+        = makeTextLabel(c, QStringLiteral("Label3"), QStringLiteral("Ziel"), keyword, 240, 1320, 495, 375);
+    auto *goalText = makeTextLabel(c, QStringLiteral("Label2"),
         QStringLiteral("Bei diesem Spiel ist es das Ziel die Bilder die auf dem Bildschirm "
                        "Auftauchen zu treffen."),
         defaultFont(), 960, 1320, 3495, 495);
-    auto *label1
-        = makeTextLabel(c, QStringLiteral("Label1"), QStringLiteral("Regeln"), arial(48), 720, 120, 3135, 1215);
-    stack({ command1, image4, image3, image2, image1, label7, label6, label5, label4, label3, label2, label1 });
+    auto *title = makeTextLabel(c, QStringLiteral("Label1"), QStringLiteral("Regeln"), arial(48), 720, 120, 3135, 1215);
+    stack(QList<QWidget *> { ok } + holes
+        + QList<QWidget *> { presetText, presetHeading, rulesHeading, rulesText, goalHeading, goalText, title });
 
     // Esc presses OK, as in the info dialog.
-    setOkButton(command1, { Qt::Key_Escape });
+    setOkButton(ok, { Qt::Key_Escape });
 }
 
 InfoDialog::InfoDialog()
-    : OkDialog(
-        Windows::Name("info").toString(), QStringLiteral("Info"), FrameKind::FixedDialog, false, 3945, 2145, Qt::white)
+    : OkDialog({ .name = Windows::Name("info").toString(),
+        .caption = QStringLiteral("Info"),
+        .frame = FrameKind::FixedDialog,
+        .inTaskbar = false,
+        .clientWidth = 3945,
+        .clientHeight = 2145,
+        .back = Qt::white })
 {
     setWindowIcon(ui::icon("infoIcon"));
     QWidget *c = client();
 
-    // Made in the tab order; only cmdOK takes the focus.
-    auto *cmdOK = makeButton(c, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Zurück zum Spiel"));
-    cmdOK->setFont(arial(8.25));
-    cmdOK->setDefault(true);
-    setBounds(cmdOK, 2880, 1680, 900, 345);
-    auto *lblDescription = makeTextLabel(c, QStringLiteral("lblDescription"), QStringLiteral("Ein Spiel der Wuppdixer"),
+    // Made in the tab order; only the OK button takes the focus.
+    auto *ok = makeButton(c, QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Zurück zum Spiel"));
+    ok->setFont(arial(8.25));
+    ok->setDefault(true);
+    setBounds(ok, 2880, 1680, 900, 345);
+    auto *description = makeTextLabel(c, QStringLiteral("lblDescription"), QStringLiteral("Ein Spiel der Wuppdixer"),
         arial(8.25), 120, 1080, 2565, 450);
-    auto *lblTitle = makeTextLabel(
-        c, QStringLiteral("lblTitle"), QStringLiteral("Wuppdix"), arial(15.75, false, true), 120, 120, 1965, 345);
-    auto *label1
+    auto *title = makeTextLabel(
+        c, QStringLiteral("lblTitle"), QStringLiteral("Wuppdix"), arial(15.75, FontStyle::Italic), 120, 120, 1965, 345);
+    auto *version
         = makeTextLabel(c, QStringLiteral("Label1"), QStringLiteral("Version 1.0"), arial(8.25), 120, 480, 975, 255);
-    auto *label2 = makeTextLabel(c, QStringLiteral("Label2"), QStringLiteral("Dieses Spiel ist FREEWARE"),
-        arial(9.75, true), 120, 1680, 2655, 255);
-    auto *image2 = makeImage(c, QStringLiteral("Image2"), "holeOnWhite", 1320, 600);
-    auto *image1 = new ImageControl(c, QStringLiteral("Image1"), "titleLogoShot", true);
-    setBounds(image1, 2040, 0, 1815, 1095);
+    auto *freeware = makeTextLabel(c, QStringLiteral("Label2"), QStringLiteral("Dieses Spiel ist FREEWARE"),
+        arial(9.75, FontStyle::Bold), 120, 1680, 2655, 255);
+    auto *hole = makeImage(c, QStringLiteral("Image2"), "holeOnWhite", 1320, 600);
+    auto *logo = new ImageControl(c, QStringLiteral("Image1"), "titleLogoShot", ImageFit::Stretched);
+    setBounds(logo, 2040, 0, 1815, 1095);
     // The engraved separator: a grey line over a white one twice as thick,
     // the two elements of the line array Line1.
-    auto *line1_1 = new LineControl(c, QStringLiteral("Line1_1"), 90, 1560, 3840, 1560, QColor(128, 128, 128), 1);
-    auto *line1_0 = new LineControl(c, QStringLiteral("Line1_0"), 3840, 1560, 0, 1560, Qt::white, 2);
-    stack({ cmdOK, image2, label2, image1, label1, line1_1, lblDescription, lblTitle, line1_0 });
+    auto *separatorShade
+        = new LineControl(c, QStringLiteral("Line1_1"), 90, 1560, 3840, 1560, QColor(128, 128, 128), 1);
+    auto *separatorLight = new LineControl(c, QStringLiteral("Line1_0"), 3840, 1560, 0, 1560, Qt::white, 2);
+    stack({ ok, hole, freeware, logo, version, separatorShade, description, title, separatorLight });
 
     // Enter presses the default button and Esc the cancel button, wherever
-    // the focus is; both are cmdOK.
-    setOkButton(cmdOK, { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape });
+    // the focus is; both are the OK button.
+    setOkButton(ok, { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape });
 }
 
 } // namespace shell

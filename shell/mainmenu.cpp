@@ -17,8 +17,13 @@ namespace shell {
 using namespace ui;
 
 MainMenu::MainMenu()
-    : FormWindow(Windows::Name("Hauptmenü").toString(), QStringLiteral("Wuppdix"), FrameKind::Sizable, true, 6780, 7680,
-        Qt::white)
+    : FormWindow({ .name = Windows::Name("Hauptmenü").toString(),
+        .caption = QStringLiteral("Wuppdix"),
+        .frame = FrameKind::Sizable,
+        .inTaskbar = true,
+        .clientWidth = 6780,
+        .clientHeight = 7680,
+        .back = Qt::white })
 {
     setWindowIcon(ui::icon("bulletHoleIcon"));
     QWidget *c = client();
@@ -26,7 +31,7 @@ MainMenu::MainMenu()
     // The theme pictures and the items of "&Level", in the menu's order.
     struct Theme
     {
-        const char *image;
+        const char *controlName;
         res::Name picture;
         int left;
         int top;
@@ -50,48 +55,50 @@ MainMenu::MainMenu()
     QMenu *level = makeMenu(bar, QStringLiteral("Level"), QStringLiteral("&Level"));
     bar->addMenu(level);
 
-    auto *command1 = makeButton(
+    auto *endButton = makeButton(
         c, QStringLiteral("Command1"), QStringLiteral("&Ende"), QStringLiteral("Hiermit velassen sie das Spiel"));
-    setBounds(command1, 5880, 7200, 855, 375);
-    m_sound = new SoundObject(c, QStringLiteral("OLE1"), "launchSound");
-    setBounds(m_sound, 840, 7080, 375, 375);
-    auto *label2 = makeLabel(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, true),
-        QColor(128, 64, 0), std::nullopt, Qt::AlignHCenter | Qt::AlignTop, true);
-    setBounds(label2, 120, 120, 1335, 615);
-    auto *image7 = new ImageControl(c, QStringLiteral("Image7"), "holeOnWhite", false);
-    setBounds(image7, 4560, 2160, 480, 495);
-    auto *label1 = makeLabel(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"),
-        arial(20.25), QColor(0, 0, 255), std::nullopt);
-    setBounds(label1, 480, 2640, 6015, 495);
-    auto *image6 = new ImageControl(c, QStringLiteral("Image6"), "titleLogoShot", false);
-    setBounds(image6, 1680, 120, 3810, 2295);
-    QList<QWidget *> order { command1, m_sound, label2, image7, label1, image6 };
+    setBounds(endButton, 5880, 7200, 855, 375);
+    m_launchSound = new SoundObject(c, QStringLiteral("OLE1"), "launchSound");
+    setBounds(m_launchSound, 840, 7080, 375, 375);
+    auto *welcome = makeLabel(c, QStringLiteral("Label2"), QStringLiteral("Wilkommen bei"), arial(12, FontStyle::Bold),
+        QColor(128, 64, 0), transparent, Qt::AlignHCenter | Qt::AlignTop);
+    setBounds(welcome, 120, 120, 1335, 615);
+    auto *hole = new ImageControl(c, QStringLiteral("Image7"), "holeOnWhite", ImageFit::NaturalSize);
+    setBounds(hole, 4560, 2160, 480, 495);
+    auto *prompt = makeLabel(c, QStringLiteral("Label1"), QStringLiteral("Suchen sie sich eine Level aus:"),
+        arial(20.25), QColor(0, 0, 255), transparent);
+    setBounds(prompt, 480, 2640, 6015, 495);
+    auto *logo = new ImageControl(c, QStringLiteral("Image6"), "titleLogoShot", ImageFit::NaturalSize);
+    setBounds(logo, 1680, 120, 3810, 2295);
+    QList<QWidget *> order { endButton, m_launchSound, welcome, hole, prompt, logo };
 
     const QCursor crosshair = ui::cursor("redCrosshairCursor");
-    QList<QWidget *> pictures;
+    QList<QWidget *> themePictures;
     for (const Theme &t : themes) {
         const Windows::Name theme = t.theme;
-        auto *w = makeImage(c, QString::fromUtf8(t.image), t.picture, t.left, t.top, QString::fromUtf8(t.toolTip));
-        w->setAccessibleName(theme.toString());
-        w->setCursor(crosshair);
-        onClick(w, [this, theme] { launchTheme(theme); }); // Image1 .. Image5
-        pictures.prepend(w);
-        QAction *a = makeMenuItem(level, theme.toString() + QStringLiteral("level"), theme.toString());
-        onChoose(a, [this, theme] { launchTheme(theme); }); // Fischlevel ..
+        auto *picture
+            = makeImage(c, QString::fromUtf8(t.controlName), t.picture, t.left, t.top, QString::fromUtf8(t.toolTip));
+        picture->setAccessibleName(theme.toString());
+        picture->setCursor(crosshair);
+        onClick(picture, [this, theme] { launchTheme(theme); }); // Image1 .. Image5
+        themePictures.prepend(picture);
+        QAction *item = makeMenuItem(level, theme.toString() + QStringLiteral("level"), theme.toString());
+        onChoose(item, [this, theme] { launchTheme(theme); }); // Fischlevel ..
     }
-    auto *line1 = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
-    stack(order + pictures + QList<QWidget *> { line1 });
+    // A rule along the top edge, under the menu bar.
+    auto *topRule = new LineControl(c, QStringLiteral("Line1"), 6720, 0, 0, 0, sys::inactiveTitle);
+    stack(order + themePictures + QList<QWidget *> { topRule });
 
     onChoose(regeln, [] { Windows::open("Regel"); }); // Regeln
     onChoose(infos, [] { Windows::open("info"); }); // Infos
     onChoose(ende, [this] { showCredits(); }); // Ende
-    onClick(command1, [this] { showCredits(); }); // Command1
-    command1->setFocus();
+    onClick(endButton, [this] { showCredits(); }); // Command1
+    endButton->setFocus();
 }
 
 void MainMenu::launchTheme(Windows::Name theme)
 {
-    m_sound->play();
+    m_launchSound->play();
     Windows::open(theme);
     Windows::hide(objectName());
 }

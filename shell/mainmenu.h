@@ -28,7 +28,7 @@ public:
     void showCredits();
 
 private:
-    ui::SoundObject *m_sound;
+    ui::SoundObject *m_launchSound; // OLE1
 };
 
 } // namespace shell

@@ -17,38 +17,56 @@ namespace shell {
 
 using namespace ui;
 
+namespace {
+
+// The ticks of the build-up: the logo shows on the first; the shots fall on
+// every second tick from the third, the fourth and last of them with the
+// Start picture; the clock stops on the tick after it.
+constexpr int logoShows = 1;
+constexpr int firstShot = 3;
+constexpr int ticksPerShot = 2;
+constexpr int shotCount = 4;
+constexpr int buildUpEnds = 10;
+
+} // namespace
+
 SplashWindow::SplashWindow()
-    : FormWindow(
-        Windows::Name("Start").toString(), QString(), FrameKind::FixedDialogNoTitle, false, 4470, 4065, Qt::white)
+    : FormWindow({ .name = Windows::Name("Start").toString(),
+        .caption = QString(),
+        .frame = FrameKind::FixedDialogNoTitle,
+        .inTaskbar = false,
+        .clientWidth = 4470,
+        .clientHeight = 4065,
+        .back = Qt::white })
 {
     QWidget *c = client();
 
-    m_text1 = makeTextField(c, QStringLiteral("Text1"), QStringLiteral("0"));
-    setBounds(m_text1, 120, 3120, 375, 375);
-    m_text1->hide();
-    m_timer1 = addTimer(QStringLiteral("Timer1"), 400);
+    m_buildUpTicks = makeTextField(c, QStringLiteral("Text1"), QStringLiteral("0"));
+    setBounds(m_buildUpTicks, 120, 3120, 375, 375);
+    m_buildUpTicks->hide();
+    m_buildUpTimer = addTimer(QStringLiteral("Timer1"), 400);
     auto *credit = makeLabel(
-        c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(), sys::buttonText, std::nullopt);
+        c, QStringLiteral("Label1"), QStringLiteral("© Wuppdix-Team"), defaultFont(), sys::buttonText, transparent);
     setBounds(credit, 2520, 2280, 1335, 255);
+    auto *logo = makeImage(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix"));
     const res::Name hole = "holeOnWhite";
-    m_images = { makeImage(c, QStringLiteral("Image1"), "titleLogo", 360, 240, QStringLiteral("Wuppdix")),
-        makeImage(c, QStringLiteral("Image2"), hole, 2280, 360),
-        makeImage(c, QStringLiteral("Image3"), hole, 840, 1800),
-        makeImage(c, QStringLiteral("Image4"), hole, 3600, 120),
-        makeImage(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760, QStringLiteral("Los geht´s")) };
-    m_start = m_images.last();
+    auto *firstHole = makeImage(c, QStringLiteral("Image2"), hole, 2280, 360);
+    auto *secondHole = makeImage(c, QStringLiteral("Image3"), hole, 840, 1800);
+    auto *thirdHole = makeImage(c, QStringLiteral("Image4"), hole, 3600, 120);
+    m_start = makeImage(c, QStringLiteral("Image5"), "startWordArt", 1200, 2760, QStringLiteral("Los geht´s"));
     m_start->setAccessibleName(QStringLiteral("Start"));
-    m_sound = new SoundObject(c, QStringLiteral("OLE1"), "splashSound");
-    setBounds(m_sound, 3720, 3240, 375, 375);
-    stack({ m_text1, credit, m_start, m_images[3], m_images[2], m_sound, m_images[1], m_images[0] });
+    m_buildUpPictures = { logo, firstHole, secondHole, thirdHole, m_start };
+    m_shotSound = new SoundObject(c, QStringLiteral("OLE1"), "splashSound");
+    setBounds(m_shotSound, 3720, 3240, 375, 375);
+    stack({ m_buildUpTicks, credit, m_start, thirdHole, secondHole, m_shotSound, firstHole, logo });
 
-    connect(m_timer1, &platform::Timer::tick, this, &SplashWindow::buildUpTitle); // Timer1
+    connect(m_buildUpTimer, &platform::Timer::tick, this, &SplashWindow::buildUpTitle); // Timer1
     onClick(m_start, [this] { openMainMenu(); }); // Image5
     clicks(m_start)->takeKeys();
 
     // The load step.
-    m_timer1->setEnabled(true);
-    for (ImageControl *w : std::as_const(m_images))
+    m_buildUpTimer->setEnabled(true);
+    for (ImageControl *w : std::as_const(m_buildUpPictures))
         w->hide();
 
     // The crosshair over the whole window, decoded only once the window's
@@ -58,22 +76,22 @@ SplashWindow::SplashWindow()
     afterFirstPaint(this, [this] { setCursor(ui::cursor("magentaCrosshairCursor")); });
 }
 
-// One step of the build-up: the logo, three shots, and the Start picture
-// with the fourth shot.
+// One step of the build-up: the logo, three shots that leave bullet holes,
+// and the Start picture with the fourth shot.
 void SplashWindow::buildUpTitle()
 {
-    raiseCounter(m_text1);
-    const qint64 count = counterValue(m_text1);
-    if (count == 1)
-        m_images[0]->show();
-    for (int shot = 0; shot < 4; ++shot) {
-        if (count == 3 + 2 * shot) {
-            m_sound->play();
-            m_images[shot + 1]->show();
+    raiseCounter(m_buildUpTicks);
+    const qint64 count = counterValue(m_buildUpTicks);
+    if (count == logoShows)
+        m_buildUpPictures[0]->show();
+    for (int shot = 1; shot <= shotCount; ++shot) {
+        if (count == firstShot + ticksPerShot * (shot - 1)) {
+            m_shotSound->play();
+            m_buildUpPictures[shot]->show();
         }
     }
-    if (count == 10)
-        m_timer1->setEnabled(false);
+    if (count == buildUpEnds)
+        m_buildUpTimer->setEnabled(false);
 }
 
 void SplashWindow::keyPressEvent(QKeyEvent *event)

@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The splash window "Start": the title builds up on a 400 ms clock with
-// three shots, then the Start picture leads to the main menu.
+// The splash window "Start": the title builds up on a 400 ms clock, the logo
+// first, then four shots, each with its sound: three leave bullet holes, the
+// fourth brings the Start picture, which leads to the main menu.
 #pragma once
 
 #include "ui/formwindow.h"
@@ -38,11 +39,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QLineEdit *m_text1;
-    platform::Timer *m_timer1;
-    ui::SoundObject *m_sound;
-    QList<ui::ImageControl *> m_images; // Image1 .. Image5
-    ui::ImageControl *m_start; // Image5, the Start picture: the last of them
+    QLineEdit *m_buildUpTicks; // Text1, hidden
+    platform::Timer *m_buildUpTimer; // Timer1
+    ui::SoundObject *m_shotSound; // OLE1
+    // Image1 .. Image5 in the order they show: the logo, the three bullet
+    // holes, the Start picture.
+    QList<ui::ImageControl *> m_buildUpPictures;
+    ui::ImageControl *m_start; // Image5, the Start picture
 };
 
 } // namespace shell

@@ -9,6 +9,8 @@
 #include "game/themewindow.h"
 #include "gamefixture.h"
 
+using game::GameMode;
+
 class ThemeGame : public GameFixture
 {
 public:
@@ -31,11 +33,15 @@ public:
     bool choose(const QString &n) { return GameFixture::choose(name, n); }
     int hits() const { return text("Text2").toInt(); }
 
+    // The Start button and the target of a mode.
+    static QString startButton(GameMode mode) { return mode == GameMode::Click ? "Command1" : "Command3"; }
+    static QString target(GameMode mode) { return mode == GameMode::Click ? "Picture1" : "Picture2"; }
+
     // Picks the mode in the mode chooser and presses its Start button.
-    void start(bool klicken)
+    void start(GameMode mode)
     {
-        QVERIFY(click(klicken ? themeSpec.klickenLabelName : "Label4"));
-        QVERIFY(click(klicken ? "Command1" : "Command3"));
+        QVERIFY(click(mode == GameMode::Click ? themeSpec.klickenLabelName : "Label4"));
+        QVERIFY(click(startButton(mode)));
     }
 
     // Lets time run in small steps and hits every target the moment it

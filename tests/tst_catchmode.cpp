@@ -24,7 +24,7 @@ private slots:
 void TestCatchMode::slideToTheLossLine()
 {
     ThemeGame g("Dschungel");
-    g.start(false);
+    g.start(GameMode::Catch);
     QCOMPARE(g.text("Label2"), QString("Level 1"));
     QVERIFY(!g.shown("Picture2")); // the first tick shows it
     QVERIFY(!g.control("Command3")->isEnabled());
@@ -72,7 +72,7 @@ void TestCatchMode::jumpPositions()
     const int expectedLeft = theme == "Smiley" && draw == 9 ? 3200 : lefts[draw - 1];
     for (double within : { 0.0, 0.0999 }) { // both ends of the draw's tenth
         ThemeGame g(theme);
-        g.start(false);
+        g.start(GameMode::Catch);
         g.advance(15 * 5);
         QWidget *target = g.control("Picture2");
         const QPoint clicked(twipsLeft(target), twipsTop(target));
@@ -93,7 +93,7 @@ void TestCatchMode::jumpPositions()
 void TestCatchMode::targetStandsStillDuringLevelUp()
 {
     ThemeGame g("Fisch");
-    g.start(false);
+    g.start(GameMode::Catch);
     g.hitEverything(9);
     g.advance(45);
     QWidget *target = g.control("Picture2");
@@ -132,7 +132,7 @@ void TestCatchMode::slideAfterTheWin()
 {
     QFETCH(QString, theme);
     ThemeGame g(theme);
-    g.start(false);
+    g.start(GameMode::Catch);
     g.hitEverything(40);
     QCOMPARE(g.vp.messages.size(), 4);
     // Start again without a new game, through the speed panel's OK.
@@ -157,7 +157,7 @@ void TestCatchMode::slideAfterTheWin()
 void TestCatchMode::restartAfterLossKeepsCounterAndTop()
 {
     ThemeGame g("Computer");
-    g.start(false);
+    g.start(GameMode::Catch);
     g.advance(15);
     g.vp.scriptDraws({ 0.75 }); // jump 8: Top 5760, Left 3300
     QVERIFY(g.click("Picture2"));

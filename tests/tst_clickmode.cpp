@@ -29,7 +29,7 @@ private slots:
 void TestClickMode::levelOneWithoutHits()
 {
     ThemeGame g("Computer");
-    g.start(true);
+    g.start(GameMode::Click);
     QCOMPARE(g.text("Label2"), QString("Level 1"));
     QVERIFY(!g.control("Command1")->isEnabled());
     QVERIFY(!g.item(g.name, "Modus")->isEnabled());
@@ -81,7 +81,7 @@ void TestClickMode::placementBounds()
     QFETCH(int, top);
     QFETCH(int, left);
     ThemeGame g("Smiley");
-    g.start(true);
+    g.start(GameMode::Click);
     g.advance(900);
     g.vp.scriptDraws({ r1, r2 });
     g.advance(900);
@@ -94,7 +94,7 @@ void TestClickMode::placementBounds()
 void TestClickMode::tenHitsPassTheLevel()
 {
     ThemeGame g("Dschungel");
-    g.start(true);
+    g.start(GameMode::Click);
     g.hitEverything(10);
     QCOMPARE(g.messageTexts(), QStringList { "Super du hast die 1. Level geschafft nun zu Level 2" });
     QCOMPARE(g.text("Label2"), QString("Level 2"));
@@ -118,7 +118,7 @@ void TestClickMode::tenHitsPassTheLevel()
 void TestClickMode::nineHitsLose()
 {
     ThemeGame g("Fisch");
-    g.start(true);
+    g.start(GameMode::Click);
     g.hitEverything(9);
     g.advance(20000);
     QCOMPARE(g.messageTexts(), QStringList { g.themeSpec.lossMessage });
@@ -129,7 +129,7 @@ void TestClickMode::nineHitsLose()
 void TestClickMode::finishedLevelTicksNestedInsideLevelUp()
 {
     ThemeGame g("Horror");
-    g.start(true);
+    g.start(GameMode::Click);
     g.hitEverything(9);
     // The tenth appearance comes at count 20 (18 s); hit it and keep the
     // level-up message open for two seconds.
@@ -156,7 +156,7 @@ void TestClickMode::finishedLevelTicksNestedInsideLevelUp()
 void TestClickMode::clickOnHiddenTargetCountsNothing()
 {
     ThemeGame g("Computer");
-    g.start(true);
+    g.start(GameMode::Click);
     g.advance(4 * 900 + 900); // count 5: the target of count 4 is still up
     QWidget *target = g.control("Picture1");
     QVERIFY(g.shown("Picture1"));
@@ -174,7 +174,7 @@ void TestClickMode::clickOnHiddenTargetCountsNothing()
 void TestClickMode::missesChangeNothing()
 {
     ThemeGame g("Dschungel");
-    g.start(true);
+    g.start(GameMode::Click);
     g.advance(1800);
     QVERIFY(g.click("Picture1"));
     g.advance(1800);
@@ -187,19 +187,19 @@ void TestClickMode::missesChangeNothing()
 void TestClickMode::wholeGameToTheWin_data()
 {
     QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("klicken");
+    QTest::addColumn<GameMode>("mode");
     for (const game::ThemeSpec &s : game::themeCatalogue()) {
-        QTest::newRow(qPrintable(s.name.toString() + " Klicken")) << s.name.toString() << true;
-        QTest::newRow(qPrintable(s.name.toString() + " Fangen")) << s.name.toString() << false;
+        QTest::newRow(qPrintable(s.name.toString() + " Klicken")) << s.name.toString() << GameMode::Click;
+        QTest::newRow(qPrintable(s.name.toString() + " Fangen")) << s.name.toString() << GameMode::Catch;
     }
 }
 
 void TestClickMode::wholeGameToTheWin()
 {
     QFETCH(QString, theme);
-    QFETCH(bool, klicken);
+    QFETCH(GameMode, mode);
     ThemeGame g(theme);
-    g.start(klicken);
+    g.start(mode);
     g.hitEverything(40);
     QCOMPARE(g.messageTexts(),
         QStringList({ "Super du hast die 1. Level geschafft nun zu Level 2",
@@ -252,15 +252,18 @@ void TestClickMode::levelTwoAfterNeuOverlapsLevelOne()
 void TestClickMode::startAgainAfterLevelOneIsOver()
 {
     ThemeGame g("Smiley");
-    g.start(true);
+    g.start(GameMode::Click);
     g.advance(19800);
     QCOMPARE(g.vp.messages.size(), 1);
     QVERIFY(g.choose("Konfiguration"));
     QVERIFY(g.click("Command9"));
     QVERIFY(g.click("Command1"));
     QCOMPARE(g.text("Label2"), QString("Level 1"));
+    QCOMPARE(g.text("Text1"), QString("22")); // unchanged by Start
+    // 33 more ticks of 900 ms take the counter past 22 to 55: no count of
+    // the level's steps comes again.
     g.advance(30000);
-    QVERIFY(g.text("Text1").toInt() > 22);
+    QCOMPARE(g.text("Text1"), QString("55"));
     QVERIFY(!g.shown("Picture1"));
     QCOMPARE(g.vp.messages.size(), 1);
 }

@@ -166,12 +166,12 @@ void TestClicks::quickSecondClickCounts_data()
     QTest::addColumn<Check>("check");
 
     QTest::newRow("Klicken: target") << "Computer" << Setup([](ThemeGame &g) {
-        g.start(true);
+        g.start(GameMode::Click);
         g.advance(1800); // the first appearance
         return g.control("Picture1");
     }) << Check([](ThemeGame &g) { QCOMPARE(g.text("Text2"), "1"); });
     QTest::newRow("Fangen: target") << "Fisch" << Setup([](ThemeGame &g) {
-        g.start(false);
+        g.start(GameMode::Catch);
         g.advance(15); // the first slide step shows it
         return g.control("Picture2");
     }) << Check([](ThemeGame &g) { QCOMPARE(g.text("Text2"), "1"); });
@@ -241,7 +241,7 @@ void TestClicks::hitAreaIsTheDrawnTarget()
     QFETCH(int, left);
     QFETCH(int, top);
     ThemeGame g("Computer");
-    g.start(true);
+    g.start(GameMode::Click);
     g.advance(1800); // the first appearance; no tick moves it while we click
     QWidget *target = g.control("Picture1");
     QVERIFY(target->isVisible());

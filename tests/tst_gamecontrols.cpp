@@ -121,16 +121,16 @@ void TestGameControls::modeSwitches()
 
 void TestGameControls::neuStopsARunningGame_data()
 {
-    QTest::addColumn<bool>("klicken");
-    QTest::newRow("Klicken") << true;
-    QTest::newRow("Fangen") << false;
+    QTest::addColumn<GameMode>("mode");
+    QTest::newRow("Klicken") << GameMode::Click;
+    QTest::newRow("Fangen") << GameMode::Catch;
 }
 
 void TestGameControls::neuStopsARunningGame()
 {
-    QFETCH(bool, klicken);
+    QFETCH(GameMode, mode);
     ThemeGame g("Smiley");
-    g.start(klicken);
+    g.start(mode);
     g.hitEverything(5);
     g.advance(100);
     QVERIFY(g.choose("Neu"));
@@ -139,7 +139,7 @@ void TestGameControls::neuStopsARunningGame()
     for (int t = 1; t <= 5; ++t)
         QVERIFY(!g.timer(t)->isEnabled());
     QVERIFY(!g.shown("Picture1") && !g.shown("Picture2"));
-    QVERIFY(g.control(klicken ? "Command1" : "Command3")->isEnabled());
+    QVERIFY(g.control(ThemeGame::startButton(mode))->isEnabled());
     QVERIFY(ui::reachable(g.item(g.name, "Leicht")));
     QVERIFY(ui::reachable(g.item(g.name, "Klicken")));
     QCOMPARE(g.text("Label2"), QString("Level 1"));
@@ -150,7 +150,7 @@ void TestGameControls::neuStopsARunningGame()
 void TestGameControls::neuAfterLossInLevelThree()
 {
     ThemeGame g("Dschungel");
-    g.start(true);
+    g.start(GameMode::Click);
     g.hitEverything(20);
     g.advance(30000);
     QCOMPARE(g.vp.messages.last().text, g.themeSpec.lossMessage);
@@ -170,7 +170,7 @@ void TestGameControls::neuAfterLossInLevelThree()
 void TestGameControls::neuAfterTheWinKeepsTheDisplay()
 {
     ThemeGame g("Fisch");
-    g.start(true);
+    g.start(GameMode::Click);
     g.hitEverything(40);
     QVERIFY(g.choose("Neu"));
     QCOMPARE(g.text("Label2"), QString("Winner"));
@@ -276,7 +276,7 @@ void TestGameControls::previewCycle()
 void TestGameControls::speedButtonDuringSlideActsAtOnce()
 {
     ThemeGame g("Horror");
-    g.start(false);
+    g.start(GameMode::Catch);
     g.advance(15 * 10 + 7);
     QWidget *target = g.control("Picture2");
     QCOMPARE(twipsLeft(target), 120 + 10 * 60);
@@ -290,31 +290,33 @@ void TestGameControls::speedButtonDuringSlideActsAtOnce()
 
 void TestGameControls::okEnablesStartAfterLossAndWin_data()
 {
-    QTest::addColumn<bool>("klicken");
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<GameMode>("otherMode");
     QTest::addColumn<bool>("win");
-    QTest::newRow("Klicken loss") << true << false;
-    QTest::newRow("Klicken win") << true << true;
-    QTest::newRow("Fangen loss") << false << false;
-    QTest::newRow("Fangen win") << false << true;
+    QTest::newRow("Klicken loss") << GameMode::Click << GameMode::Catch << false;
+    QTest::newRow("Klicken win") << GameMode::Click << GameMode::Catch << true;
+    QTest::newRow("Fangen loss") << GameMode::Catch << GameMode::Click << false;
+    QTest::newRow("Fangen win") << GameMode::Catch << GameMode::Click << true;
 }
 
 void TestGameControls::okEnablesStartAfterLossAndWin()
 {
-    QFETCH(bool, klicken);
+    QFETCH(GameMode, mode);
+    QFETCH(GameMode, otherMode);
     QFETCH(bool, win);
     ThemeGame g("Smiley");
-    g.start(klicken);
+    g.start(mode);
     if (win)
         g.hitEverything(40);
     else
         g.advance(25000);
     QCOMPARE(g.vp.messages.size(), win ? 4 : 1);
-    const QString start = klicken ? "Command1" : "Command3";
+    const QString start = ThemeGame::startButton(mode);
     QVERIFY(!g.control(start)->isEnabled());
     QVERIFY(g.choose("Konfiguration"));
     QVERIFY(g.click("Command9"));
     QVERIFY(g.control("Command1")->isEnabled() && g.control("Command3")->isEnabled());
-    QVERIFY(g.shown(start) && !g.shown(klicken ? "Command3" : "Command1"));
+    QVERIFY(g.shown(start) && !g.shown(ThemeGame::startButton(otherMode)));
     QVERIFY(!g.choose("Leicht")); // the menus stay locked until Neu
 }
 

@@ -85,10 +85,10 @@ void TestHiDpi::controlPaintsSharperDrawing_data()
     // A control as large as its picture.
     auto pictureTwips = [](const char *picture) { return res::pictureSize(picture) * ui::twipsPerPixel; };
     row("image control", "snarlingBear", Qt::white, pictureTwips("snarlingBear"),
-        [](QWidget *p) { return new ui::ImageControl(p, "Image3", "snarlingBear", false); });
+        [](QWidget *p) { return new ui::ImageControl(p, "Image3", "snarlingBear", ui::ImageFit::NaturalSize); });
     row("stretched image control", "titleLogoShot", Qt::white, pictureTwips("titleLogoShot"),
-        [](QWidget *p) { return new ui::ImageControl(p, "Image1", "titleLogoShot", true); });
-    // The box is larger than its icon: the rest and the icon's transparent
+        [](QWidget *p) { return new ui::ImageControl(p, "Image1", "titleLogoShot", ui::ImageFit::Stretched); });
+    // The box is larger than its icon: the rest and the icon's std::nullopt
     // parts show the box's colour.
     row("picture box", "smileyIcon", Qt::black, { 495, 495 },
         [](QWidget *p) { return new ui::PictureBox(p, "Picture1", "smileyIcon", Qt::black); });

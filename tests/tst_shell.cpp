@@ -175,39 +175,41 @@ void TestShell::creditsTimeline()
     QVERIFY(f.choose(origin, infosItem(origin)));
 
     QVERIFY(byButton ? f.click(origin, QStringLiteral("Command1")) : f.choose(origin, QStringLiteral("Ende")));
-    const qint64 t0 = f.vp.now();
+    const qint64 openedAt = f.vp.now();
     QVERIFY(!f.window(origin));
     QVERIFY(f.window(QStringLiteral("Ende1")) && f.window(QStringLiteral("Ende1"))->isVisible());
     QCOMPARE(f.vp.endCount, 0);
 
-    const QString e = QStringLiteral("Ende1");
-    auto *label1 = f.control<QLabel>(e, QStringLiteral("Label1"));
-    auto *label2 = f.control<QLabel>(e, QStringLiteral("Label2"));
-    auto *timer1 = f.control<platform::Timer>(e, QStringLiteral("Timer1"));
-    auto *timer2 = f.control<platform::Timer>(e, QStringLiteral("Timer2"));
+    // The credit line's halves: the lead-in words "Ein Spiel der" on the
+    // clock Timer2 and the name "Wuppdixer" on Timer1.
+    const QString credits = QStringLiteral("Ende1");
+    auto *leadIn = f.control<QLabel>(credits, QStringLiteral("Label1"));
+    auto *name = f.control<QLabel>(credits, QStringLiteral("Label2"));
+    auto *nameTimer = f.control<platform::Timer>(credits, QStringLiteral("Timer1"));
+    auto *leadInTimer = f.control<platform::Timer>(credits, QStringLiteral("Timer2"));
     for (int tick = 0; tick <= 22; ++tick) {
         if (tick > 0)
             f.advance(100);
         const int ms = tick * 100;
         // Timer2 ticks from 100 ms to 1300 ms; Timer1 from 600 ms on.
-        const int n2 = qMin(tick, 13);
-        const int n1 = qMax(0, tick - 5);
+        const int leadInTicks = qMin(tick, 13);
+        const int nameTicks = qMax(0, tick - 5);
         const QByteArray at = QByteArray::number(ms) + " ms";
-        QVERIFY2(f.text(e, QStringLiteral("Text2")) == QString::number(n2), at);
-        QVERIFY2(f.text(e, QStringLiteral("Text1")) == QString::number(n1), at);
-        QVERIFY2(timer2->isRunning() == (n2 < 13), at);
-        QVERIFY2(timer1->isRunning() == (ms >= 500), at);
-        QVERIFY2(label1->isVisible() == (n2 >= 1), at);
-        QVERIFY2(label2->isVisible() == (n1 >= 1), at);
-        QVERIFY2(ui::twipsTop(label1) == 2520 - 120 * qBound(0, n2 - 3, 10), at);
-        QVERIFY2(ui::twipsTop(label2) == 2400 - 120 * qBound(0, n1 - 2, 9), at);
+        QVERIFY2(f.text(credits, QStringLiteral("Text2")) == QString::number(leadInTicks), at);
+        QVERIFY2(f.text(credits, QStringLiteral("Text1")) == QString::number(nameTicks), at);
+        QVERIFY2(leadInTimer->isRunning() == (leadInTicks < 13), at);
+        QVERIFY2(nameTimer->isRunning() == (ms >= 500), at);
+        QVERIFY2(leadIn->isVisible() == (leadInTicks >= 1), at);
+        QVERIFY2(name->isVisible() == (nameTicks >= 1), at);
+        QVERIFY2(ui::twipsTop(leadIn) == 2520 - 120 * qBound(0, leadInTicks - 3, 10), at);
+        QVERIFY2(ui::twipsTop(name) == 2400 - 120 * qBound(0, nameTicks - 2, 9), at);
         QVERIFY2(f.vp.endCount == (ms == 2200 ? 1 : 0), at);
     }
-    QCOMPARE(f.vp.endedAt, t0 + 2200);
-    QCOMPARE(ui::twipsTop(label1), 1320);
-    QCOMPARE(ui::twipsTop(label2), 1320);
-    QCOMPARE(ui::twipsLeft(label1), 120);
-    QCOMPARE(ui::twipsLeft(label2), 2160);
+    QCOMPARE(f.vp.endedAt, openedAt + 2200);
+    QCOMPARE(ui::twipsTop(leadIn), 1320);
+    QCOMPARE(ui::twipsTop(name), 1320);
+    QCOMPARE(ui::twipsLeft(leadIn), 120);
+    QCOMPARE(ui::twipsLeft(name), 2160);
     // Everything still there went with the process.
     QCOMPARE(f.window(menu) != nullptr, !theme.isEmpty());
     if (!theme.isEmpty())
@@ -224,7 +226,7 @@ void TestShell::creditsIgnoreThePlayer()
     GameFixture f;
     shell::Windows::open(shell::Windows::Name(menu));
     QVERIFY(f.click(menu, QStringLiteral("Command1")));
-    const qint64 t0 = f.vp.now();
+    const qint64 openedAt = f.vp.now();
     f.advance(1000);
     QPointer<ui::FormWindow> w = f.window(QStringLiteral("Ende1"));
     for (const char *name : { "Label1", "Label2", "Image1", "Image2", "Image3" })
@@ -242,7 +244,7 @@ void TestShell::creditsIgnoreThePlayer()
     QCOMPARE(f.vp.endCount, 0);
     f.advance(1);
     QCOMPARE(f.vp.endCount, 1);
-    QCOMPARE(f.vp.endedAt, t0 + 2200);
+    QCOMPARE(f.vp.endedAt, openedAt + 2200);
 }
 
 // A second "Regeln" or "Infos" shows the same window; after its OK button or
@@ -428,48 +430,48 @@ void TestShell::labelsShowTheirWholeText_data()
     QTest::addColumn<QPoint>("place");
     QTest::addColumn<QStringList>("lines"); // empty: not checked
     const QFont dialogFont = ui::defaultFont();
-    const QFont keyword = ui::arial(9.75, true);
-    const QString r = QStringLiteral("Regel");
-    const QString i = QStringLiteral("info");
-    const QString e = QStringLiteral("Ende1");
-    QTest::newRow("Regel Label1") << r << "Label1"
+    const QFont keyword = ui::arial(9.75, ui::FontStyle::Bold);
+    const QString rules = QStringLiteral("Regel");
+    const QString info = QStringLiteral("info");
+    const QString credits = QStringLiteral("Ende1");
+    QTest::newRow("Regel Label1") << rules << "Label1"
                                   << "Regeln" << ui::arial(48) << QPoint(720, 120) << QStringList { "Regeln" };
-    QTest::newRow("Regel Label2") << r << "Label2"
+    QTest::newRow("Regel Label2") << rules << "Label2"
                                   << "Bei diesem Spiel ist es das Ziel die Bilder die auf dem Bildschirm "
                                      "Auftauchen zu treffen."
                                   << dialogFont << QPoint(960, 1320) << QStringList();
-    QTest::newRow("Regel Label3") << r << "Label3"
+    QTest::newRow("Regel Label3") << rules << "Label3"
                                   << "Ziel" << keyword << QPoint(240, 1320) << QStringList();
-    QTest::newRow("Regel Label4") << r << "Label4"
+    QTest::newRow("Regel Label4") << rules << "Label4"
                                   << QStringLiteral("Es gibt insgesamt 4 Level, um in die nächste Level zu "
                                                     "gelangen, muss man alle 10 Bilder, die auf dem Bildschirm "
                                                     "erscheinen anklicken. Schafft man dies nicht, so können sie "
                                                     "einen neuen Versuch starten. Viel Spass!!!")
                                   << dialogFont << QPoint(960, 1800) << QStringList();
-    QTest::newRow("Regel Label5") << r << "Label5"
+    QTest::newRow("Regel Label5") << rules << "Label5"
                                   << "Regeln" << keyword << QPoint(120, 1800) << QStringList();
-    QTest::newRow("Regel Label6") << r << "Label6"
-                                  << "Vorein- stellung" << ui::arial(9, true) << QPoint(120, 2880)
+    QTest::newRow("Regel Label6") << rules << "Label6"
+                                  << "Vorein- stellung" << ui::arial(9, ui::FontStyle::Bold) << QPoint(120, 2880)
                                   << QStringList { "Vorein-", "stellung" };
-    QTest::newRow("Regel Label7") << r << "Label7"
+    QTest::newRow("Regel Label7") << rules << "Label7"
                                   << "Zu Beginn des Spiels starten sie immer im mittleren Schwierigkeitsgrad."
                                   << dialogFont << QPoint(960, 2880) << QStringList();
-    QTest::newRow("info lblTitle") << i << "lblTitle"
-                                   << "Wuppdix" << ui::arial(15.75, false, true) << QPoint(120, 120)
+    QTest::newRow("info lblTitle") << info << "lblTitle"
+                                   << "Wuppdix" << ui::arial(15.75, ui::FontStyle::Italic) << QPoint(120, 120)
                                    << QStringList { "Wuppdix" };
-    QTest::newRow("info Label1") << i << "Label1"
+    QTest::newRow("info Label1") << info << "Label1"
                                  << "Version 1.0" << ui::arial(8.25) << QPoint(120, 480)
                                  << QStringList { "Version 1.0" };
-    QTest::newRow("info lblDescription") << i << "lblDescription"
+    QTest::newRow("info lblDescription") << info << "lblDescription"
                                          << "Ein Spiel der Wuppdixer" << ui::arial(8.25) << QPoint(120, 1080)
                                          << QStringList();
-    QTest::newRow("info Label2") << i << "Label2"
+    QTest::newRow("info Label2") << info << "Label2"
                                  << "Dieses Spiel ist FREEWARE" << keyword << QPoint(120, 1680)
                                  << QStringList { "Dieses Spiel ist FREEWARE" };
-    QTest::newRow("Ende1 Label1") << e << "Label1"
+    QTest::newRow("Ende1 Label1") << credits << "Label1"
                                   << "Ein Spiel der" << ui::arial(15.75) << QPoint(120, 1320)
                                   << QStringList { "Ein Spiel der" };
-    QTest::newRow("Ende1 Label2") << e << "Label2"
+    QTest::newRow("Ende1 Label2") << credits << "Label2"
                                   << "Wuppdixer" << ui::arial(20.25) << QPoint(2160, 1320)
                                   << QStringList { "Wuppdixer" };
 }

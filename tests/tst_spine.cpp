@@ -213,12 +213,12 @@ void TestSpine::startState()
     QVERIFY(!g.control(theme, "Command3")->isEnabled());
 
     // Places that differ between the themes.
-    auto *frame2 = g.control(theme, "Frame2");
-    QCOMPARE(QPoint(twipsLeft(frame2), twipsTop(frame2)), QPoint(s.chooserLeft, s.chooserTop));
+    auto *chooser = g.control(theme, "Frame2");
+    QCOMPARE(QPoint(twipsLeft(chooser), twipsTop(chooser)), QPoint(s.chooserLeft, s.chooserTop));
     for (const char *b : { "Command1", "Command2", "Command3" })
         QCOMPARE(twipsTop(g.control(theme, b)), s.buttonsTop);
-    auto *frame3 = g.control(theme, "Frame3");
-    QCOMPARE(QPoint(twipsLeft(frame3), twipsTop(frame3)), QPoint(0, s.panelRestTop));
+    auto *speedPanel = g.control(theme, "Frame3");
+    QCOMPARE(QPoint(twipsLeft(speedPanel), twipsTop(speedPanel)), QPoint(0, s.panelRestTop));
     QCOMPARE(twipsLeft(g.control(theme, "Text2")), s.counterLeft + 360);
     for (const char *target : { "Picture1", "Picture2" }) {
         QCOMPARE(twipsWidth(g.control(theme, target)), 495);
@@ -339,7 +339,7 @@ void TestSpine::inputUnderAMessageBox()
     QFETCH(QString, control);
     QFETCH(bool, menuItem);
     ThemeGame g("Smiley");
-    g.start(true);
+    g.start(GameMode::Click);
     g.vp.keepNextMessageOpen(500);
     bool refused = false;
     g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) {
@@ -426,9 +426,9 @@ void TestSpine::accessiblePressIsQueued()
 
 void TestSpine::windowClosedUnderItsMessageBox_data()
 {
-    QTest::addColumn<bool>("klicken");
-    QTest::newRow("level up") << true;
-    QTest::newRow("loss of the slide") << false;
+    QTest::addColumn<GameMode>("mode");
+    QTest::newRow("level up") << GameMode::Click;
+    QTest::newRow("loss of the slide") << GameMode::Catch;
 }
 
 void TestSpine::windowClosedUnderItsMessageBox()
@@ -437,12 +437,12 @@ void TestSpine::windowClosedUnderItsMessageBox()
     // closed all the same, as the real box's event loop would let it be, it
     // lives on until the box is closed, and the handler that opened the box
     // stops there: the window it would go on with is gone.
-    QFETCH(bool, klicken);
+    QFETCH(GameMode, mode);
     ThemeGame g("Horror");
     QPointer<game::ThemeWindow> w = g.window;
-    HideCount targetHidden(g.control(klicken ? "Picture1" : "Picture2"));
+    HideCount targetHidden(g.control(ThemeGame::target(mode)));
     HideCount markerHidden(g.control(g.themeSpec.hitMarkerName));
-    g.start(klicken);
+    g.start(mode);
     bool aliveUnderTheBox = false;
     g.vp.onMessage = [&](const platform::VirtualPlatform::Message &) {
         targetHidden.count = 0;
@@ -455,7 +455,7 @@ void TestSpine::windowClosedUnderItsMessageBox()
     // Ten hits in the mode "Klicken", none in the slide.
     for (int step = 0; step < 4000 && g.vp.messages.isEmpty(); ++step) {
         g.advance(5);
-        if (klicken && g.shown("Picture1"))
+        if (mode == GameMode::Click && g.shown("Picture1"))
             QVERIFY(g.click("Picture1"));
     }
     g.vp.settle();

@@ -13,13 +13,13 @@
 namespace ui {
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, const QColor &textColor,
-    std::optional<QColor> back, Qt::Alignment align, bool wrap)
+    std::optional<QColor> back, Qt::Alignment align)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setFont(font);
     l->setAlignment(align);
-    l->setWordWrap(wrap);
+    l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
     QPalette pal = l->palette();
     // Disabled, the label keeps the look of every disabled text.
@@ -80,10 +80,10 @@ void PictureBox::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, res::picture(m_picture.toString(), devicePixelRatioF()));
 }
 
-ImageControl::ImageControl(QWidget *parent, const QString &name, res::Name resource, bool stretch)
+ImageControl::ImageControl(QWidget *parent, const QString &name, res::Name resource, ImageFit fit)
     : QWidget(parent)
     , m_resource(resource)
-    , m_stretch(stretch)
+    , m_stretch(fit == ImageFit::Stretched)
 {
     setObjectName(name);
 }
@@ -108,7 +108,7 @@ void ImageControl::paintEvent(QPaintEvent *)
 ImageControl *makeImage(
     QWidget *parent, const QString &name, res::Name picture, int left, int top, const QString &toolTip)
 {
-    auto *w = new ImageControl(parent, name, picture, false);
+    auto *w = new ImageControl(parent, name, picture, ImageFit::NaturalSize);
     const QSize size = res::pictureSize(picture.toString());
     setBounds(w, left, top, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
     w->setToolTip(toolTip);

@@ -21,10 +21,13 @@
 
 namespace ui {
 
-// A label: opaque (filled with back) or transparent (back = nullopt). Its
+// The back colour of a transparent label: none.
+inline constexpr std::nullopt_t transparent = std::nullopt;
+
+// A label: opaque (filled with back) or transparent (back = transparent). Its
 // text wraps at word boundaries when it does not fit the label's width.
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, const QColor &textColor,
-    std::optional<QColor> back, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wrap = true);
+    std::optional<QColor> back, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
 
 // A push button with an access key ("&Start") and an optional tool tip.
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QString &toolTip = {});
@@ -65,16 +68,19 @@ private:
     QColor m_back;
 };
 
-// An image control: its picture at natural size (the control takes the
-// picture's size) or stretched to the control. Transparent parts of an icon
-// show what lies behind.
+// How an image control shows its picture: at the picture's own size (the
+// control is given that size) or stretched over the control.
+enum class ImageFit { NaturalSize, Stretched };
+
+// An image control: its picture at natural size or stretched to the control.
+// Transparent parts of an icon show what lies behind.
 class ImageControl : public QWidget
 {
     Q_OBJECT
 public:
     // The picture of a resource, decoded when it is first needed: a control
     // that is hidden when its window first shows costs no decoding then.
-    ImageControl(QWidget *parent, const QString &name, res::Name resource, bool stretch);
+    ImageControl(QWidget *parent, const QString &name, res::Name resource, ImageFit fit);
     bool isStretched() const { return m_stretch; }
     // The picture as the control paints it: stretched over the control where
     // it stretches, and sharper on a high-density screen.

@@ -69,24 +69,23 @@ QPoint centredPlace(const QRect &available, const QSize &frame)
         place(available.y(), available.height(), frame.height()) };
 }
 
-FormWindow::FormWindow(const QString &name, const QString &caption, FrameKind kind, bool inTaskbar, int clientWidth,
-    int clientHeight, const QColor &back)
-    : QMainWindow(nullptr, flagsFor(kind, inTaskbar))
+FormWindow::FormWindow(const FormDesign &design)
+    : QMainWindow(nullptr, flagsFor(design.frame, design.inTaskbar))
     , m_client(new QWidget(this))
-    , m_kind(kind)
-    , m_clientTwips(clientWidth, clientHeight)
+    , m_kind(design.frame)
+    , m_clientTwips(design.clientWidth, design.clientHeight)
 {
     installExactPointer();
-    setObjectName(name);
-    setWindowTitle(caption);
+    setObjectName(design.name);
+    setWindowTitle(design.caption);
     setFont(defaultFont());
-    m_client->setObjectName(name + QStringLiteral("Client"));
+    m_client->setObjectName(design.name + QStringLiteral("Client"));
     QPalette pal = m_client->palette();
-    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Window, design.back);
     m_client->setPalette(pal);
     m_client->setAutoFillBackground(true);
     setCentralWidget(m_client);
-    if (kind == FrameKind::FixedDialogNoTitle)
+    if (m_kind == FrameKind::FixedDialogNoTitle)
         setContentsMargins(dialogBorder, dialogBorder, dialogBorder, dialogBorder);
 }
 

@@ -37,16 +37,27 @@ enum class FrameKind {
 // corner is returned.
 QPoint centredPlace(const QRect &available, const QSize &frame);
 
-// A top-level window of the game: a client area of a given size in twips and
-// colour, a frame kind, a caption and an optional icon. Its objectName is its
-// window name. It is centred on the screen at its first showing. Closing it
-// through its frame asks the window rules to close it.
+// What the design gives a window, field by field, as a window's constructor
+// spells it out: { .name = ..., .frame = FrameKind::Sizable, ... }.
+struct FormDesign
+{
+    QString name; // the window name, by which the window rules know it: its objectName
+    QString caption; // the title bar's text
+    FrameKind frame = FrameKind::Sizable;
+    bool inTaskbar = true; // whether the task bar lists the window
+    int clientWidth = 0; // the client area, in twips
+    int clientHeight = 0;
+    QColor back; // the client area's colour
+};
+
+// A top-level window of the game, made to its design, with an optional icon.
+// It is centred on the screen at its first showing. Closing it through its
+// frame asks the window rules to close it.
 class FormWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    FormWindow(const QString &name, const QString &caption, FrameKind kind, bool inTaskbar, int clientWidth,
-        int clientHeight, const QColor &back);
+    explicit FormWindow(const FormDesign &design);
 
     QWidget *client() const { return m_client; }
     // Client size in twips.

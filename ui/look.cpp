@@ -15,12 +15,12 @@
 
 namespace ui {
 
-QFont arial(double points, bool bold, bool italic)
+QFont arial(double points, FontStyle style)
 {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(static_cast<int>(std::lround(points * 4.0 / 3.0)));
-    f.setBold(bold);
-    f.setItalic(italic);
+    f.setBold(style == FontStyle::Bold);
+    f.setItalic(style == FontStyle::Italic);
     f.setStyleHint(QFont::SansSerif);
     return f;
 }

@@ -11,9 +11,12 @@
 
 namespace ui {
 
+// The styles of the game's texts; none is both bold and italic.
+enum class FontStyle { Regular, Bold, Italic };
+
 // "Arial" at a point size, set as a pixel size (points × 4/3) so the layout
 // holds at any X server DPI. fontconfig resolves Arial to Liberation Sans.
-QFont arial(double points, bool bold = false, bool italic = false);
+QFont arial(double points, FontStyle style = FontStyle::Regular);
 // The windows' default font, the classic 8.25 pt dialog font.
 QFont defaultFont();
 

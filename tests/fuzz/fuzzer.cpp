@@ -119,35 +119,36 @@ struct ThemeRecord
     QPointer<game::ThemeWindow> window;
     const game::ThemeSpec *themeSpec = nullptr;
     QString name;
-    QPushButton *command1 = nullptr;
-    QPushButton *command3 = nullptr;
-    QWidget *frame2 = nullptr;
-    QWidget *picture1 = nullptr;
-    QWidget *picture2 = nullptr;
-    QWidget *hitMarker = nullptr;
-    platform::Timer *timer5 = nullptr;
-    QLineEdit *text2 = nullptr;
-    QList<QLineEdit *> counters;
-    QLabel *label2 = nullptr;
+    QPushButton *clickStart = nullptr; // Command1
+    QPushButton *catchStart = nullptr; // Command3
+    QWidget *chooser = nullptr; // Frame2, the mode chooser
+    QWidget *clickTarget = nullptr; // Picture1
+    QWidget *catchTarget = nullptr; // Picture2
+    QWidget *hitMarker = nullptr; // named by the theme
+    platform::Timer *slideTimer = nullptr; // Timer5
+    QLineEdit *hitCounter = nullptr; // Text2
+    QList<QLineEdit *> counters; // Text1 .. Text5: the hit counter and the levels' tick counters
+    QLabel *status = nullptr; // Label2
     QAction *klicken = nullptr;
     QAction *fangen = nullptr;
     QList<QAction *> difficulties;
     QList<QMetaObject::Connection> connections;
-    std::unique_ptr<QObject> frame2Watch;
+    std::unique_ptr<QObject> chooserWatch;
 
-    bool frame2Hidden = false;
-    bool frame2ShownAgain = false;
-    QString lastText2;
-    QStringList text2Changes;
+    bool chooserHidden = false;
+    bool chooserShownAgain = false;
+    QString lastHits; // the hit counter's text after the last step
+    QStringList hitCounterChanges; // its texts during this step
     bool gameActive = false;
     int gameLosses = 0;
     bool gameWon = false;
 };
 
-class Frame2Watch : public QObject
+// Notes when the mode chooser is hidden and whether it ever shows again.
+class ChooserWatch : public QObject
 {
 public:
-    explicit Frame2Watch(ThemeRecord *r)
+    explicit ChooserWatch(ThemeRecord *r)
         : m_record(r)
     { }
 
@@ -155,9 +156,9 @@ protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == QEvent::HideToParent)
-            m_record->frame2Hidden = true;
-        else if (e->type() == QEvent::ShowToParent && m_record->frame2Hidden)
-            m_record->frame2ShownAgain = true;
+            m_record->chooserHidden = true;
+        else if (e->type() == QEvent::ShowToParent && m_record->chooserHidden)
+            m_record->chooserShownAgain = true;
         return false;
     }
 
@@ -388,7 +389,7 @@ public:
         ThemeRecord *r = record(m.owner);
         if (!r)
             return;
-        if (r->timer5->isRunning())
+        if (r->slideTimer->isRunning())
             violate(QStringLiteral("the slide is stopped while a message box is open"),
                 r->name + QStringLiteral(": ") + m.text);
         if (m.text == r->themeSpec->lossMessage) {
@@ -436,28 +437,28 @@ public:
         r->window = w;
         r->themeSpec = &w->themeSpec();
         r->name = w->objectName();
-        r->command1 = w->findChild<QPushButton *>(QStringLiteral("Command1"));
-        r->command3 = w->findChild<QPushButton *>(QStringLiteral("Command3"));
-        r->frame2 = w->findChild<QWidget *>(QStringLiteral("Frame2"));
-        r->picture1 = w->findChild<QWidget *>(QStringLiteral("Picture1"));
-        r->picture2 = w->findChild<QWidget *>(QStringLiteral("Picture2"));
+        r->clickStart = w->findChild<QPushButton *>(QStringLiteral("Command1"));
+        r->catchStart = w->findChild<QPushButton *>(QStringLiteral("Command3"));
+        r->chooser = w->findChild<QWidget *>(QStringLiteral("Frame2"));
+        r->clickTarget = w->findChild<QWidget *>(QStringLiteral("Picture1"));
+        r->catchTarget = w->findChild<QWidget *>(QStringLiteral("Picture2"));
         r->hitMarker = w->findChild<QWidget *>(w->themeSpec().hitMarkerName);
-        r->timer5 = w->findChild<platform::Timer *>(QStringLiteral("Timer5"));
-        r->text2 = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        r->slideTimer = w->findChild<platform::Timer *>(QStringLiteral("Timer5"));
+        r->hitCounter = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
         for (const char *c : { "Text1", "Text2", "Text3", "Text4", "Text5" })
             r->counters << w->findChild<QLineEdit *>(QString::fromLatin1(c));
-        r->label2 = w->findChild<QLabel *>(QStringLiteral("Label2"));
+        r->status = w->findChild<QLabel *>(QStringLiteral("Label2"));
         r->klicken = w->findChild<QAction *>(QStringLiteral("Klicken"));
         r->fangen = w->findChild<QAction *>(QStringLiteral("Fangen"));
         for (const char *d : { "Leicht", "Mittel", "Schwer", "Unmöglich" })
             r->difficulties << w->findChild<QAction *>(QString::fromUtf8(d));
-        r->lastText2 = r->text2->text();
-        r->frame2Hidden = r->frame2->isHidden();
+        r->lastHits = r->hitCounter->text();
+        r->chooserHidden = r->chooser->isHidden();
         ThemeRecord *raw = r.get();
         r->connections << QObject::connect(
-            r->text2, &QLineEdit::textChanged, [raw](const QString &t) { raw->text2Changes << t; });
-        r->frame2Watch = std::make_unique<Frame2Watch>(raw);
-        r->frame2->installEventFilter(r->frame2Watch.get());
+            r->hitCounter, &QLineEdit::textChanged, [raw](const QString &t) { raw->hitCounterChanges << t; });
+        r->chooserWatch = std::make_unique<ChooserWatch>(raw);
+        r->chooser->installEventFilter(r->chooserWatch.get());
         records.push_back(std::move(r));
     }
 
@@ -466,8 +467,8 @@ public:
         for (const auto &c : std::as_const(r.connections))
             QObject::disconnect(c);
         r.connections.clear();
-        if (r.window && r.frame2)
-            r.frame2->removeEventFilter(r.frame2Watch.get());
+        if (r.window && r.chooser)
+            r.chooser->removeEventFilter(r.chooserWatch.get());
     }
 
     void forgetClosed()
@@ -492,7 +493,7 @@ public:
         countedHits = 0;
         newGame = false;
         for (auto &r : records)
-            r->text2Changes.clear();
+            r->hitCounterChanges.clear();
         const QString window = resolveWindow(a.window);
         const QString control = resolveControl(window, a.control);
         ThemeRecord *r = record(window);
@@ -561,7 +562,7 @@ public:
             }
             break;
         case Kind::HiddenHit:
-            if (r && r->picture1->isHidden()) {
+            if (r && r->clickTarget->isHidden()) {
                 r->window->hitClickTarget();
                 done = true;
             }
@@ -577,7 +578,7 @@ public:
             if (vp.ended() || vp.messages.size() != messages || !record(window))
                 break;
             if (control == QLatin1String("Picture1")) {
-                countedHits = r->picture1->isHidden() ? 0 : 1;
+                countedHits = r->clickTarget->isHidden() ? 0 : 1;
                 r->window->hitClickTarget();
             } else {
                 countedHits = 1;
@@ -629,27 +630,27 @@ public:
         for (auto &r : records) {
             if (!r->window || static_cast<QObject *>(shell::Windows::find(r->name)) != r->window.data())
                 continue;
-            QString previous = r->lastText2;
-            for (const QString &t : std::as_const(r->text2Changes)) {
+            QString previous = r->lastHits;
+            for (const QString &t : std::as_const(r->hitCounterChanges)) {
                 const bool ok = newGame ? t == QLatin1String("0") : t == QString::number(previous.toLongLong() + 1);
                 if (!ok)
                     return QStringLiteral("Text2 rises by one per counted hit and falls only by Neu: %1 -> %2")
                         .arg(previous, t);
                 previous = t;
             }
-            if (!newGame && r->text2Changes.size() != countedHits)
+            if (!newGame && r->hitCounterChanges.size() != countedHits)
                 return QStringLiteral("Text2 rises by one per counted hit: %1 changes for %2 hits")
-                    .arg(r->text2Changes.size())
+                    .arg(r->hitCounterChanges.size())
                     .arg(countedHits);
             // The fortieth hit leaves the win display alone on the playfield.
-            if (r->text2Changes.contains(QStringLiteral("40"))) {
-                if (!r->picture1->isHidden() || !r->picture2->isHidden() || !r->hitMarker->isHidden())
+            if (r->hitCounterChanges.contains(QStringLiteral("40"))) {
+                if (!r->clickTarget->isHidden() || !r->catchTarget->isHidden() || !r->hitMarker->isHidden())
                     return QStringLiteral("the 40th hit hides both targets and the hit marker in %1").arg(r->name);
-                if (r->label2->text() != QLatin1String("Winner"))
+                if (r->status->text() != QLatin1String("Winner"))
                     return QStringLiteral("the 40th hit shows \"Winner\" in %1").arg(r->name);
             }
-            r->lastText2 = r->text2->text();
-            r->text2Changes.clear();
+            r->lastHits = r->hitCounter->text();
+            r->hitCounterChanges.clear();
         }
         forgetClosed();
         discover();
@@ -682,30 +683,30 @@ public:
 
     std::optional<QString> checkTheme(ThemeRecord &r)
     {
-        const bool c1 = !r.command1->isHidden();
-        const bool c3 = !r.command3->isHidden();
-        if (c1 == c3)
+        const bool clickStartShown = !r.clickStart->isHidden();
+        const bool catchStartShown = !r.catchStart->isHidden();
+        if (clickStartShown == catchStartShown)
             return QStringLiteral("exactly one Start button visible: %1 in %2")
-                .arg(c1 ? QStringLiteral("both") : QStringLiteral("none"), r.name);
+                .arg(clickStartShown ? QStringLiteral("both") : QStringLiteral("none"), r.name);
         if (r.klicken->isChecked() == r.fangen->isChecked())
             return QStringLiteral("exactly one mode checked in %1").arg(r.name);
-        if ((c1 && !r.klicken->isChecked()) || (c3 && !r.fangen->isChecked()))
+        if ((clickStartShown && !r.klicken->isChecked()) || (catchStartShown && !r.fangen->isChecked()))
             return QStringLiteral("the visible Start button belongs to the checked mode in %1").arg(r.name);
         int checked = 0;
         for (QAction *d : std::as_const(r.difficulties))
             checked += d->isChecked() ? 1 : 0;
         if (checked != 1)
             return QStringLiteral("exactly one difficulty checked in %1: %2").arg(r.name).arg(checked);
-        if (r.frame2ShownAgain || (r.frame2Hidden && !r.frame2->isHidden()))
+        if (r.chooserShownAgain || (r.chooserHidden && !r.chooser->isHidden()))
             return QStringLiteral("Frame2 never shown again once hidden, in %1").arg(r.name);
-        r.frame2Hidden = r.frame2Hidden || r.frame2->isHidden();
+        r.chooserHidden = r.chooserHidden || r.chooser->isHidden();
         for (QLineEdit *c : std::as_const(r.counters))
             if (!isDecimal(c->text()))
                 return QStringLiteral("every counter a decimal whole number: %1/%2 reads \"%3\"")
                     .arg(r.name, c->objectName(), c->text());
         // The targets move only over the playfield, or partly past its lower
         // and right edges.
-        for (QWidget *target : { r.picture1, r.picture2 }) {
+        for (QWidget *target : { r.clickTarget, r.catchTarget }) {
             const QRect field(game::playfield.left, game::playfield.top, game::playfield.width, game::playfield.height);
             if (!target->isHidden() && !field.contains(ui::twipsLeft(target), ui::twipsTop(target)))
                 return QStringLiteral("a target stands on the playfield: %1/%2 at %3, %4")
@@ -715,8 +716,8 @@ public:
         }
         static const QStringList captions { QStringLiteral("Level 1"), QStringLiteral("Level 2"),
             QStringLiteral("Level 3"), QStringLiteral("Level 4"), QStringLiteral("Winner") };
-        if (r.label2->text() != r.themeSpec->objectiveCaption && !captions.contains(r.label2->text()))
-            return QStringLiteral("Label2 shows the objective, a level or the win: \"%1\"").arg(r.label2->text());
+        if (r.status->text() != r.themeSpec->objectiveCaption && !captions.contains(r.status->text()))
+            return QStringLiteral("Label2 shows the objective, a level or the win: \"%1\"").arg(r.status->text());
         return std::nullopt;
     }
 };
@@ -877,16 +878,17 @@ Action Generator::next(Session &s)
         double weight;
         Action action;
     };
-    std::vector<Candidate> c;
-    auto add = [&c](double weight, Kind kind, const QString &window = {}, const QString &control = {}, int ms = 0) {
-        c.push_back({ weight, Action { kind, window, control, ms } });
-        // Whatever takes a click is also clicked twice in quick succession.
-        if (kind == Kind::Click)
-            c.push_back({ weight / 4, Action { Kind::DoubleClick, window, control, ms } });
-    };
+    std::vector<Candidate> candidates;
+    auto add
+        = [&candidates](double weight, Kind kind, const QString &window = {}, const QString &control = {}, int ms = 0) {
+              candidates.push_back({ weight, Action { kind, window, control, ms } });
+              // Whatever takes a click is also clicked twice in quick succession.
+              if (kind == Kind::Click)
+                  candidates.push_back({ weight / 4, Action { Kind::DoubleClick, window, control, ms } });
+          };
     auto visible = [&w](const QString &window, const QString &control) {
-        QWidget *x = w.widget(window, control);
-        return x && x->isVisible() && x->isEnabled();
+        QWidget *widget = w.widget(window, control);
+        return widget && widget->isVisible() && widget->isEnabled();
     };
 
     // The keen player: hits what shows, otherwise waits a little for it.
@@ -934,8 +936,9 @@ Action Generator::next(Session &s)
             add(chooser ? 6 : 0.2, Kind::Click, theme, QStringLiteral("klickenLabel"));
             add(chooser ? 6 : 0.2, Kind::Click, theme, QStringLiteral("Label4"));
             add(0.2, Kind::Click, theme, QStringLiteral("Label5"));
-            for (const char *b : { "Command1", "Command3" })
-                add(visible(name, QString::fromLatin1(b)) ? 3 : 0.2, Kind::Click, theme, QString::fromLatin1(b));
+            for (const char *start : { "Command1", "Command3" })
+                add(visible(name, QString::fromLatin1(start)) ? 3 : 0.2, Kind::Click, theme,
+                    QString::fromLatin1(start));
             add(0.4, Kind::Click, theme, QStringLiteral("Command2"));
             for (const char *target : { "Picture1", "Picture2" }) {
                 const bool shows = visible(name, QString::fromLatin1(target));
@@ -944,8 +947,8 @@ Action Generator::next(Session &s)
                     add(1.5, Kind::PressRelease, theme, QString::fromLatin1(target), pick(1, 1000));
             }
             add(0.5, Kind::HiddenHit, theme);
-            for (const char *x : { "hitMarker", "Image1", "Label2", "Label3", "Frame1", "Text2" })
-                add(0.15, Kind::Click, theme, QString::fromLatin1(x));
+            for (const char *miss : { "hitMarker", "Image1", "Label2", "Label3", "Frame1", "Text2" })
+                add(0.15, Kind::Click, theme, QString::fromLatin1(miss));
             for (int i = 4; i <= 8; ++i)
                 add(panel ? 1 : 0.05, Kind::Click, theme, QStringLiteral("Command%1").arg(i));
             add(panel ? 2 : 0.05, Kind::Click, theme, QStringLiteral("Command9"));
@@ -992,15 +995,15 @@ Action Generator::next(Session &s)
     }
 
     double total = 0;
-    for (const Candidate &x : c)
-        total += x.weight;
+    for (const Candidate &candidate : candidates)
+        total += candidate.weight;
     double u = uniform() * total;
-    for (const Candidate &x : c) {
-        u -= x.weight;
+    for (const Candidate &candidate : candidates) {
+        u -= candidate.weight;
         if (u < 0)
-            return x.action;
+            return candidate.action;
     }
-    return c.back().action;
+    return candidates.back().action;
 }
 
 // ---------------------------------------------------------------------------
