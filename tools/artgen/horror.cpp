@@ -100,36 +100,56 @@ QPainterPath inset(const QPainterPath &shape, double by)
     return shape.subtracted(stroker.createStroke(shape)).simplified();
 }
 
+// A bolt's branch: a band along `points` that narrows from `from` to `to`
+// pixels wide.
+QPainterPath tapered(const QList<QPointF> &points, double from, double to)
+{
+    QList<QPointF> left, right;
+    const int n = int(points.size());
+    for (int i = 0; i < n; ++i) {
+        const QPointF along = points[std::min(i + 1, n - 1)] - points[std::max(i - 1, 0)];
+        const double length = std::hypot(along.x(), along.y());
+        const QPointF normal(-along.y() / length, along.x() / length);
+        const double half = (from + (to - from) * i / (n - 1)) / 2;
+        left.append(points[i] + normal * half);
+        right.prepend(points[i] - normal * half);
+    }
+    QPainterPath band;
+    band.addPolygon(QPolygonF(left + right));
+    band.closeSubpath();
+    return band;
+}
+
 QImage lightningBolt(int ratio)
 {
     return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
-        // One bold zig-zag from the top right to a point at the bottom left,
-        // with a thinner branch forking off its step. Its long edges run
-        // two pixels down for one across, or one for one, so they step
-        // evenly at 32 pixels. Its corners
-        // sit on pixel corners, so that its steps are crisp at 32 pixels; no
-        // glow, but a dark-blue edge one pixel wide, electric blue inside and
-        // a white-hot core.
+        // A bold zig-zag from the top right down to a sharp point at the
+        // bottom left, and three thinner branches forking off it: one from
+        // its upper stroke to the left, two from its lower stroke down to
+        // the right, one of them forking again. Electric blue with a white
+        // core, edged in dark blue outside the shape, so that even the thin
+        // branches keep their blue; no glow.
         QPainterPath bolt;
-        bolt.addPolygon(
-            QPolygonF { { 17, 1 }, { 27, 1 }, { 21, 13 }, { 27, 13 }, { 9, 31 }, { 14, 21 }, { 7, 21 }, { 17, 1 } });
-        // A thinner branch forks off the middle step to the right, with a
-        // zig of its own.
-        QPainterPath branch;
-        branch.addPolygon(QPolygonF { { 23, 16 }, { 27, 13 }, { 28, 19 }, { 31, 19 }, { 27, 29 }, { 26, 23 },
-            { 24, 23 }, { 25, 18 }, { 23, 16 } });
-        bolt = bolt.united(branch);
+        bolt.addPolygon(QPolygonF { { 16, 1.5 }, { 25, 1.5 }, { 20.5, 11 }, { 25.5, 11 }, { 7.5, 31 }, { 12.5, 18.5 },
+            { 8, 18.5 }, { 16, 1.5 } });
+        const QPainterPath branches[] = {
+            tapered({ { 14.5, 8 }, { 10, 10 }, { 8.5, 13 }, { 3.5, 16 } }, 2.4, 0.3),
+            tapered({ { 19, 16 }, { 22.5, 19 }, { 22, 22 }, { 27, 27.5 }, { 29, 31 } }, 2.8, 0.3),
+            tapered({ { 22.3, 21 }, { 26, 21.5 }, { 29.5, 19.5 } }, 1.6, 0.3),
+            tapered({ { 14, 22 }, { 16, 25.5 }, { 14.5, 28 } }, 1.8, 0.3),
+        };
+        for (const QPainterPath &branch : branches)
+            bolt = bolt.united(branch);
         bolt = bolt.simplified();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 30, 150));
-        p.drawPath(bolt);
+        p.setPen(QPen(QColor(0, 30, 150), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
         QLinearGradient blue(0, 0, 0, 33);
         blue.setColorAt(0, QColor(90, 190, 255));
         blue.setColorAt(1, QColor(30, 110, 255));
         p.setBrush(blue);
-        p.drawPath(inset(bolt, 1.0));
+        p.drawPath(bolt);
+        p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawPath(inset(bolt, 2.4));
+        p.drawPath(inset(bolt, 1.6));
     });
 }
 
