@@ -26,17 +26,17 @@ QImage plainHole(int size, int ratio)
         Rng rng(7);
 
         // The burn: the metal round the hole browned by the heat of the
-        // shot, copper next to the tear, darkening to soot further out and
-        // fading into whatever the hole is shot into. Its copper shows on
-        // black as on every other ground.
+        // shot, copper next to the tear, darkening to soot further out, its
+        // ragged edge soft against whatever the hole is shot into. Its
+        // copper shows on black as on every other ground.
         QList<QPointF> burnEdge;
         for (int i = 0; i < 17; ++i)
             burnEdge.append(polar(i * 2 * M_PI / 17, rng.range(10.4, 12.8)));
         QRadialGradient heat(c, 12.8);
-        heat.setColorAt(0.45, QColor(205, 120, 45));
-        heat.setColorAt(0.66, QColor(120, 55, 25, 230));
-        heat.setColorAt(0.86, QColor(45, 30, 20, 150));
-        heat.setColorAt(1.00, QColor(30, 25, 20, 0));
+        heat.setColorAt(0.45, QColor(200, 118, 48));
+        heat.setColorAt(0.68, QColor(118, 56, 28));
+        heat.setColorAt(0.88, QColor(48, 32, 22, 235));
+        heat.setColorAt(1.00, QColor(30, 25, 20, 90));
         p.setPen(Qt::NoPen);
         p.setBrush(heat);
         p.drawPath(smoothClosed(burnEdge));
@@ -69,7 +69,7 @@ QImage plainHole(int size, int ratio)
         p.drawPath(lip.translated(0.6, 0.6));
         QLinearGradient steel(polar(light, 8), polar(light + M_PI, 8));
         steel.setColorAt(0, QColor(245, 242, 235));
-        steel.setColorAt(0.5, QColor(175, 172, 166));
+        steel.setColorAt(0.45, QColor(200, 197, 190));
         steel.setColorAt(1, QColor(112, 110, 106));
         p.setBrush(steel);
         p.drawPath(lip);
