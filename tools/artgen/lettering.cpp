@@ -206,22 +206,24 @@ QImage titleLogoShot(int ratio)
     return image;
 }
 
-// The credits show the monogram squeezed to 41 x 41 pixels: two tall,
-// heavy letters in the title's narrow face that fill the picture from top to
-// bottom, set apart by more than the depth of their extrusion so that the
-// W's side never runs into the X, with a dark edge that holds at less than
-// half the size.
+// The credits show the monogram squeezed to 41 x 41 pixels, to less than
+// half its width: two tall letters in the title's narrow face, made heavy
+// enough that their strokes stay two pixels wide there, set apart by more
+// than the depth of their extrusion so that the W's side never runs into
+// the X, with a dark edge that holds at that size, and white all round
+// them, as much on the left as on the right, above as below.
 QImage monogramArt(int ratio)
 {
     return supersampled({ 100, 90 }, ratio, Qt::white, 4, [](QPainter &p) {
         const QFont f = face("Yanone Kaffeesatz", "Bold");
-        const double depth = 6, gap = 11, weight = 3.5;
+        const double depth = 5, gap = 9, weight = 4.0, margin = 6, edge = 2.2;
         QPainterPath w, x;
         w.addText(0, 0, f, "W");
         x.addText(0, 0, f, "X");
         const QRectF wr = w.boundingRect(), xr = x.boundingRect();
         // Both letters to the same height, the gap between them in pixels.
-        const QRectF box(2 + weight / 2, 2 + weight / 2, 100 - 4 - depth * 0.8 - weight, 90 - 4 - depth - weight);
+        const double rim = margin + (weight + edge) / 2;
+        const QRectF box(rim, rim, 100 - 2 * rim - depth * 0.8, 90 - 2 * rim - depth);
         const double sy = box.height() / wr.height();
         const double sx = (box.width() - gap) / (wr.width() + xr.width());
         QTransform tw, tx;
@@ -239,7 +241,7 @@ QImage monogramArt(int ratio)
         colour.setColorAt(0.5, QColor(80, 70, 245));
         colour.setColorAt(1, QColor(150, 30, 220));
         extruded(p, letters, colour, QColor(70, 30, 140), depth, QColor(20, 10, 70));
-        p.setPen(QPen(QColor(20, 10, 70), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor(20, 10, 70), edge, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(letters);
         // A light edge inside the top left of each face.
@@ -477,35 +479,69 @@ QImage computerWordArt(const QImage &board, int ratio)
 QImage horrorWordArt(int ratio)
 {
     return supersampled({ 129, 82 }, ratio, Qt::white, 4, [](QPainter &p) {
+        // Tall and narrow, the letters take the upper two thirds of the
+        // picture; the drips run down into the rest.
         const QPainterPath letters
-            = bolder(setWord("Horror", face("Gamaliel", "Medium"), QRectF(4, 4, 121, 62), 0.06, 0.82), 1.4);
+            = bolder(setWord("Horror", face("Gamaliel", "Medium"), QRectF(5, 3, 119, 51), 0.04, 0.55), 1.4);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawPath(letters);
-        // Drips running from the feet of the stems, where the letters
-        // reach down to their baseline, a few pixels apart at least.
-        auto foot = [&letters](double x) {
-            double y = letters.boundingRect().bottom();
-            while (y > 20 && !letters.contains(QPointF(x, y - 1.2)))
+        // The feet of the stems: where the letters reach down to their
+        // baseline, as runs of x.
+        const QRectF r = letters.boundingRect();
+        auto foot = [&letters, &r](double x) {
+            double y = r.bottom();
+            while (y > r.top() + 10 && !letters.contains(QPointF(x, y - 1.2)))
                 y -= 0.25;
             return y;
         };
-        const double baseline = foot(letters.boundingRect().left() + 3);
-        Rng rng(13);
-        double last = -100;
-        for (double x = 3; x < 126; x += 0.5) {
-            if (x - last < 15 || foot(x) < baseline - 0.5 || foot(x + 2) < baseline - 0.5)
+        const double baseline = foot(r.left() + 3);
+        QList<std::pair<double, double>> feet;
+        for (double x = r.left(); x < r.right(); x += 0.5) {
+            if (foot(x) < baseline - 0.6)
                 continue;
-            last = x;
-            const double at = x + 1, base = foot(at), len = rng.range(5, 11), w = rng.range(1.1, 1.6);
+            if (!feet.isEmpty() && x - feet.last().second <= 0.5)
+                feet.last().second = x;
+            else
+                feet.append({ x, x });
+        }
+        // Each foot drips its own way: how far along the foot, how long, how
+        // thick, and whether a drop has come off below it; a length of 0
+        // leaves the foot dry.
+        struct Drip
+        {
+            double along, length, width;
+            bool drop;
+        };
+        const Drip drips[] = { { 0.3, 16, 2.0, false }, { 0.7, 4, 1.6, false }, { 0.5, 0, 0, false },
+            { 0.4, 7, 1.8, true }, { 0.6, 18, 2.4, false }, { 0.5, 2.5, 1.5, false }, { 0.2, 11, 1.9, true },
+            { 0.8, 5, 1.7, false }, { 0.5, 14, 2.1, false }, { 0.5, 4, 1.6, true } };
+        int i = 0;
+        for (const auto &[from, to] : feet) {
+            const Drip &d = drips[i++ % std::size(drips)];
+            if (d.length <= 0 || to - from < 1.5)
+                continue;
+            const double at = from + 0.8 + (to - from - 1.6) * d.along, base = foot(at), w = d.width * 0.8;
+            const double len = std::min(d.length, 80 - base - 3 * w - (d.drop ? 7 : 0));
+            // A run of ink that widens where it leaves the letter and ends
+            // in a round bead a little wider than itself.
             QPainterPath drip;
-            drip.moveTo(at - w - 1.2, base - 3);
-            drip.quadTo(at - w, base, at - w * 0.7, base + len);
-            drip.cubicTo(
-                at - w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len);
-            drip.quadTo(at + w, base, at + w + 1.2, base - 3);
+            drip.moveTo(at - w - 1.6, base - 3);
+            drip.quadTo(at - w, base, at - w * 0.9, base + len);
+            drip.lineTo(at + w * 0.9, base + len);
+            drip.quadTo(at + w, base, at + w + 1.6, base - 3);
             drip.closeSubpath();
-            p.drawPath(drip);
+            p.drawPath(drip.united(ellipse(QPointF(at, base + len), w * 1.3, w * 1.5)));
+            if (d.drop) {
+                // A drop come off below, pointed at the top.
+                const QPointF c(at, base + len + w * 1.5 + 4.2);
+                QPainterPath drop;
+                drop.moveTo(c - QPointF(0, 2.6));
+                drop.cubicTo(c + QPointF(0.3, -1.4), c + QPointF(w * 1.3, -0.4), c + QPointF(w * 1.2, 0.3));
+                drop.cubicTo(c + QPointF(w * 1.1, w * 1.6), c + QPointF(-w * 1.1, w * 1.6), c + QPointF(-w * 1.2, 0.3));
+                drop.cubicTo(c + QPointF(-w * 1.3, -0.4), c + QPointF(-0.3, -1.4), c - QPointF(0, 2.6));
+                p.drawPath(drop);
+            }
         }
     });
 }
