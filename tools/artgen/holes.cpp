@@ -31,10 +31,10 @@ QImage plainHole(int size, int ratio)
         // copper shows on black as on every other ground.
         QList<QPointF> burnEdge;
         for (int i = 0; i < 17; ++i)
-            burnEdge.append(polar(i * 2 * M_PI / 17, rng.range(10.4, 12.8)));
-        QRadialGradient heat(c, 12.8);
-        heat.setColorAt(0.45, QColor(200, 118, 48));
-        heat.setColorAt(0.68, QColor(118, 56, 28));
+            burnEdge.append(polar(i * 2 * M_PI / 17, rng.range(9.8, 12.0)));
+        QRadialGradient heat(c, 12.0);
+        heat.setColorAt(0.45, QColor(178, 104, 50));
+        heat.setColorAt(0.66, QColor(104, 52, 30));
         heat.setColorAt(0.88, QColor(48, 32, 22, 235));
         heat.setColorAt(1.00, QColor(30, 25, 20, 90));
         p.setPen(Qt::NoPen);
