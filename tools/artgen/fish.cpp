@@ -82,7 +82,7 @@ QImage coolShark(int ratio)
         // whole inside the picture with a pixel of ground all round: a big
         // head with black sunglasses and a grin full of teeth, a long body,
         // and purple swimming trunks on its hind half, their waistband
-        // across the body and their two legs hanging below the belly.
+        // round the body and their two legs hanging below the belly.
         const QColor grey(112, 128, 150), dark(70, 84, 104), belly(250, 250, 252);
         const QColor outline(28, 32, 48);
         // Drawn from 1.8 to 30.8 across and 0.8 to 29 down: moved down to
@@ -146,45 +146,44 @@ QImage coolShark(int ratio)
         p.setPen(QPen(outline, 0.9));
         p.setBrush(Qt::NoBrush);
         p.drawPath(body);
-        // The trunks: over the hind half of the body, from the waistband
-        // round the body in front to the tail behind, and below the belly
-        // two short legs with a dark leg opening at the foot of each.
-        const QColor purple(150, 40, 210);
-        QPainterPath cover;
-        cover.moveTo(9.0, 13.6);
-        cover.lineTo(16.8, 9.6);
-        cover.lineTo(18.2, 22.0);
-        cover.lineTo(18.6, 28.4);
-        cover.lineTo(14.2, 28.4);
-        cover.lineTo(13.2, 24.6);
-        cover.lineTo(12.2, 28.0);
-        cover.lineTo(8.0, 27.2);
-        cover.lineTo(8.2, 19.0);
-        cover.closeSubpath();
+        // The trunks, worn low on the hind half: a waistband round the body
+        // a little above the belly, and below it the two legs of the
+        // trunks hanging under the body, each open at its foot.
+        const QColor purple(150, 40, 210), band(225, 195, 255), inside(50, 5, 80);
+        QPainterPath cut;
+        cut.moveTo(8.0, 14.6);
+        cut.lineTo(18.8, 14.6);
+        cut.lineTo(19.0, 27.6);
+        cut.lineTo(14.2, 27.6);
+        cut.lineTo(13.4, 23.8);
+        cut.lineTo(12.6, 27.6);
+        cut.lineTo(7.8, 27.0);
+        cut.closeSubpath();
         const QPainterPath hips = body.united(
-            smoothClosed({ { 8.2, 18.6 }, { 18.2, 20.6 }, { 18.8, 27.0 }, { 13.2, 28.4 }, { 8.0, 26.4 } }));
-        const QPainterPath trunks = cover.intersected(hips);
-        QLinearGradient cloth(0, 10, 0, 28);
-        cloth.setColorAt(0, purple.lighter(125));
-        cloth.setColorAt(1, purple.darker(120));
+            smoothClosed({ { 7.8, 18.2 }, { 18.8, 19.4 }, { 19.2, 26.8 }, { 13.4, 28.0 }, { 7.6, 26.6 } }));
+        const QPainterPath trunks = cut.intersected(hips);
+        QLinearGradient cloth(0, 14, 0, 28);
+        cloth.setColorAt(0, purple.lighter(120));
+        cloth.setColorAt(1, purple.darker(125));
         inked(p, trunks, cloth, outline, 0.8);
         p.save();
         p.setClipPath(trunks);
-        // The waistband: a light band along the front edge, round the body.
-        p.setPen(QPen(QColor(235, 210, 255), 1.5));
-        p.drawLine(QPointF(16.6, 9.4), QPointF(17.8, 22.4));
-        // A white stripe down the side of the front leg.
-        p.setPen(QPen(QColor(255, 255, 255, 200), 0.8));
-        p.drawLine(QPointF(16.0, 18.4), QPointF(16.4, 28.4));
-        // The two leg openings: dark hems at the foot of each leg.
-        p.setPen(QPen(QColor(55, 5, 85), 1.2));
-        p.drawLine(QPointF(8.0, 26.8), QPointF(12.4, 27.6));
-        p.drawLine(QPointF(14.0, 27.9), QPointF(18.8, 27.9));
+        // The waistband along the top, its edge dark below.
+        p.fillRect(QRectF(7, 14.6, 13, 2.0), band);
+        p.setPen(QPen(purple.darker(160), 0.6));
+        p.drawLine(QPointF(7, 16.7), QPointF(20, 16.7));
+        // The seam between the legs.
+        p.drawLine(QPointF(13.4, 20.0), QPointF(13.4, 24.0));
         p.restore();
-        // The drawstring, tied in a bow at the waistband.
+        // The leg openings: the dark inside of each leg at its foot.
+        p.setPen(Qt::NoPen);
+        p.setBrush(inside);
+        p.drawEllipse(QPointF(10.3, 26.9), 2.1, 0.75);
+        p.drawEllipse(QPointF(16.6, 27.1), 2.1, 0.75);
+        // The drawstring, tied in a bow on the waistband.
         p.setPen(QPen(Qt::white, 0.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawPolyline(QPolygonF { { 17.2, 14.8 }, { 15.8, 16.4 }, { 15.6, 17.6 } });
-        p.drawPolyline(QPolygonF { { 17.2, 14.8 }, { 18.6, 16.2 }, { 19.0, 17.4 } });
+        p.drawPolyline(QPolygonF { { 13.4, 15.6 }, { 12.2, 17.6 }, { 12.0, 19.0 } });
+        p.drawPolyline(QPolygonF { { 13.4, 15.6 }, { 14.6, 17.6 }, { 15.0, 19.0 } });
         // The grin: a dark mouth under the snout, open in a smile, with one
         // row of clean white teeth along the top, inside the picture.
         QPainterPath mouth;

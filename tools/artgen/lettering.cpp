@@ -361,14 +361,33 @@ QList<QPainterPath> fischLetters(const QRectF &box, double gap, double weight)
     const double sx = std::min(sy, (box.width() - weight - gaps) / width);
     QList<QPainterPath> letters;
     double x = box.left() + weight / 2 + (box.width() - weight - gaps - width * sx) / 2;
-    for (const QPainterPath &glyph : glyphs) {
-        const QRectF r = glyph.boundingRect();
+    for (int i = 0; i < glyphs.size(); ++i) {
+        const QRectF r = glyphs[i].boundingRect();
         QTransform t;
         t.translate(x, box.top() + weight / 2);
         t.scale(sx, sy);
         t.translate(-r.left(), -bounds.top());
-        letters.append(bolder(t.map(glyph), weight));
+        const QPainterPath letter = t.map(glyphs[i]);
         x += r.width() * sx + gap;
+        if (i != 1) {
+            letters.append(bolder(letter, weight));
+            continue;
+        }
+        // The dot of the i lifted clear of its stem and each made heavier
+        // on its own: made heavier together they run into one stroke, and
+        // the i reads as an l.
+        QList<QPolygonF> parts = letter.toSubpathPolygons();
+        std::sort(parts.begin(), parts.end(),
+            [](const QPolygonF &a, const QPolygonF &b) { return a.boundingRect().top() < b.boundingRect().top(); });
+        QPainterPath dot, stem;
+        for (int k = 0; k < parts.size(); ++k) {
+            QPainterPath &part = k == 0 ? dot : stem;
+            part.addPolygon(parts[k]);
+            part.closeSubpath();
+        }
+        const double lift = std::clamp(dot.boundingRect().top() - box.top() - weight / 2, 0.0, gap);
+        letters.append(bolder(dot.translated(0, -lift), weight));
+        letters.append(bolder(stem, weight));
     }
     return letters;
 }
