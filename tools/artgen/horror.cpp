@@ -249,16 +249,18 @@ void smallSkull(QPainter &p)
         { 1.6, 14.2 }, { half, 11.2 }, { 1.4, 6.4 }, { 5.4, 1.8 } });
     inked(p, cranium, shade, hollow, line);
     p.setPen(Qt::NoPen);
-    // The cheekbones: a shade under each, where the face falls in.
-    p.setBrush(QColor(shadow.red(), shadow.green(), shadow.blue(), 170));
-    p.drawPath(smoothClosed({ { 3.4, 16.0 }, { 7.0, 16.6 }, { 8.2, 19.6 }, { 6.8, 19.8 } }));
-    p.drawPath(smoothClosed({ { 21.6, 16.0 }, { 18.0, 16.6 }, { 16.8, 19.6 }, { 18.2, 19.8 } }));
-    // Deep sockets, square at the brow and round below, and the nose.
+    // The cheekbones: a deep shade under each, where the face falls in
+    // towards the teeth.
+    p.setBrush(shadow.darker(115));
+    p.drawPath(smoothClosed({ { 3.2, 15.6 }, { 7.4, 16.4 }, { 8.6, 19.8 }, { 6.6, 19.8 } }));
+    p.drawPath(smoothClosed({ { 21.8, 15.6 }, { 17.6, 16.4 }, { 16.4, 19.8 }, { 18.4, 19.8 } }));
+    // Deep sockets under a frowning brow, lower at the nose, and round
+    // below; then the nose.
     p.setBrush(hollow);
     p.drawPath(smoothClosed(
-        { { 4.0, 9.8 }, { 7.4, 8.6 }, { 11.0, 9.4 }, { 11.2, 12.6 }, { 9.6, 15.0 }, { 6.2, 15.0 }, { 4.2, 13.0 } }));
-    p.drawPath(smoothClosed({ { 21.0, 9.8 }, { 17.6, 8.6 }, { 14.0, 9.4 }, { 13.8, 12.6 }, { 15.4, 15.0 },
-        { 18.8, 15.0 }, { 20.8, 13.0 } }));
+        { { 4.0, 9.6 }, { 7.2, 8.8 }, { 10.8, 10.6 }, { 11.0, 13.0 }, { 9.6, 15.0 }, { 6.2, 15.0 }, { 4.2, 12.8 } }));
+    p.drawPath(smoothClosed({ { 21.0, 9.6 }, { 17.8, 8.8 }, { 14.2, 10.6 }, { 14.0, 13.0 }, { 15.4, 15.0 },
+        { 18.8, 15.0 }, { 20.8, 12.8 } }));
     p.drawPolygon(QPolygonF { { 12.5, 14.4 }, { 14.0, 17.6 }, { 12.5, 17.0 }, { 11.0, 17.6 } });
     // The teeth: the upper row under the cheekbones, the lower row in the
     // jaw, split by the dark line of the mouth and by dark lines between.
