@@ -129,19 +129,21 @@ QImage lightningBolt(int ratio)
         // the right, one of them forking again. Electric blue with a white
         // core, edged in dark blue outside the shape, so that even the thin
         // branches keep their blue; no glow.
+        // Its long edges run two pixels down for one across, or one for
+        // one, so that they step evenly at 32 pixels, down to the point.
         QPainterPath bolt;
-        bolt.addPolygon(QPolygonF { { 16, 1.5 }, { 25, 1.5 }, { 20.5, 11 }, { 25.5, 11 }, { 7.5, 31 }, { 12.5, 18.5 },
-            { 8, 18.5 }, { 16, 1.5 } });
+        bolt.addPolygon(QPolygonF { { 16, 1.5 }, { 25, 1.5 }, { 20.5, 10.5 }, { 25.5, 10.5 }, { 7.5, 28.5 },
+            { 13.5, 16.5 }, { 8.5, 16.5 }, { 16, 1.5 } });
         const QPainterPath branches[] = {
-            tapered({ { 14.5, 8 }, { 10, 10 }, { 8.5, 13 }, { 3.5, 16 } }, 2.4, 0.3),
-            tapered({ { 19, 16 }, { 22.5, 19 }, { 22, 22 }, { 27, 27.5 }, { 29, 31 } }, 2.8, 0.3),
-            tapered({ { 22.3, 21 }, { 26, 21.5 }, { 29.5, 19.5 } }, 1.6, 0.3),
-            tapered({ { 14, 22 }, { 16, 25.5 }, { 14.5, 28 } }, 1.8, 0.3),
+            tapered({ { 14.5, 6.5 }, { 10, 9 }, { 8.5, 12 }, { 3.5, 15 } }, 2.4, 0.8),
+            tapered({ { 18.5, 17.5 }, { 22.5, 20 }, { 22, 23 }, { 26.5, 27.5 }, { 28.5, 31 } }, 2.8, 0.8),
+            tapered({ { 22.3, 22 }, { 26, 22.5 }, { 29.5, 20.5 } }, 1.6, 0.8),
+            tapered({ { 13.5, 22.5 }, { 15.5, 26 }, { 14, 29 } }, 1.8, 0.8),
         };
         for (const QPainterPath &branch : branches)
             bolt = bolt.united(branch);
         bolt = bolt.simplified();
-        p.setPen(QPen(QColor(0, 30, 150), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+        p.setPen(QPen(QColor(0, 30, 150), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
         QLinearGradient blue(0, 0, 0, 33);
         blue.setColorAt(0, QColor(90, 190, 255));
         blue.setColorAt(1, QColor(30, 110, 255));
