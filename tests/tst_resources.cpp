@@ -146,6 +146,10 @@ private slots:
     void groundColour_data();
     void groundColour();
     void markerDiffersInRimOnly();
+    void evenMargins_data();
+    void evenMargins();
+    void holeReadsOnItsGround_data();
+    void holeReadsOnItsGround();
     void waveFormat_data();
     void waveFormat();
     void launchIsStartOfSplash();
@@ -357,6 +361,108 @@ void TestResources::groundColour()
     const int right = image.width() - 1, bottom = image.height() - 1;
     for (const QPoint corner : { QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom) })
         QCOMPARE(image.pixelColor(corner), ground);
+}
+
+// The lengths of the runs of lines (columns, or rows with `rows`) that
+// are nothing but the ground, from the first edge to the last.
+QList<int> groundRuns(const QImage &image, const QColor &ground, bool rows)
+{
+    const int lines = rows ? image.height() : image.width(), length = rows ? image.width() : image.height();
+    QList<int> runs;
+    int run = 0;
+    for (int i = 0; i < lines; ++i) {
+        bool bare = true;
+        for (int j = 0; j < length && bare; ++j)
+            bare = image.pixelColor(rows ? j : i, rows ? i : j) == ground;
+        if (bare) {
+            ++run;
+        } else if (run > 0 || runs.isEmpty()) {
+            runs.append(run);
+            run = 0;
+        }
+    }
+    runs.append(run);
+    return runs;
+}
+
+void TestResources::evenMargins_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("ground");
+    // A pattern: how many figures across and down, each gap between two
+    // as wide as the margins; 0 for a single picture, whose margins may
+    // differ by a pixel.
+    QTest::addColumn<QSize>("grid");
+    QTest::newRow("skullPattern") << "skullPattern" << QColor(200, 0, 0) << QSize(8, 6);
+    QTest::newRow("smileyPattern") << "smileyPattern" << QColor(200, 0, 0) << QSize(8, 6);
+    QTest::newRow("coolShark") << "coolShark" << QColor(0xC0, 0xC0, 0xC0) << QSize();
+    QTest::newRow("testPatternIcon") << "testPatternIcon" << QColor(Qt::black) << QSize();
+    QTest::newRow("monogramArt") << "monogramArt" << QColor(Qt::white) << QSize();
+    QTest::newRow("wormDocument") << "wormDocument" << QColor(0xFF, 0x80, 0x00) << QSize();
+}
+
+// The picture stands whole inside its frame: ground shows all round it,
+// as much on one side as on the other, and a pattern's figures are as far
+// from each other as from the edges.
+void TestResources::evenMargins()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, ground);
+    QFETCH(QSize, grid);
+    const QImage image = pictureImage(name);
+    for (const bool rows : { false, true }) {
+        const QList<int> runs = groundRuns(image, ground, rows);
+        const QString shown = QString("%1 %2").arg(rows ? "rows" : "columns", [&] {
+            QStringList r;
+            for (int run : runs)
+                r.append(QString::number(run));
+            return r.join(' ');
+        }());
+        QVERIFY2(runs.first() >= 1 && runs.last() >= 1, qPrintable(shown));
+        if (grid.isEmpty()) {
+            QVERIFY2(std::abs(runs.first() - runs.last()) <= 1, qPrintable(shown));
+        } else {
+            QCOMPARE(runs.size(), (rows ? grid.height() : grid.width()) + 1);
+            for (int run : runs)
+                QVERIFY2(run == runs.first(), qPrintable(shown));
+        }
+    }
+}
+
+void TestResources::holeReadsOnItsGround_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name :
+        { "holeOnWhite", "holeOnGreen", "holeOnBlue", "holeOnDarkGreen", "holeOnBlack", "holeOnOrange" })
+        QTest::newRow(name) << QString(name);
+    QTest::newRow("bulletHoleIcon") << "bulletHoleIcon";
+}
+
+// The hole reads as a hole on every ground, black included: its opening is
+// black, and round it the torn rim catches the light.
+void TestResources::holeReadsOnItsGround()
+{
+    QFETCH(QString, name);
+    const QImage image = pictureImage(name);
+    const QPointF centre(16, 16);
+    for (int y = 14; y <= 17; ++y)
+        for (int x = 14; x <= 17; ++x)
+            QCOMPARE(image.pixelColor(x, y), QColor(Qt::black));
+    // On the ring between the opening and the tips of the flaps, most
+    // pixels are lit metal, and a dozen at least catch the light brightly.
+    int ring = 0, lit = 0, bright = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const double d = QLineF(centre, QPointF(x + 0.5, y + 0.5)).length();
+            if (d < 6 || d > 8)
+                continue;
+            const QColor px = image.pixelColor(x, y);
+            ++ring;
+            lit += px.alpha() == 255 && px.lightness() >= 90;
+            bright += px.alpha() == 255 && px.lightness() >= 200;
+        }
+    QVERIFY2(lit * 5 >= ring * 3, qPrintable(QString("%1 of %2 lit").arg(lit).arg(ring)));
+    QVERIFY2(bright >= 12, qPrintable(QString("%1 bright").arg(bright)));
 }
 
 // The Fisch hit marker is a second copy of the hole on blue: the same

@@ -29,7 +29,8 @@ struct Art
 // screens of that device pixel ratio, from the same drawing: 1 for the
 // files the catalogue lists, 2 for the sharper copies of the bitmaps and
 // icons. Sounds ignore it; photographs are not drawn here (they are the
-// renders of 3-D scenes, tools/scenes).
+// renders of 3-D scenes, tools/scenes). A maker that cannot draw its
+// picture returns no image, and artgen fails.
 using Registry = std::map<QString, std::function<Art(int ratio)>>;
 
 inline Art picture(const QImage &image)
@@ -44,7 +45,9 @@ void addJungleArt(Registry &registry);
 void addFishArt(Registry &registry);
 void addHorrorArt(Registry &registry);
 void addSmileyArt(Registry &registry);
-void addLettering(Registry &registry);
+// The lettering of "Fisch" and "Computer" is filled with parts of the
+// playfield photographs, read from the renders in the folder `renders`.
+void addLettering(Registry &registry, const QString &renders);
 void addSounds(Registry &registry);
 
 // Pieces used by more than one picture.

@@ -22,6 +22,9 @@ const QColor ink(20, 20, 20);
 QImage wormDocument(int ratio)
 {
     return supersampled({ 32, 33 }, ratio, orange, 8, [](QPainter &p) {
+        // Drawn from 3 to 31.9 across: moved left so that the worm's head
+        // stays inside the picture, as far from its edge as the page.
+        p.translate(-1.2, 0);
         // The page, its top-right corner folded down.
         QPainterPath page;
         page.moveTo(3.5, 2.5);

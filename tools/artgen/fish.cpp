@@ -78,19 +78,23 @@ QImage fish(bool facingRight, int ratio)
 QImage coolShark(int ratio)
 {
     return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
-        // Seen from the side, swimming to the right, drawn for 32 pixels: a
-        // big round head with black sunglasses and a white grin, a short
-        // body, and the trunks as one purple band round the hips, with grey
-        // body left between them and the tail so that each reads apart.
+        // Seen from the side, swimming to the right, drawn for 32 pixels and
+        // whole inside the picture with a pixel of ground all round: a big
+        // head with black sunglasses and a grin full of teeth, a long body,
+        // and purple swimming trunks on its hind half, their waistband
+        // round the body and their two legs hanging below the belly.
         const QColor grey(112, 128, 150), dark(70, 84, 104), belly(250, 250, 252);
         const QColor outline(28, 32, 48);
-        // The crescent tail, joined to the body by a narrow grey stem.
+        // Drawn from 1.8 to 30.8 across and 0.8 to 29 down: moved down to
+        // even margins.
+        p.translate(0, 1.1);
+        // The crescent tail, coming out of the back of the trunks.
         QPainterPath tail;
-        tail.moveTo(8.6, 15.2);
-        tail.cubicTo(6.4, 11.5, 4.2, 8.0, 1.2, 4.6);
-        tail.cubicTo(2.2, 9.5, 2.6, 13.0, 3.6, 17.0);
-        tail.cubicTo(2.6, 21.0, 2.0, 24.5, 1.2, 28.6);
-        tail.cubicTo(4.2, 25.0, 6.4, 22.0, 8.6, 19.2);
+        tail.moveTo(8.4, 14.6);
+        tail.cubicTo(6.6, 11.0, 4.6, 7.6, 1.8, 4.4);
+        tail.cubicTo(2.6, 9.0, 3.0, 12.4, 4.0, 16.2);
+        tail.cubicTo(3.0, 19.8, 2.4, 22.6, 1.8, 26.0);
+        tail.cubicTo(4.6, 23.2, 6.6, 20.8, 8.4, 18.4);
         tail.closeSubpath();
         QLinearGradient tailShade(9, 0, 1, 0);
         tailShade.setColorAt(0, grey);
@@ -98,37 +102,38 @@ QImage coolShark(int ratio)
         inked(p, tail, tailShade, outline, 0.9);
         // The dorsal fin, tall and swept back, over the middle of the back.
         QPainterPath dorsal;
-        dorsal.moveTo(22.0, 10.2);
-        dorsal.cubicTo(19.8, 7.4, 17.6, 4.6, 14.6, 1.6);
-        dorsal.cubicTo(14.6, 5.0, 14.4, 8.0, 13.6, 11.6);
+        dorsal.moveTo(22.4, 10.0);
+        dorsal.cubicTo(20.4, 7.0, 18.4, 4.4, 15.2, 1.8);
+        dorsal.cubicTo(15.4, 5.0, 15.0, 8.0, 14.2, 11.2);
         dorsal.closeSubpath();
         QLinearGradient dorsalShade(0, 11, 0, 2);
         dorsalShade.setColorAt(0, grey);
         dorsalShade.setColorAt(1, dark);
         inked(p, dorsal, dorsalShade, outline, 0.9);
-        // The pectoral fin, swept down and back under the belly.
+        // The pectoral fin, swept down and back under the chest.
         QPainterPath pectoral;
-        pectoral.moveTo(23.0, 22.0);
-        pectoral.cubicTo(21.5, 24.5, 19.5, 27.0, 16.2, 30.0);
-        pectoral.cubicTo(19.6, 29.4, 22.6, 27.6, 25.6, 23.4);
+        pectoral.moveTo(23.6, 20.6);
+        pectoral.cubicTo(22.6, 23.4, 21.4, 26.0, 19.0, 28.6);
+        pectoral.cubicTo(22.2, 28.0, 24.6, 25.6, 26.4, 21.4);
         pectoral.closeSubpath();
         inked(p, pectoral, dark, outline, 0.9);
-        // The body: a narrow stem behind, a big round head in front.
+        // The body: a narrow stem behind, the head in front, its snout
+        // short of the right edge.
         QPainterPath body;
-        body.moveTo(7.6, 15.4);
-        body.cubicTo(12, 12.4, 16, 9.4, 22, 9.2);
-        body.cubicTo(27.6, 9.0, 31.2, 12.8, 31.2, 17.2);
-        body.cubicTo(31.2, 21.6, 27.4, 24.6, 21.4, 24.6);
-        body.cubicTo(15.5, 24.6, 11.5, 21.8, 7.6, 19.0);
+        body.moveTo(7.8, 14.8);
+        body.cubicTo(12.0, 11.6, 16.0, 9.2, 21.6, 9.0);
+        body.cubicTo(26.6, 8.8, 30.2, 12.0, 30.4, 15.6);
+        body.cubicTo(30.4, 19.2, 27.0, 22.0, 21.4, 22.2);
+        body.cubicTo(15.6, 22.4, 11.6, 20.6, 7.8, 18.6);
         body.closeSubpath();
-        QLinearGradient skin(0, 9, 0, 24);
+        QLinearGradient skin(0, 9, 0, 22);
         skin.setColorAt(0, grey.darker(112));
         skin.setColorAt(1, grey.lighter(118));
         inked(p, body, skin, outline, 0.9);
         // The white belly and jaw.
         QPainterPath lower;
-        lower.moveTo(8, 19.4);
-        lower.cubicTo(14, 19.0, 20, 18.4, 32, 18.2);
+        lower.moveTo(8, 18.0);
+        lower.cubicTo(14, 17.6, 20, 17.2, 32, 16.8);
         lower.lineTo(32, 26);
         lower.lineTo(8, 26);
         lower.closeSubpath();
@@ -138,69 +143,80 @@ QImage coolShark(int ratio)
         p.setBrush(belly);
         p.drawPath(lower);
         p.restore();
-        // The trunks: a purple band round the hips, a little wider at the
-        // belly where the legs would be, its hem standing out below.
-        const QColor purple(150, 40, 210);
-        QPainterPath band;
-        band.moveTo(10.6, 12.6);
-        band.lineTo(15.4, 10.6);
-        band.lineTo(17.8, 26.2);
-        band.lineTo(14.6, 26.2);
-        band.lineTo(13.9, 24.6);
-        band.lineTo(13.2, 26.0);
-        band.lineTo(10.0, 25.0);
-        band.closeSubpath();
-        const QPainterPath trunks = band.intersected(body.united(QPainterPath(ellipse({ 13.8, 23.4 }, 4.6, 3.0))));
-        QLinearGradient cloth(0, 11, 0, 25);
-        cloth.setColorAt(0, purple.lighter(120));
-        cloth.setColorAt(1, purple.darker(130));
-        inked(p, trunks, cloth, outline, 0.8);
-        // The waistband, a light stripe along the top.
-        p.save();
-        p.setClipPath(trunks);
-        p.setPen(QPen(QColor(225, 190, 255), 1.3));
-        p.drawLine(QPointF(10.2, 13.6), QPointF(16.0, 11.4));
-        p.restore();
         p.setPen(QPen(outline, 0.9));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(body.subtracted(trunks));
-        // The drawstring, tied in a bow at the front of the waistband.
-        p.setPen(QPen(Qt::white, 0.7, Qt::SolidLine, Qt::RoundCap));
-        p.drawPolyline(QPolygonF { { 13.6, 12.4 }, { 12.8, 14.6 }, { 12.4, 16.2 } });
-        p.drawPolyline(QPolygonF { { 13.6, 12.4 }, { 14.2, 14.6 }, { 14.4, 16.2 } });
+        p.drawPath(body);
+        // The trunks, worn low on the hind half: a waistband round the body
+        // a little above the belly, and below it the two legs of the
+        // trunks hanging under the body, each open at its foot.
+        const QColor purple(150, 40, 210), band(225, 195, 255), inside(50, 5, 80);
+        QPainterPath cut;
+        cut.moveTo(8.0, 14.6);
+        cut.lineTo(18.8, 14.6);
+        cut.lineTo(19.0, 27.6);
+        cut.lineTo(14.2, 27.6);
+        cut.lineTo(13.4, 23.8);
+        cut.lineTo(12.6, 27.6);
+        cut.lineTo(7.8, 27.0);
+        cut.closeSubpath();
+        const QPainterPath hips = body.united(
+            smoothClosed({ { 7.8, 18.2 }, { 18.8, 19.4 }, { 19.2, 26.8 }, { 13.4, 28.0 }, { 7.6, 26.6 } }));
+        const QPainterPath trunks = cut.intersected(hips);
+        QLinearGradient cloth(0, 14, 0, 28);
+        cloth.setColorAt(0, purple.lighter(120));
+        cloth.setColorAt(1, purple.darker(125));
+        inked(p, trunks, cloth, outline, 0.8);
+        p.save();
+        p.setClipPath(trunks);
+        // The waistband along the top, its edge dark below.
+        p.fillRect(QRectF(7, 14.6, 13, 2.0), band);
+        p.setPen(QPen(purple.darker(160), 0.6));
+        p.drawLine(QPointF(7, 16.7), QPointF(20, 16.7));
+        // The seam between the legs.
+        p.drawLine(QPointF(13.4, 20.0), QPointF(13.4, 24.0));
+        p.restore();
+        // The leg openings: the dark inside of each leg at its foot.
+        p.setPen(Qt::NoPen);
+        p.setBrush(inside);
+        p.drawEllipse(QPointF(10.3, 26.9), 2.1, 0.75);
+        p.drawEllipse(QPointF(16.6, 27.1), 2.1, 0.75);
+        // The drawstring, tied in a bow on the waistband.
+        p.setPen(QPen(Qt::white, 0.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawPolyline(QPolygonF { { 13.4, 15.6 }, { 12.2, 17.6 }, { 12.0, 19.0 } });
+        p.drawPolyline(QPolygonF { { 13.4, 15.6 }, { 14.6, 17.6 }, { 15.0, 19.0 } });
         // The grin: a dark mouth under the snout, open in a smile, with one
-        // row of clean white teeth along the top.
+        // row of clean white teeth along the top, inside the picture.
         QPainterPath mouth;
-        mouth.moveTo(20.2, 18.6);
-        mouth.cubicTo(23.5, 19.6, 27.5, 19.2, 30.6, 17.4);
-        mouth.cubicTo(29.4, 21.6, 24.0, 23.0, 20.2, 18.6);
+        mouth.moveTo(20.4, 17.4);
+        mouth.cubicTo(23.4, 18.4, 26.8, 18.0, 29.4, 16.4);
+        mouth.cubicTo(28.4, 20.0, 23.6, 21.4, 20.4, 17.4);
         mouth.closeSubpath();
         inked(p, mouth, QColor(40, 36, 56), outline, 0.6);
         p.save();
         p.setClipPath(mouth);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        for (double x = 21.6; x < 30.5; x += 2.0) {
-            const double lip = 18.9 + (x - 20.2) * 0.06 - std::pow((x - 20.2) / 10.4, 3) * 1.6;
-            p.drawPolygon(QPolygonF { { x - 1.0, lip - 0.8 }, { x + 1.0, lip - 0.8 }, { x, lip + 1.5 } });
+        for (double x = 21.8; x < 29.0; x += 1.9) {
+            const double lip = 17.7 + (x - 20.4) * 0.05 - std::pow((x - 20.4) / 9.0, 3) * 1.4;
+            p.drawPolygon(QPolygonF { { x - 0.95, lip - 0.8 }, { x + 0.95, lip - 0.8 }, { x, lip + 1.4 } });
         }
         p.restore();
         // The sunglasses: a big dark near lens and the edge of the far one
-        // past the snout, a bridge between them and the arm running back.
+        // at the snout, a bridge between them and the arm running back.
         p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(21.6, 13.4), QPointF(17.6, 12.6));
-        p.drawLine(QPointF(27.4, 13.4), QPointF(29.0, 13.4));
-        QLinearGradient lens(0, 11.5, 0, 16.5);
+        p.drawLine(QPointF(21.0, 12.6), QPointF(18.0, 11.8));
+        p.drawLine(QPointF(26.6, 12.6), QPointF(28.0, 12.6));
+        QLinearGradient lens(0, 10.8, 0, 15.6);
         lens.setColorAt(0, QColor(70, 80, 120));
         lens.setColorAt(1, QColor(0, 0, 10));
-        QPainterPath near;
-        near.addRoundedRect(QRectF(21.0, 11.6, 6.6, 4.2), 1.6, 1.6);
-        inked(p, near, lens, Qt::black, 0.7);
-        QPainterPath far;
-        far.addRoundedRect(QRectF(28.6, 11.8, 2.6, 3.6), 1.0, 1.0);
-        inked(p, far, lens, Qt::black, 0.6);
+        QPainterPath nearLens;
+        nearLens.addRoundedRect(QRectF(20.4, 10.8, 6.4, 4.2), 1.6, 1.6);
+        inked(p, nearLens, lens, Qt::black, 0.7);
+        QPainterPath farLens;
+        farLens.addRoundedRect(QRectF(27.6, 11.0, 2.2, 3.6), 1.0, 1.0);
+        inked(p, farLens, lens, Qt::black, 0.6);
         p.setPen(QPen(Qt::white, 0.9, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(22.4, 12.8), QPointF(23.8, 12.6));
+        p.drawLine(QPointF(21.8, 12.0), QPointF(23.2, 11.8));
     });
 }
 

@@ -100,36 +100,58 @@ QPainterPath inset(const QPainterPath &shape, double by)
     return shape.subtracted(stroker.createStroke(shape)).simplified();
 }
 
+// A bolt's branch: a band along `points` that narrows from `from` to `to`
+// pixels wide.
+QPainterPath tapered(const QList<QPointF> &points, double from, double to)
+{
+    QList<QPointF> left, right;
+    const int n = int(points.size());
+    for (int i = 0; i < n; ++i) {
+        const QPointF along = points[std::min(i + 1, n - 1)] - points[std::max(i - 1, 0)];
+        const double length = std::hypot(along.x(), along.y());
+        const QPointF normal(-along.y() / length, along.x() / length);
+        const double half = (from + (to - from) * i / (n - 1)) / 2;
+        left.append(points[i] + normal * half);
+        right.prepend(points[i] - normal * half);
+    }
+    QPainterPath band;
+    band.addPolygon(QPolygonF(left + right));
+    band.closeSubpath();
+    return band;
+}
+
 QImage lightningBolt(int ratio)
 {
     return supersampled({ 32, 33 }, ratio, chooserGrey, 8, [](QPainter &p) {
-        // One bold zig-zag from the top right to a point at the bottom left,
-        // with a thinner branch forking off its step. Its long edges run
-        // two pixels down for one across, or one for one, so they step
-        // evenly at 32 pixels. Its corners
-        // sit on pixel corners, so that its steps are crisp at 32 pixels; no
-        // glow, but a dark-blue edge one pixel wide, electric blue inside and
-        // a white-hot core.
+        // A bold zig-zag from the top right down to a sharp point at the
+        // bottom left, and three thinner branches forking off it: one from
+        // its upper stroke to the left, two from its lower stroke down to
+        // the right, one of them forking again. Electric blue with a white
+        // core, edged in dark blue outside the shape, so that even the thin
+        // branches keep their blue; no glow.
+        // Its long edges run two pixels down for one across, or one for
+        // one, so that they step evenly at 32 pixels, down to the point.
         QPainterPath bolt;
-        bolt.addPolygon(
-            QPolygonF { { 17, 1 }, { 27, 1 }, { 21, 13 }, { 27, 13 }, { 9, 31 }, { 14, 21 }, { 7, 21 }, { 17, 1 } });
-        // A thinner branch forks off the middle step to the right, with a
-        // zig of its own.
-        QPainterPath branch;
-        branch.addPolygon(QPolygonF { { 23, 16 }, { 27, 13 }, { 28, 19 }, { 31, 19 }, { 27, 29 }, { 26, 23 },
-            { 24, 23 }, { 25, 18 }, { 23, 16 } });
-        bolt = bolt.united(branch);
+        bolt.addPolygon(QPolygonF { { 16, 1.5 }, { 25, 1.5 }, { 20.5, 10.5 }, { 25.5, 10.5 }, { 7.5, 28.5 },
+            { 13.5, 16.5 }, { 8.5, 16.5 }, { 16, 1.5 } });
+        const QPainterPath branches[] = {
+            tapered({ { 14.5, 6.5 }, { 10, 9 }, { 8.5, 12 }, { 3.5, 15 } }, 2.4, 0.8),
+            tapered({ { 18.5, 17.5 }, { 22.5, 20 }, { 22, 23 }, { 26.5, 27.5 }, { 28.5, 31 } }, 2.8, 0.8),
+            tapered({ { 22.3, 22 }, { 26, 22.5 }, { 29.5, 20.5 } }, 1.6, 0.8),
+            tapered({ { 13.5, 22.5 }, { 15.5, 26 }, { 14, 29 } }, 1.8, 0.8),
+        };
+        for (const QPainterPath &branch : branches)
+            bolt = bolt.united(branch);
         bolt = bolt.simplified();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 30, 150));
-        p.drawPath(bolt);
+        p.setPen(QPen(QColor(0, 30, 150), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
         QLinearGradient blue(0, 0, 0, 33);
         blue.setColorAt(0, QColor(90, 190, 255));
         blue.setColorAt(1, QColor(30, 110, 255));
         p.setBrush(blue);
-        p.drawPath(inset(bolt, 1.0));
+        p.drawPath(bolt);
+        p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawPath(inset(bolt, 2.4));
+        p.drawPath(inset(bolt, 1.6));
     });
 }
 
@@ -203,51 +225,67 @@ QImage gravestoneHand(int ratio)
     return image;
 }
 
-// One small skull for the win picture, drawn for its size: about 20
-// pixels tall in a cell of 28, with big round sockets, a nose, four square
-// teeth with a pixel of dark between each two, and a jaw below them. The
-// teeth and the jaw sit on whole pixels, so that they stay apart at 1x.
+// One small skull for the win picture, drawn for its size into a box of
+// 25 x 27 pixels that it touches on every side: a round cranium, temples
+// drawn in above cheekbones that stand out below the eyes, deep angular
+// sockets, a nose hole, the upper teeth under the cheekbones and, apart
+// from them by a dark line, the narrower lower jaw with its own teeth and
+// a chin. Symmetric about the middle of the box.
 void smallSkull(QPainter &p)
 {
-    const QColor bone(255, 228, 40), shadow(215, 150, 0), hollow(95, 0, 0);
-    QRadialGradient shade(QPointF(11, 7), 15);
-    shade.setColorAt(0, bone.lighter(108));
+    const QColor bone(255, 226, 40), shadow(205, 135, 0), hollow(95, 0, 0);
+    QRadialGradient shade(QPointF(10, 7), 17);
+    shade.setColorAt(0, bone.lighter(110));
     shade.setColorAt(0.6, bone);
     shade.setColorAt(1, shadow);
-    // The jaw: a rounded band under the teeth, behind the skull.
-    QPainterPath jaw;
-    jaw.addRoundedRect(QRectF(8.5, 19.5, 12, 5), 2.2, 2.2);
-    inked(p, jaw, shade, hollow, 1.0);
-    // The cranium and the cheekbones narrowing to the upper teeth.
-    const QPainterPath cranium = smoothClosed({ { 14.5, 2.0 }, { 21.5, 4.0 }, { 24.0, 10.0 }, { 22.5, 15.0 },
-        { 20.0, 17.0 }, { 19.5, 20.5 }, { 9.5, 20.5 }, { 9.0, 17.0 }, { 6.5, 15.0 }, { 5.0, 10.0 }, { 7.5, 4.0 } });
-    inked(p, cranium, shade, hollow, 1.0);
-    // The sockets and the nose.
+    const double line = 1.0, half = line / 2;
+    // The lower jaw, behind the skull: from under the cheekbones down to
+    // the chin.
+    const QPainterPath jaw = smoothClosed({ { 6.4, 19.6 }, { 18.6, 19.6 }, { 18.4, 23.0 }, { 16.0, 25.9 },
+        { 12.5, 27.0 - half }, { 9.0, 25.9 }, { 6.6, 23.0 } });
+    inked(p, jaw, shade, hollow, line);
+    // The cranium: widest at the temples, drawn in below them, out again
+    // at the cheekbones, and in to the upper teeth.
+    const QPainterPath cranium = smoothClosed({ { 12.5, half }, { 19.6, 1.8 }, { 23.6, 6.4 }, { 25.0 - half, 11.2 },
+        { 23.4, 14.2 }, { 22.0, 16.4 }, { 18.8, 17.6 }, { 18.0, 20.6 }, { 7.0, 20.6 }, { 6.2, 17.6 }, { 3.0, 16.4 },
+        { 1.6, 14.2 }, { half, 11.2 }, { 1.4, 6.4 }, { 5.4, 1.8 } });
+    inked(p, cranium, shade, hollow, line);
     p.setPen(Qt::NoPen);
+    // The cheekbones: a deep shade under each, where the face falls in
+    // towards the teeth.
+    p.setBrush(shadow.darker(115));
+    p.drawPath(smoothClosed({ { 3.2, 15.6 }, { 7.4, 16.4 }, { 8.6, 19.8 }, { 6.6, 19.8 } }));
+    p.drawPath(smoothClosed({ { 21.8, 15.6 }, { 17.6, 16.4 }, { 16.4, 19.8 }, { 18.4, 19.8 } }));
+    // Deep sockets under a frowning brow, lower at the nose, and round
+    // below; then the nose.
     p.setBrush(hollow);
-    p.drawEllipse(QPointF(10.9, 11.2), 2.9, 3.1);
-    p.drawEllipse(QPointF(18.1, 11.2), 2.9, 3.1);
-    p.drawPolygon(QPolygonF { { 13.3, 15.2 }, { 15.7, 15.2 }, { 14.5, 17.6 } });
-    // The teeth: four, each two pixels wide, with a dark line of the mouth
-    // across them and a pixel of dark between each two.
-    p.fillRect(QRectF(8, 19, 13, 4), hollow);
-    for (int i = 0; i < 4; ++i)
-        p.fillRect(QRectF(9 + 3 * i, 19, 2, 3), bone);
-    p.fillRect(QRectF(10, 23, 9, 1), shadow);
+    p.drawPath(smoothClosed(
+        { { 4.0, 9.6 }, { 7.2, 8.8 }, { 10.8, 10.6 }, { 11.0, 13.0 }, { 9.6, 15.0 }, { 6.2, 15.0 }, { 4.2, 12.8 } }));
+    p.drawPath(smoothClosed({ { 21.0, 9.6 }, { 17.8, 8.8 }, { 14.2, 10.6 }, { 14.0, 13.0 }, { 15.4, 15.0 },
+        { 18.8, 15.0 }, { 20.8, 12.8 } }));
+    p.drawPolygon(QPolygonF { { 12.5, 14.4 }, { 14.0, 17.6 }, { 12.5, 17.0 }, { 11.0, 17.6 } });
+    // The teeth: the upper row under the cheekbones, the lower row in the
+    // jaw, split by the dark line of the mouth and by dark lines between.
+    p.fillRect(QRectF(7.4, 20.4, 10.2, 1.2), hollow);
+    p.setPen(QPen(hollow, 0.7));
+    for (double x = 9.5; x < 16.6; x += 2.0) {
+        p.drawLine(QPointF(x, 18.4), QPointF(x, 20.6));
+        p.drawLine(QPointF(x, 21.4), QPointF(x, 23.4));
+    }
 }
 
-// Rows of small yellow skulls on red: nine across and seven down, each in a
-// cell of 28 by 28 pixels at whole-pixel places, so that every skull is the
-// same to the pixel.
+// Rows of small yellow skulls on red: eight across and six down on a grid
+// of whole pixels, every skull the same to the pixel, with as much red
+// round the rows as between them: 6 pixels across and 5 down.
 QImage skullPattern(int ratio)
 {
-    const QSize size(254, 197);
-    return supersampled(size, ratio, QColor(200, 0, 0), 4, [](QPainter &p) {
-        const int columns = 9, rows = 7, cell = 28, left = 1;
+    return supersampled({ 254, 197 }, ratio, QColor(200, 0, 0), 4, [](QPainter &p) {
+        const int columns = 8, rows = 6, width = 25, height = 27;
+        const int across = (254 - columns * width) / (columns + 1), down = (197 - rows * height) / (rows + 1);
         for (int row = 0; row < rows; ++row)
             for (int col = 0; col < columns; ++col) {
                 p.save();
-                p.translate(left + col * cell, row * cell);
+                p.translate(across + col * (width + across), down + row * (height + down));
                 smallSkull(p);
                 p.restore();
             }

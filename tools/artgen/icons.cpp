@@ -111,10 +111,13 @@ QImage testPattern(int ratio)
         double radius;
         QRgb light;
     };
+    // Centred on pixel corners, 12 pixels across: the rows of a disc step
+    // 6, 8, 10, 12, 12, 12 pixels wide, round at 32 pixels. The discs and
+    // the word sit with two pixels of black above and below them.
     const Disc discs[] = {
-        { { 11.5, 18.5 }, 6.6, qRgb(0, 0, 255) },
-        { { 20.5, 18.5 }, 6.6, qRgb(0, 255, 0) },
-        { { 16.0, 25.0 }, 6.6, qRgb(255, 0, 0) },
+        { { 12, 18 }, 6.1, qRgb(0, 0, 255) },
+        { { 20, 18 }, 6.1, qRgb(0, 255, 0) },
+        { { 16, 24 }, 6.1, qRgb(255, 0, 0) },
     };
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -125,7 +128,7 @@ QImage testPattern(int ratio)
                     sum |= d.light;
             image.setPixel(x, y, sum);
         }
-    pixelText(image, 1, 2, "TEST!!", Qt::white);
+    pixelText(image, 3, 2, "TEST!!", Qt::white);
     return image;
 }
 

@@ -11,7 +11,9 @@
 
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace artgen {
 
@@ -204,22 +206,24 @@ QImage titleLogoShot(int ratio)
     return image;
 }
 
-// The credits show the monogram squeezed to 41 x 41 pixels: two tall,
-// heavy letters in the title's narrow face that fill the picture from top to
-// bottom, set apart by more than the depth of their extrusion so that the
-// W's side never runs into the X, with a dark edge that holds at less than
-// half the size.
+// The credits show the monogram squeezed to 41 x 41 pixels, to less than
+// half its width: two tall letters in the title's narrow face, made heavy
+// enough that their strokes stay two pixels wide there, set apart by more
+// than the depth of their extrusion so that the W's side never runs into
+// the X, with a dark edge that holds at that size, and white all round
+// them, as much on the left as on the right, above as below.
 QImage monogramArt(int ratio)
 {
     return supersampled({ 100, 90 }, ratio, Qt::white, 4, [](QPainter &p) {
         const QFont f = face("Yanone Kaffeesatz", "Bold");
-        const double depth = 6, gap = 11, weight = 3.5;
+        const double depth = 5, gap = 9, weight = 4.0, margin = 6, edge = 2.2;
         QPainterPath w, x;
         w.addText(0, 0, f, "W");
         x.addText(0, 0, f, "X");
         const QRectF wr = w.boundingRect(), xr = x.boundingRect();
         // Both letters to the same height, the gap between them in pixels.
-        const QRectF box(2 + weight / 2, 2 + weight / 2, 100 - 4 - depth * 0.8 - weight, 90 - 4 - depth - weight);
+        const double rim = margin + (weight + edge) / 2;
+        const QRectF box(rim, rim, 100 - 2 * rim - depth * 0.8, 90 - 2 * rim - depth);
         const double sy = box.height() / wr.height();
         const double sx = (box.width() - gap) / (wr.width() + xr.width());
         QTransform tw, tx;
@@ -237,7 +241,7 @@ QImage monogramArt(int ratio)
         colour.setColorAt(0.5, QColor(80, 70, 245));
         colour.setColorAt(1, QColor(150, 30, 220));
         extruded(p, letters, colour, QColor(70, 30, 140), depth, QColor(20, 10, 70));
-        p.setPen(QPen(QColor(20, 10, 70), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor(20, 10, 70), edge, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(letters);
         // A light edge inside the top left of each face.
@@ -264,103 +268,139 @@ QImage startWordArt(int ratio)
     });
 }
 
-// "Fisch" in Leckerli One, with room between the F and the i, so that the
-// dot of the i stands free of the F's top stroke; fitted into `box`.
-QPainterPath fischLetters(const QRectF &box)
+// The canvas factor of the lettering's supersampled drawings.
+constexpr int letteringFactor = 4;
+
+// Part of a playfield photograph, for filling letters: `crop` in the pixels
+// of the 1x render <name>.jpg, taken from the render at twice the size,
+// <name>@2x.jpg, and brought to `size` at the resolution of the canvas that
+// supersampled() paints on for `ratio`. The 2x drawing gets the same crop
+// at twice the pixels, averaged from the same render, so that the two
+// drawings agree. None if the render cannot be read.
+QImage photoCrop(const QString &renders, const QString &name, const QRectF &crop, QSize size, int ratio)
 {
-    const QFont f = face("Leckerli One", "Regular");
-    QPainterPath first, rest;
-    first.addText(0, 0, f, "F");
-    const double apart = QFontMetricsF(f).horizontalAdvance("F") + 0.12 * f.pixelSize();
-    rest.addText(apart, 0, f, "isch");
-    QPainterPath word = first;
-    word.addPath(rest);
-    // As tall as the box, narrowed a little if need be.
-    const QRectF r = word.boundingRect();
-    double sy = box.height() / r.height(), sx = std::max(box.width() / r.width(), 0.85 * sy);
-    sx = std::min(sx, sy);
-    if (r.width() * sx > box.width()) {
-        sy *= box.width() / (r.width() * sx);
-        sx = box.width() / r.width();
+    const double saturation = 1.35, gamma = 0.75;
+    const QString file = renders + '/' + name + "@2x.jpg";
+    QImage photo(file);
+    if (photo.isNull()) {
+        std::fprintf(stderr, "artgen: cannot read %s\n", qPrintable(file));
+        return {};
     }
-    QTransform t;
-    t.translate(box.center().x(), box.center().y());
-    t.scale(sx, sy);
-    t.translate(-r.center().x(), -r.center().y());
-    return t.map(word);
+    // Pixels only: Qt reads a ratio into a name ending in "@2x".
+    photo.setDevicePixelRatio(1);
+    const QRect from(QPointF(crop.topLeft() * 2).toPoint(), QSizeF(crop.size() * 2).toSize());
+    const QSize twice = size * 2 * letteringFactor;
+    QImage fill = photo.copy(from).scaled(twice, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (ratio == 1)
+        fill = fill.scaled(twice / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Printed brighter and more colourful, as a picture set into letters
+    // on white is: the shadows of the render lifted, the colours stronger.
+    fill = fill.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < fill.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(fill.scanLine(y));
+        for (int x = 0; x < fill.width(); ++x) {
+            double rgb[3] = { qRed(line[x]) / 255.0, qGreen(line[x]) / 255.0, qBlue(line[x]) / 255.0 };
+            const double grey = 0.3 * rgb[0] + 0.59 * rgb[1] + 0.11 * rgb[2];
+            for (double &c : rgb)
+                c = std::pow(std::clamp(grey + (c - grey) * saturation, 0.0, 1.0), gamma);
+            line[x] = qRgb(int(rgb[0] * 255 + 0.5), int(rgb[1] * 255 + 0.5), int(rgb[2] * 255 + 0.5));
+        }
+    }
+    return fill;
 }
 
-QImage fischWordArt(int ratio)
+// Letters filled with a photograph: a soft drop shadow, the photograph, a
+// light bevel along the top left and a dark one along the bottom right of
+// each letter, and a dark edge round each letter on its own, so that at 1x
+// the letters stay apart however busy the picture inside them is.
+void photoLetters(
+    QPainter &p, const QList<QPainterPath> &letters, const QImage &photo, const QSize &size, const QColor &edge)
 {
-    return supersampled({ 115, 80 }, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters = bolder(fischLetters(QRectF(5, 7, 102, 62)), 2.6);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 40, 120, 110));
-        p.drawPath(letters.translated(3, 3));
-        p.save();
-        p.setClipPath(letters);
-        // Water, deeper towards the foot of the letters, with soft bands of
-        // light and a few fish big enough to read as fish, each where a
-        // letter is wide enough to hold it whole.
-        QLinearGradient water(0, 6, 0, 72);
-        water.setColorAt(0, QColor(70, 200, 235));
-        water.setColorAt(0.5, QColor(20, 130, 200));
-        water.setColorAt(1, QColor(10, 60, 150));
-        p.fillRect(QRectF(0, 0, 115, 80), water);
-        const Noise ripples(77);
-        p.setBrush(Qt::NoBrush);
-        // A few long, soft waves of light near the surface.
-        for (int i = 0; i < 6; ++i) {
-            const double y0 = 12 + i * 7.5;
-            QPainterPath line;
-            for (double x = 0; x <= 115; x += 1) {
-                const QPointF at(x, y0 + 1.6 * std::sin(x / 9.0 + i * 1.7) + 2 * ripples.at(x / 14, i));
-                x == 0 ? line.moveTo(at) : line.lineTo(at);
-            }
-            p.setPen(QPen(QColor(200, 240, 255, std::max(0, 90 - i * 14)), 1.2, Qt::SolidLine, Qt::RoundCap));
-            p.drawPath(line);
+    QPainterPath all;
+    for (const QPainterPath &letter : letters)
+        all.addPath(letter);
+    all = all.simplified();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(edge.red(), edge.green(), edge.blue(), 120));
+    p.drawPath(all.translated(2.5, 2.5));
+    p.save();
+    p.setClipPath(all);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), photo);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 170), 1.6));
+    p.drawPath(all.translated(1.1, 1.1));
+    p.setPen(QPen(QColor(0, 0, 0, 110), 1.6));
+    p.drawPath(all.translated(-1.1, -1.1));
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(edge, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const QPainterPath &letter : letters)
+        p.drawPath(letter);
+}
+
+// "Fisch" in Leckerli One, each letter set on its own and `gap` pixels
+// from the next (set as a word, the script runs "isch" together), made
+// heavier by `weight`; fitted into `box`.
+QList<QPainterPath> fischLetters(const QRectF &box, double gap, double weight)
+{
+    const QFont f = face("Leckerli One", "Regular");
+    QList<QPainterPath> glyphs;
+    QRectF bounds;
+    for (const QChar ch : QStringLiteral("Fisch")) {
+        QPainterPath glyph;
+        glyph.addText(0, 0, f, QString(ch));
+        glyphs.append(glyph);
+        bounds = bounds.united(glyph.boundingRect());
+    }
+    // As tall as the box, narrowed if need be; the gaps are in pixels.
+    const double gaps = gap * (glyphs.size() - 1);
+    double width = 0;
+    for (const QPainterPath &glyph : glyphs)
+        width += glyph.boundingRect().width();
+    const double sy = (box.height() - weight) / bounds.height();
+    const double sx = std::min(sy, (box.width() - weight - gaps) / width);
+    QList<QPainterPath> letters;
+    double x = box.left() + weight / 2 + (box.width() - weight - gaps - width * sx) / 2;
+    for (int i = 0; i < glyphs.size(); ++i) {
+        const QRectF r = glyphs[i].boundingRect();
+        QTransform t;
+        t.translate(x, box.top() + weight / 2);
+        t.scale(sx, sy);
+        t.translate(-r.left(), -bounds.top());
+        const QPainterPath letter = t.map(glyphs[i]);
+        x += r.width() * sx + gap;
+        if (i != 1) {
+            letters.append(bolder(letter, weight));
+            continue;
         }
-        // The fish: a body, a tail fan and a dark eye, 7 pixels long,
-        // facing alternately left and right, at least 14 pixels apart.
-        QList<QPointF> places;
-        for (double y = 14; y < 66 && places.size() < 5; y += 1)
-            for (double x = 6; x < 108 && places.size() < 5; x += 1) {
-                const QPointF at(x, y);
-                if (!letters.contains(QRectF(at - QPointF(4.8, 2.8), QSizeF(9.6, 5.6))))
-                    continue;
-                bool free = true;
-                for (const QPointF &other : places)
-                    free = free && QLineF(at, other).length() >= 14;
-                if (free)
-                    places.append(at);
-            }
-        for (int i = 0; i < places.size(); ++i) {
-            const QPointF at = places[i];
-            const double dir = i % 2 ? 1 : -1; // the way the fish faces
-            QPainterPath fish = ellipse(at, 2.6, 1.6);
-            QPainterPath tail;
-            tail.moveTo(at - QPointF(dir * 1.8, 0));
-            tail.lineTo(at - QPointF(dir * 4.2, 1.8));
-            tail.lineTo(at - QPointF(dir * 4.2, -1.8));
-            tail.closeSubpath();
-            fish = fish.united(tail);
-            inked(p, fish, i % 2 ? QColor(255, 200, 40) : QColor(255, 120, 60), QColor(120, 40, 0), 0.5);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(20, 10, 0));
-            p.drawEllipse(at + QPointF(dir * 1.2, -0.4), 0.55, 0.55);
+        // The dot of the i lifted clear of its stem and each made heavier
+        // on its own: made heavier together they run into one stroke, and
+        // the i reads as an l.
+        QList<QPolygonF> parts = letter.toSubpathPolygons();
+        std::sort(parts.begin(), parts.end(),
+            [](const QPolygonF &a, const QPolygonF &b) { return a.boundingRect().top() < b.boundingRect().top(); });
+        QPainterPath dot, stem;
+        for (int k = 0; k < parts.size(); ++k) {
+            QPainterPath &part = k == 0 ? dot : stem;
+            part.addPolygon(parts[k]);
+            part.closeSubpath();
         }
-        // Light from the surface.
-        QLinearGradient surface(0, 6, 0, 70);
-        surface.setColorAt(0, QColor(200, 240, 255, 110));
-        surface.setColorAt(0.5, QColor(200, 240, 255, 0));
-        p.fillRect(QRectF(0, 0, 115, 80), surface);
-        p.setPen(QPen(QColor(255, 255, 255, 150), 1.4));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(letters.translated(1, 1.2));
-        p.restore();
-        p.setPen(QPen(QColor(0, 30, 90), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(letters);
+        const double lift = std::clamp(dot.boundingRect().top() - box.top() - weight / 2, 0.0, gap);
+        letters.append(bolder(dot.translated(0, -lift), weight));
+        letters.append(bolder(stem, weight));
+    }
+    return letters;
+}
+
+// The reef render's part that fills "Fisch": the yellow tang in the F, the
+// pink fan and the branching corals with small red fish over them.
+const QRectF reefCrop(50, 316, 470, 327);
+
+QImage fischWordArt(const QImage &reef, int ratio)
+{
+    const QSize size(115, 80);
+    return supersampled(size, ratio, Qt::white, letteringFactor, [&reef, size](QPainter &p) {
+        photoLetters(p, fischLetters(QRectF(4, 5, 105, 68), 3.0, 2.8), reef, size, QColor(0, 30, 90));
     });
 }
 
@@ -441,140 +481,86 @@ QImage dschungelWordArt(int ratio)
     });
 }
 
-// A printed circuit of a scale that reads in letters about ten pixels
-// wide: a bright green board with gold traces ending in pads, and black
-// chips with silver legs where a letter has room for one.
-void circuitFill(QPainter &p, const QPainterPath &letters, const QRectF &area)
-{
-    QLinearGradient board(0, area.top(), 0, area.bottom());
-    board.setColorAt(0, QColor(80, 195, 110));
-    board.setColorAt(1, QColor(35, 150, 80));
-    p.fillRect(area, board);
-    Rng rng(2024);
-    const double grid = 4.0;
-    const QColor gold(255, 222, 120), goldEdge(150, 110, 30);
-    const QPointF straight[] = { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } };
-    // Traces: runs along the grid with 45-degree bends.
-    QList<QPolygonF> runs;
-    for (int i = 0; i < 38; ++i) {
-        QPointF at(area.left() + grid * rng.below(int(area.width() / grid)),
-            area.top() + grid * rng.below(int(area.height() / grid)));
-        QPolygonF run { at };
-        int dir = rng.below(4);
-        for (int leg = 0; leg < 3; ++leg) {
-            at += straight[dir] * grid * (2 + rng.below(4));
-            run.append(at);
-            if (leg < 2) {
-                // Bend by 45 degrees, then run on at a right angle.
-                const int turn = (dir + (rng.below(2) ? 1 : 3)) % 4;
-                at += (straight[dir] + straight[turn]) * grid;
-                run.append(at);
-                dir = turn;
-            }
-        }
-        runs.append(run);
-    }
-    p.setBrush(Qt::NoBrush);
-    for (const auto &[colour, width] : { std::pair { goldEdge, 2.3 }, { gold, 1.4 } }) {
-        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const QPolygonF &run : runs)
-            p.drawPolyline(run);
-    }
-    for (const QPolygonF &run : runs)
-        for (const QPointF &end : { run.first(), run.last() }) {
-            p.setPen(QPen(goldEdge, 0.5));
-            p.setBrush(gold);
-            p.drawEllipse(end, 1.6, 1.6);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(20, 70, 35));
-            p.drawEllipse(end, 0.6, 0.6);
-        }
-    // Chips where a letter has room, one in each third of the word.
-    for (int third = 0; third < 3; ++third) {
-        const double from = area.left() + area.width() * third / 3, to = area.left() + area.width() * (third + 1) / 3;
-        bool placed = false;
-        for (double y = area.top() + 3; y < area.bottom() - 8 && !placed; y += 1)
-            for (double x = from; x < to - 8 && !placed; x += 1) {
-                const QRectF body(x, y, 7, 4.5);
-                if (!letters.contains(body.adjusted(-1.2, -2.4, 1.2, 2.4)))
-                    continue;
-                p.setPen(QPen(QColor(225, 225, 230), 0.8));
-                for (double px = body.left() + 1.0; px < body.right(); px += 1.6) {
-                    p.drawLine(QPointF(px, body.top() - 1.6), QPointF(px, body.top()));
-                    p.drawLine(QPointF(px, body.bottom()), QPointF(px, body.bottom() + 1.6));
-                }
-                p.setPen(QPen(QColor(5, 5, 5), 0.4));
-                p.setBrush(QColor(30, 30, 36));
-                p.drawRoundedRect(body, 0.5, 0.5);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(110, 110, 120));
-                p.drawEllipse(body.topLeft() + QPointF(1.1, 1.1), 0.5, 0.5);
-                placed = true;
-            }
-    }
-}
+// The circuit board render's part that fills "Computer": the blue and the
+// green capacitor, the striped resistors, chips with their silver legs and
+// the green board between them.
+const QRectF boardCrop(0, 372, 800, 212);
 
-QImage computerWordArt(int ratio)
+QImage computerWordArt(const QImage &board, int ratio)
 {
-    return supersampled({ 262, 69 }, ratio, Qt::white, 4, [](QPainter &p) {
-        const QPainterPath letters
-            = bolder(setWord("Computer", face("Play", "Bold"), QRectF(5, 5, 248, 56), 0.05), 2.0);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(60, 60, 60, 110));
-        p.drawPath(letters.translated(3, 3));
-        p.save();
-        p.setClipPath(letters);
-        circuitFill(p, letters, QRectF(0, 0, 262, 69));
-        // Lit from above, as a photograph of a board under a lamp.
-        QLinearGradient lamp(0, 4, 0, 62);
-        lamp.setColorAt(0, QColor(255, 245, 180, 90));
-        lamp.setColorAt(1, QColor(255, 255, 255, 0));
-        p.fillRect(QRectF(0, 0, 262, 69), lamp);
-        // A light inner bevel on the top and left, a dark one below.
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(255, 255, 255, 200), 2.0));
-        p.drawPath(letters.translated(1.2, 1.2));
-        p.setPen(QPen(QColor(0, 40, 0, 120), 2.0));
-        p.drawPath(letters.translated(-1.2, -1.2));
-        p.restore();
-        p.setPen(QPen(QColor(10, 30, 15), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(letters);
+    const QSize size(262, 69);
+    return supersampled(size, ratio, Qt::white, letteringFactor, [&board, size](QPainter &p) {
+        const QPainterPath word = setWord("Computer", face("Play", "Bold"), QRectF(5, 5, 248, 56), 0.05);
+        photoLetters(p, { bolder(word, 2.0) }, board, size, QColor(10, 30, 15));
     });
 }
 
 QImage horrorWordArt(int ratio)
 {
     return supersampled({ 129, 82 }, ratio, Qt::white, 4, [](QPainter &p) {
+        // Tall and narrow, the letters take the upper two thirds of the
+        // picture; the drips run down into the rest.
         const QPainterPath letters
-            = bolder(setWord("Horror", face("Gamaliel", "Medium"), QRectF(4, 4, 121, 62), 0.06, 0.82), 1.4);
+            = bolder(setWord("Horror", face("Gamaliel", "Medium"), QRectF(5, 3, 119, 51), 0.04, 0.55), 1.4);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawPath(letters);
-        // Drips running from the feet of the stems, where the letters
-        // reach down to their baseline, a few pixels apart at least.
-        auto foot = [&letters](double x) {
-            double y = letters.boundingRect().bottom();
-            while (y > 20 && !letters.contains(QPointF(x, y - 1.2)))
+        // The feet of the stems: where the letters reach down to their
+        // baseline, as runs of x.
+        const QRectF r = letters.boundingRect();
+        auto foot = [&letters, &r](double x) {
+            double y = r.bottom();
+            while (y > r.top() + 10 && !letters.contains(QPointF(x, y - 1.2)))
                 y -= 0.25;
             return y;
         };
-        const double baseline = foot(letters.boundingRect().left() + 3);
-        Rng rng(13);
-        double last = -100;
-        for (double x = 3; x < 126; x += 0.5) {
-            if (x - last < 15 || foot(x) < baseline - 0.5 || foot(x + 2) < baseline - 0.5)
+        const double baseline = foot(r.left() + 3);
+        QList<std::pair<double, double>> feet;
+        for (double x = r.left(); x < r.right(); x += 0.5) {
+            if (foot(x) < baseline - 0.6)
                 continue;
-            last = x;
-            const double at = x + 1, base = foot(at), len = rng.range(5, 11), w = rng.range(1.1, 1.6);
+            if (!feet.isEmpty() && x - feet.last().second <= 0.5)
+                feet.last().second = x;
+            else
+                feet.append({ x, x });
+        }
+        // Each foot drips its own way: how far along the foot, how long, how
+        // thick, and whether a drop has come off below it; a length of 0
+        // leaves the foot dry.
+        struct Drip
+        {
+            double along, length, width;
+            bool drop;
+        };
+        const Drip drips[] = { { 0.3, 16, 2.0, false }, { 0.7, 4, 1.6, false }, { 0.5, 0, 0, false },
+            { 0.4, 7, 1.8, true }, { 0.6, 18, 2.4, false }, { 0.5, 2.5, 1.5, false }, { 0.2, 11, 1.9, true },
+            { 0.8, 5, 1.7, false }, { 0.5, 14, 2.1, false }, { 0.5, 4, 1.6, true } };
+        int i = 0;
+        for (const auto &[from, to] : feet) {
+            const Drip &d = drips[i++ % std::size(drips)];
+            if (d.length <= 0 || to - from < 1.5)
+                continue;
+            const double at = from + 0.8 + (to - from - 1.6) * d.along, base = foot(at), w = d.width * 0.8;
+            const double len = std::min(d.length, 80 - base - 3 * w - (d.drop ? 7 : 0));
+            // A run of ink that widens where it leaves the letter and ends
+            // in a round bead a little wider than itself.
             QPainterPath drip;
-            drip.moveTo(at - w - 1.2, base - 3);
-            drip.quadTo(at - w, base, at - w * 0.7, base + len);
-            drip.cubicTo(
-                at - w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len + w * 2.2, at + w * 0.7, base + len);
-            drip.quadTo(at + w, base, at + w + 1.2, base - 3);
+            drip.moveTo(at - w - 1.6, base - 3);
+            drip.quadTo(at - w, base, at - w * 0.9, base + len);
+            drip.lineTo(at + w * 0.9, base + len);
+            drip.quadTo(at + w, base, at + w + 1.6, base - 3);
             drip.closeSubpath();
-            p.drawPath(drip);
+            p.drawPath(drip.united(ellipse(QPointF(at, base + len), w * 1.3, w * 1.5)));
+            if (d.drop) {
+                // A drop come off below, pointed at the top.
+                const QPointF c(at, base + len + w * 1.5 + 4.2);
+                QPainterPath drop;
+                drop.moveTo(c - QPointF(0, 2.6));
+                drop.cubicTo(c + QPointF(0.3, -1.4), c + QPointF(w * 1.3, -0.4), c + QPointF(w * 1.2, 0.3));
+                drop.cubicTo(c + QPointF(w * 1.1, w * 1.6), c + QPointF(-w * 1.1, w * 1.6), c + QPointF(-w * 1.2, 0.3));
+                drop.cubicTo(c + QPointF(-w * 1.3, -0.4), c + QPointF(-0.3, -1.4), c - QPointF(0, 2.6));
+                p.drawPath(drop);
+            }
         }
     });
 }
@@ -658,15 +644,21 @@ QList<LetteringFace> letteringFaces()
     };
 }
 
-void addLettering(Registry &r)
+void addLettering(Registry &r, const QString &renders)
 {
     r["titleLogo"] = [](int ratio) { return picture(titleLogo(ratio)); };
     r["titleLogoShot"] = [](int ratio) { return picture(titleLogoShot(ratio)); };
     r["monogramArt"] = [](int ratio) { return picture(monogramArt(ratio)); };
     r["startWordArt"] = [](int ratio) { return picture(startWordArt(ratio)); };
-    r["fischWordArt"] = [](int ratio) { return picture(fischWordArt(ratio)); };
+    r["fischWordArt"] = [renders](int ratio) {
+        const QImage reef = photoCrop(renders, "coralReefBackground", reefCrop, { 115, 80 }, ratio);
+        return reef.isNull() ? Art {} : picture(fischWordArt(reef, ratio));
+    };
     r["dschungelWordArt"] = [](int ratio) { return picture(dschungelWordArt(ratio)); };
-    r["computerWordArt"] = [](int ratio) { return picture(computerWordArt(ratio)); };
+    r["computerWordArt"] = [renders](int ratio) {
+        const QImage board = photoCrop(renders, "circuitBoardBackground", boardCrop, { 262, 69 }, ratio);
+        return board.isNull() ? Art {} : picture(computerWordArt(board, ratio));
+    };
     r["horrorWordArt"] = [](int ratio) { return picture(horrorWordArt(ratio)); };
     r["smileyWordArt"] = [](int ratio) { return picture(smileyWordArt(ratio)); };
     r["loudspeakerPicture"] = [](int ratio) { return picture(loudspeaker(ratio)); };

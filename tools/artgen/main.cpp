@@ -128,7 +128,7 @@ bool generate(const QString &outDir, const QString &renders, const QStringList &
     addFishArt(registry);
     addHorrorArt(registry);
     addSmileyArt(registry);
-    addLettering(registry);
+    addLettering(registry, renders);
     addSounds(registry);
 
     // Every file is independent of the others: draw them on all cores.

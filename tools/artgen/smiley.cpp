@@ -114,21 +114,24 @@ QImage sketchedFace(int ratio)
     });
 }
 
-// Rows of small smileys on red: nine across and seven down, each centred in
-// its cell, so that the tile repeats without a seam and no face is cut at an
-// edge.
+// Rows of small smileys on red: eight across and six down, each 26 pixels
+// across, on a grid of whole pixels, so that every face is the same to the
+// pixel, with as much red round the rows as between them: 5 pixels across
+// and 6 down.
 QImage smileyPattern(int ratio)
 {
-    const QSize size(253, 198);
-    return supersampled(size, ratio, QColor(200, 0, 0), 4, [size](QPainter &p) {
-        const int columns = 9, rows = 7;
-        const double cellWidth = double(size.width()) / columns, cellHeight = double(size.height()) / rows;
-        const double scale = 0.7;
+    return supersampled({ 253, 198 }, ratio, QColor(200, 0, 0), 4, [](QPainter &p) {
+        const int columns = 8, rows = 6, diameter = 26;
+        const int across = (253 - columns * diameter) / (columns + 1), down = (198 - rows * diameter) / (rows + 1);
+        // The face of smileyFace() is 30.1 pixels across, outline included.
+        const double scale = diameter / 30.1;
         for (int row = 0; row < rows; ++row) {
             for (int col = 0; col < columns; ++col) {
                 p.save();
-                p.translate((col + 0.5) * cellWidth - 16 * scale, (row + 0.5) * cellHeight - 16.5 * scale);
+                p.translate(across + col * (diameter + across) + diameter / 2.0,
+                    down + row * (diameter + down) + diameter / 2.0);
                 p.scale(scale, scale);
+                p.translate(-16, -16.5);
                 smileyFace(p, QColor(255, 255, 150), QColor(255, 230, 0), QColor(230, 170, 0), false);
                 p.setPen(Qt::NoPen);
                 p.setBrush(Qt::black);
