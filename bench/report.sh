@@ -78,7 +78,7 @@ table() {
     echo "| pictures decoded before the first paint | $(awk '$1 == "startup.game.note" && $2 == "decoded" { printf "%s%s %s", sep, $3, $4; sep = ", " }' "$results") | only what the first paint shows: the loudspeaker (bmp 32×32) | $(verdict "$(awk '$1 == "startup.game.note" && $2 == "decoded"' "$results" | wc -l) <= 1") |"
     local audio
     audio=$(awk '$1 == "startup.game.note" && $2 == "audio_libraries_mapped" { n = $3 > n ? $3 : n } END { print n + 0 }' "$results")
-    echo "| audio libraries mapped before the first paint (the sound module, Qt Multimedia, PulseAudio), in any start | $audio | none: the sound module loads afterwards | $(verdict "$audio == 0") |"
+    echo "| audio libraries mapped before the first paint (the sound module, libpulse), in any start | $audio | none: the sound module loads afterwards | $(verdict "$audio == 0") |"
     echo "| the splash's crosshair cursor, decoded and set right after the first paint | $( [ "$(v tour.splash_cursor_set)" = 1.000 ] && echo set || echo "not set") | set | $(verdict "$(v tour.splash_cursor_set) == 1") |"
     echo
     firstmap

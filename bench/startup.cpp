@@ -50,14 +50,13 @@ void probeStartup()
         std::printf("rss_peak_kb %.0f\n", bench::statusKb("VmHWM"));
         // Each mapped file, only for bench_spawn: the whole-process timings
         // (hyperfine, perf stat) should not include reading them.
-        // And the audio libraries among them (the sound module, Qt
-        // Multimedia, PulseAudio), which the game loads only after this.
+        // And the audio libraries among them (the sound module and
+        // libpulse), which the game loads only after this.
         if (std::getenv("WUPPDIX_BENCH_T0")) {
             int audio = 0;
             for (const auto &[file, kb] : bench::residentByFile()) {
                 std::printf("rss_file.%s_kb %.0f\n", qPrintable(file), kb);
-                audio += file.startsWith(QLatin1String("libwuppdix-sound"))
-                    || file.startsWith(QLatin1String("libQt6Multimedia")) || file.startsWith(QLatin1String("libpulse"));
+                audio += file.startsWith(QLatin1String("libwuppdix-sound")) || file.startsWith(QLatin1String("libpulse"));
             }
             std::printf("audio_libraries_mapped %d\n", audio);
         }
