@@ -56,7 +56,8 @@ void probeStartup()
             int audio = 0;
             for (const auto &[file, kb] : bench::residentByFile()) {
                 std::printf("rss_file.%s_kb %.0f\n", qPrintable(file), kb);
-                audio += file.startsWith(QLatin1String("libwuppdix-sound")) || file.startsWith(QLatin1String("libpulse"));
+                audio
+                    += file.startsWith(QLatin1String("libwuppdix-sound")) || file.startsWith(QLatin1String("libpulse"));
             }
             std::printf("audio_libraries_mapped %d\n", audio);
         }

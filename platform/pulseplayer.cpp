@@ -203,10 +203,7 @@ public:
         post({ Message::Kind::Load, name.toStdString(), std::move(*read) });
     }
 
-    void play(const QString &name) override
-    {
-        post({ Message::Kind::Play, name.toStdString(), {}, pa_rtclock_now() });
-    }
+    void play(const QString &name) override { post({ Message::Kind::Play, name.toStdString(), {}, pa_rtclock_now() }); }
 
 private:
     // On the game's thread: hands a message to the loop's thread and
@@ -400,8 +397,8 @@ private:
         if (sound.upload || sound.uploaded)
             return;
         pa_proplist *properties = newProperties(m_identity, name);
-        sound.upload = pa_stream_new_with_proplist(m_context, cacheName(name).c_str(), &sound.wave.spec, nullptr,
-            properties);
+        sound.upload
+            = pa_stream_new_with_proplist(m_context, cacheName(name).c_str(), &sound.wave.spec, nullptr, properties);
         pa_proplist_free(properties);
         if (!sound.upload)
             return;
@@ -419,8 +416,8 @@ private:
             switch (pa_stream_get_state(stream)) {
             case PA_STREAM_READY:
                 // Copied by libpulse.
-                pa_stream_write(
-                    stream, sound.wave.samples.constData(), size_t(sound.wave.samples.size()), nullptr, 0, PA_SEEK_RELATIVE);
+                pa_stream_write(stream, sound.wave.samples.constData(), size_t(sound.wave.samples.size()), nullptr, 0,
+                    PA_SEEK_RELATIVE);
                 pa_stream_finish_upload(stream);
                 break;
             case PA_STREAM_TERMINATED: // in the cache
@@ -529,8 +526,8 @@ private:
         for (auto &[name, sound] : m_sounds) {
             if (!sound.uploaded)
                 continue;
-            if (pa_operation *removal = pa_context_remove_sample(
-                    m_context, cacheName(name).c_str(), &PulsePlayer::removed, this)) {
+            if (pa_operation *removal
+                = pa_context_remove_sample(m_context, cacheName(name).c_str(), &PulsePlayer::removed, this)) {
                 pa_operation_unref(removal);
                 ++m_removals;
             }

@@ -98,7 +98,8 @@ public:
             waited.start();
             while (!QFileInfo::exists(m_folder + QStringLiteral("/pipewire-0")) && waited.elapsed() < patience)
                 QTest::qWait(20);
-            if (!startHelper(QStringLiteral("dbus-run-session"), { QStringLiteral("--"), QStringLiteral("wireplumber") }))
+            if (!startHelper(
+                    QStringLiteral("dbus-run-session"), { QStringLiteral("--"), QStringLiteral("wireplumber") }))
                 return false;
         }
         m_pulse = std::make_unique<QProcess>();
@@ -136,7 +137,8 @@ public:
         m_events = std::make_unique<QProcess>();
         m_events->setProcessEnvironment(m_env);
         QObject::connect(m_events.get(), &QProcess::readyReadStandardOutput, m_events.get(), [this] { read(); });
-        m_events->start(QStringLiteral("pactl"), { QStringLiteral("--server=") + address(), QStringLiteral("subscribe") });
+        m_events->start(
+            QStringLiteral("pactl"), { QStringLiteral("--server=") + address(), QStringLiteral("subscribe") });
         if (!m_events->waitForStarted())
             return false;
         // Subscribed once it reports another client's coming.
@@ -301,7 +303,8 @@ private:
 
 void TestSoundServer::initTestCase()
 {
-    for (const char *program : { "pulseaudio", "pactl", "pipewire", "pipewire-pulse", "wireplumber", "dbus-run-session" })
+    for (const char *program :
+        { "pulseaudio", "pactl", "pipewire", "pipewire-pulse", "wireplumber", "dbus-run-session" })
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(),
             qPrintable(QStringLiteral("%1 (tools/setup.sh installs it)").arg(QString::fromLatin1(program))));
     QVERIFY(m_scratch.isValid());
@@ -400,10 +403,11 @@ void TestSoundServer::splashAndLaunchReachTheSink()
 
     // Nothing said: the sound worked throughout. At its end, the game takes
     // its sounds out of the cache.
-    QCOMPARE(m_errors->take().split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("wuppdix:")), QStringList());
+    QCOMPARE(m_errors->take().split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("wuppdix:")),
+        QStringList());
     m_qt.reset();
-    QCOMPARE(m_server->pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("samples") }),
-        QString());
+    QCOMPARE(
+        m_server->pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("samples") }), QString());
 }
 
 void TestSoundServer::stoppedServer_data()
@@ -422,14 +426,15 @@ void TestSoundServer::stoppedServer()
     // the server again at the next sounds: it never waits for it.
     QList<qint64> shots;
     const qint64 longestTick = playSplash(*m_server, &shots);
-    QVERIFY2(longestTick >= 0 && longestTick < heldUp, qPrintable(QStringLiteral("the splash stood still for %1 ms").arg(longestTick)));
+    QVERIFY2(longestTick >= 0 && longestTick < heldUp,
+        qPrintable(QStringLiteral("the splash stood still for %1 ms").arg(longestTick)));
     QCOMPARE(shots.size(), 4);
     const qint64 launch = launchTheme(*m_server);
     QVERIFY2(launch >= 0 && launch < heldUp, qPrintable(QStringLiteral("the launch took %1 ms").arg(launch)));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return m_errors->text().contains(QLatin1String("wuppdix: no sound: the sound server ")
-                + m_server->address() + " does not answer within 3 s\n");
+            return m_errors->text().contains(QLatin1String("wuppdix: no sound: the sound server ") + m_server->address()
+                + " does not answer within 3 s\n");
         },
         patience));
 
