@@ -99,7 +99,6 @@ QCursor cursor(const QString &name, qreal devicePixelRatio, HotSpot unit);
 // hot spot in the unit its window system takes.
 QCursor cursor(const QString &name);
 
-
 // The embedded file exactly as built (BMP, ICO, JPEG or WAV bytes).
 QByteArray rawData(const QString &name);
 

@@ -427,9 +427,9 @@ void TestRealPlatform::messageTextCentred()
 
 void TestRealPlatform::silentGameKeepsItsPace()
 {
-    // Without a sound server (CTest runs this test with none), the splash plays its sound four times on its 400 ms clock; the clock
-    // runs on and the window builds up, silently. (Its pace is the virtual
-    // clock's to check; a busy machine may stretch this one.)
+    // Without a sound server (CTest runs this test with none), the splash plays its sound four times on its 400 ms
+    // clock; the clock runs on and the window builds up, silently. (Its pace is the virtual clock's to check; a busy
+    // machine may stretch this one.)
     shell::Windows::open("Start");
     auto *counter = shell::Windows::find(QStringLiteral("Start"))->findChild<QLineEdit *>(QStringLiteral("Text1"));
     QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QStringLiteral("10"), 120000);
