@@ -118,12 +118,13 @@ if command -v dbus-run-session >/dev/null; then
 fi
 mkdir -p "$runtime/home"
 HOME=$runtime/home run "${bus[@]}" "$bin/bench_firstmap" "$startupRuns" 3 "bare=$bin/bench_bare" "game=$build/wuppdix" \
-    "${peers[@]}" >>"$out"
+    "floor=$bin/bench_floor" "${peers[@]}" >>"$out"
 
 echo "theme launch ..." >&2
 run "$bin/wuppdix_bench" launch "$launchRuns" >>"$out"
-# The same on a screen of device pixel ratio 2, where each playfield
-# photograph comes from its render at twice the size.
+# The same on screens of device pixel ratio 1.5 and 2, where each playfield
+# photograph comes from its copy stretched at ratio 2.
+run env QT_SCALE_FACTOR=1.5 "$bin/wuppdix_bench" launch "$launchRuns" | sed 's/^launch\./launch15x./' >>"$out"
 run env QT_SCALE_FACTOR=2 "$bin/wuppdix_bench" launch "$launchRuns" | sed 's/^launch\./launch2x./' >>"$out"
 
 echo "timers ..." >&2
