@@ -129,8 +129,8 @@ QImage stretchedPhoto(const Entry &entry, const QSize &size, qreal devicePixelRa
         }
     }
     if (image.isNull()) {
-        const bool twice = devicePixelRatio > 1.0
-            && QResource(resourcePath(entry, catalogue::photoDoubleSizeSuffix)).isValid();
+        const bool twice
+            = devicePixelRatio > 1.0 && QResource(resourcePath(entry, catalogue::photoDoubleSizeSuffix)).isValid();
         image = catalogue::decodeStretched(fileData(entry, twice ? catalogue::photoDoubleSizeSuffix : nullptr), pixels);
     }
     image.setDevicePixelRatio(devicePixelRatio);

@@ -96,8 +96,7 @@ bool takeRender(const res::catalogue::Entry &entry, const QString &render, const
         const QByteArray jpeg = encode(entry, picture(image));
         if (!hasSize(entry, picture(image), ratio) || !writeFile(to, jpeg))
             return false;
-        const QSize pixels
-            = QSize(res::catalogue::playfieldWidth, res::catalogue::playfieldHeight) * ratio;
+        const QSize pixels = QSize(res::catalogue::playfieldWidth, res::catalogue::playfieldHeight) * ratio;
         const QImage stretched = res::catalogue::decodeStretched(jpeg, pixels);
         const QString raw = QString("%1@%2x%3%4")
                                 .arg(stem)
@@ -105,8 +104,8 @@ bool takeRender(const res::catalogue::Entry &entry, const QString &render, const
                                 .arg(pixels.height())
                                 .arg(res::catalogue::stretchedExtension);
         if (stretched.size() != pixels || stretched.format() != QImage::Format_RGB32
-            || !writeFile(raw,
-                QByteArray(reinterpret_cast<const char *>(stretched.constBits()), stretched.sizeInBytes())))
+            || !writeFile(
+                raw, QByteArray(reinterpret_cast<const char *>(stretched.constBits()), stretched.sizeInBytes())))
             return false;
     }
     return true;
