@@ -94,8 +94,8 @@ table() {
     echo "### 2. Theme launch: \`launchTheme\` to the end of the theme window's first paint"
     echo
     echo "Median of $(v launch.runs | cut -d. -f1) launches per theme (the first launch of each theme, which decodes and scales its"
-    echo "pictures, is shown apart); baseline: the same window built and shown from its ThemeSpec with every picture"
-    echo "and the cursor left out, in the same run, launches and baselines taking turns."
+    echo "pictures, is shown apart: the median of $(awk '$1 == "launch.Computer.first_ms"' "$results" | wc -l) processes, each launching it once first); baseline: the same window built and"
+    echo "shown from its ThemeSpec with every picture and the cursor left out, in the same run, launches and baselines taking turns."
     echo
     echo "| Theme | first launch | median | baseline median | ratio (goal ≤ 1.5×) | under 16.7 ms | 90th percentile |"
     echo "|---|---|---|---|---|---|---|"
@@ -104,13 +104,13 @@ table() {
         local m r
         m=$(v "launch.$t.median_ms")
         r=$(v "launch.$t.ratio")
-        echo "| $t | $(calc %.1f "$(v "launch.$t.first_ms")") ms | $(calc %.1f "$m") ms | $(calc %.1f "$(v "launch.$t.baseline_median_ms")") ms | $(calc %.2f "$r")× $(verdict "$r <= 1.5") | $(verdict "$m < 16.7") | $(calc %.1f "$(v "launch.$t.p90_ms")") ms |"
+        echo "| $t | $(calc %.1f "$(vmed "launch.$t.first_ms")") ms | $(calc %.1f "$m") ms | $(calc %.1f "$(v "launch.$t.baseline_median_ms")") ms | $(calc %.2f "$r")× $(verdict "$r <= 1.5") | $(verdict "$m < 16.7") | $(calc %.1f "$(v "launch.$t.p90_ms")") ms |"
     done
     echo
     echo "| Figure | Value | Goal | |"
     echo "|---|---|---|---|"
     echo "| pictures decoded in the first round / in all later launches | $(calc %d "$(v launch.decodes_first_round)") / $(calc %d "$(v launch.decodes_later_rounds)") | decoded once per process | $(verdict "$(v launch.decodes_later_rounds) == 0") |"
-    echo "| pictures scaled after decoding, in the first round / later (a playfield photograph is decoded at its size) | $(calc %d "$(v launch.scalings_first_round)") / $(calc %d "$(v launch.scalings_later_rounds)") | once per process | $(verdict "$(v launch.scalings_later_rounds) == 0") |"
+    echo "| pictures scaled after decoding, in the first round / later (a playfield photograph comes stretched by the build) | $(calc %d "$(v launch.scalings_first_round)") / $(calc %d "$(v launch.scalings_later_rounds)") | once per process | $(verdict "$(v launch.scalings_later_rounds) == 0") |"
     echo "| every window of a theme shows the very same decoded photograph | $( [ "$(v launch.pictures_shared)" = 1.000 ] && echo yes || echo no) | shared | $(verdict "$(v launch.pictures_shared) == 1") |"
     echo
     echo "### 2b. A theme's first launch against its later launches, at device pixel ratios 1, 1.5 and 2"
@@ -118,8 +118,8 @@ table() {
     echo "The same run at ratio 1 and again under \`QT_SCALE_FACTOR=1.5\` and \`=2\`. A photograph is stretched over the"
     echo "playfield by the build at ratios 1 and 2 (441 × 360 and 882 × 720 device pixels) and shown where it lies in the"
     echo "program; at 1.5 the copy at 2 is scaled down. The first launch of each theme against the median of its later"
-    echo "launches at the same ratio; the first theme a process launches ($(echo "${themes[0]}")) also carries what the process does"
-    echo "only once, and may take twice as long."
+    echo "launches at the same ratio (the first launch: the median of $(awk '$1 == "launch2x.Computer.first_ms"' "$results" | wc -l) processes); the first theme a process launches"
+    echo "($(echo "${themes[0]}")) also carries what the process does only once, and may take twice as long."
     echo
     echo "| Theme | ratio | first launch | median of later launches | first / later | goal | | baseline median |"
     echo "|---|---|---|---|---|---|---|---|"
@@ -127,7 +127,7 @@ table() {
     for t in "${themes[@]}"; do
         for prefix in launch launch15x launch2x; do
             local first later goal dpr
-            first=$(v "$prefix.$t.first_ms")
+            first=$(vmed "$prefix.$t.first_ms")
             later=$(v "$prefix.$t.median_ms")
             [ -n "$first" ] || continue
             dpr=$(case $prefix in launch) echo 1 ;; launch15x) echo 1.5 ;; *) echo 2 ;; esac)
