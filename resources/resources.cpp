@@ -16,6 +16,11 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace res {
 
 namespace {
@@ -85,10 +90,34 @@ QList<QImage> decode(const Entry &entry)
     return decode(fileData(entry), format);
 }
 
+// The bytes of the program that a picture is shown from where they lie.
+struct InPlace
+{
+    const uchar *bytes = nullptr;
+    qsizetype size = 0;
+};
+
+// Lets the whole pages of such bytes go from the process's memory. They are
+// the program file's, never written: the system keeps them in its file
+// cache and maps them again, unchanged, when the picture is next painted.
+void letGo(const InPlace &span)
+{
+#ifdef Q_OS_LINUX
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(span.bytes) + page - 1) / page * page;
+    const quintptr end = (quintptr(span.bytes) + quintptr(span.size)) / page * page;
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_DONTNEED);
+#else
+    Q_UNUSED(span);
+#endif
+}
+
 // A photograph as the build stretched it over the playfield, at the given
 // device pixels (catalogue.h): its pixels where they lie in the program, not
-// copied; a null image where the build stored no such copy.
-QImage storedStretch(const Entry &entry, const QSize &pixels)
+// copied, and `inPlace` set to them; a null image where the build stored no
+// such copy.
+QImage storedStretch(const Entry &entry, const QSize &pixels, InPlace *inPlace)
 {
     const QResource resource(QStringLiteral(":/art/%1@%2x%3%4")
                                  .arg(QLatin1String(entry.name))
@@ -106,6 +135,7 @@ QImage storedStretch(const Entry &entry, const QSize &pixels)
     // and the cache of stretched() keeps a reference to it for good, so Qt
     // copies the pixels of any pixmap handed out before a write to them. The
     // image's own fields (its device pixel ratio) live apart from its pixels.
+    *inPlace = { bits, resource.size() };
     return QImage(const_cast<uchar *>(bits), pixels.width(), pixels.height(), bytesPerLine, QImage::Format_RGB32);
 }
 
@@ -113,8 +143,9 @@ QImage storedStretch(const Entry &entry, const QSize &pixels)
 // pixel ratio. Over the playfield at a ratio of 1 or 2 it is the build's copy,
 // shown in place; at a ratio below 2, that copy at the next ratio up scaled
 // down. Over any other box, or above 2, it is decoded straight to the box's
-// pixels, above a ratio of 1 from its render at twice the size.
-QImage stretchedPhoto(const Entry &entry, const QSize &size, qreal devicePixelRatio)
+// pixels, above a ratio of 1 from its render at twice the size. `inPlace`
+// is set where it is shown in place.
+QImage stretchedPhoto(const Entry &entry, const QSize &size, qreal devicePixelRatio, InPlace *inPlace)
 {
     const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
     QImage image;
@@ -122,9 +153,14 @@ QImage stretchedPhoto(const Entry &entry, const QSize &size, qreal devicePixelRa
         for (const int stored : catalogue::stretchedRatios) {
             if (devicePixelRatio > stored)
                 continue;
-            image = storedStretch(entry, size * stored);
-            if (!image.isNull() && devicePixelRatio != stored)
-                image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (devicePixelRatio == stored) {
+                image = storedStretch(entry, size * stored, inPlace);
+            } else {
+                InPlace source;
+                image = storedStretch(entry, size * stored, &source)
+                            .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                letGo(source);
+            }
             break;
         }
     }
@@ -213,25 +249,42 @@ QPixmap picture(const QString &name, qreal devicePixelRatio)
 
 QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio)
 {
-    static QHash<std::pair<QString, std::pair<QSize, qreal>>, QPixmap> cache;
+    struct Stretched
+    {
+        QPixmap pixmap;
+        InPlace inPlace;
+    };
+    static QHash<std::pair<QString, std::pair<QSize, qreal>>, Stretched> cache;
     const std::pair key { name, std::pair { size, devicePixelRatio } };
     auto it = cache.find(key);
     if (it == cache.end()) {
         const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
-        QPixmap scaled;
+        Stretched made;
         if (const Entry *entry = find(name); entry && entry->kind == Kind::Photo) {
             // At the box's size: the whole photograph is never in memory.
             // On a dense screen from its render at twice the size: a box of
             // 441 x 360 has 882 x 720 pixels there, more than a photograph
             // of 800 x 600.
-            scaled = QPixmap::fromImage(stretchedPhoto(*entry, size, devicePixelRatio));
+            made.pixmap = QPixmap::fromImage(stretchedPhoto(*entry, size, devicePixelRatio, &made.inPlace));
         } else {
-            scaled = picture(name, devicePixelRatio).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            made.pixmap
+                = picture(name, devicePixelRatio).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        scaled.setDevicePixelRatio(devicePixelRatio);
-        it = cache.insert(key, scaled);
+        made.pixmap.setDevicePixelRatio(devicePixelRatio);
+        it = cache.insert(key, made);
     }
-    return *it;
+    // One theme window is open at a time, and so one playfield photograph
+    // on screen: the pixels of the one shown in place before it go from the
+    // process's memory, so that a player who has visited every theme does
+    // not keep all five photographs resident. Showing that one again costs
+    // the mapping of its pages, not a decode.
+    static InPlace shown;
+    if (it->inPlace.bytes && it->inPlace.bytes != shown.bytes) {
+        if (shown.bytes)
+            letGo(shown);
+        shown = it->inPlace;
+    }
+    return it->pixmap;
 }
 
 QSize pictureSize(const QString &name)

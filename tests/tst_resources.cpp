@@ -732,6 +732,11 @@ void TestResources::renderedPhotograph()
             .convertToFormat(QImage::Format_ARGB32));
     const double fromOne = meanDifference(shown, decodedTo(res::rawData(name), box));
     QVERIFY2(fromOne > 0.5, qPrintable(QString("at 1.5: %1 levels from the photograph").arg(fromOne)));
+
+    // Shown again after others were, the same pixels, from the same place.
+    const QPixmap again = res::stretched(name, playfield, 1.0);
+    QCOMPARE(pixels(again), decodedTo(res::rawData(name), playfield).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(again.toImage().constBits(), QResource(":/art/" + name + "@441x360.rgb32").data());
 }
 
 QTEST_MAIN(TestResources)
