@@ -140,9 +140,9 @@ QImage storedStretch(const Entry &entry, const QSize &pixels, InPlace *inPlace)
 }
 
 // A photograph stretched over a box of the given logical size for a device
-// pixel ratio. Over the playfield at a ratio of 1 or 2 it is the build's copy,
-// shown in place; at a ratio below 2, that copy at the next ratio up scaled
-// down. Over any other box, or above 2, it is decoded straight to the box's
+// pixel ratio. Over the playfield at a ratio of 1, 1.5 or 2 it is the build's
+// copy, shown in place; at a ratio between, the copy at the next ratio up
+// scaled down. Over any other box, or above 2, it is decoded straight to the box's
 // pixels, above a ratio of 1 from its render at twice the size. `inPlace`
 // is set where it is shown in place.
 QImage stretchedPhoto(const Entry &entry, const QSize &size, qreal devicePixelRatio, InPlace *inPlace)
@@ -150,14 +150,15 @@ QImage stretchedPhoto(const Entry &entry, const QSize &size, qreal devicePixelRa
     const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
     QImage image;
     if (size == QSize(catalogue::playfieldWidth, catalogue::playfieldHeight)) {
-        for (const int stored : catalogue::stretchedRatios) {
+        for (const double stored : catalogue::stretchedRatios) {
             if (devicePixelRatio > stored)
                 continue;
+            const QSize storedPixels = (QSizeF(size) * stored).toSize();
             if (devicePixelRatio == stored) {
-                image = storedStretch(entry, size * stored, inPlace);
+                image = storedStretch(entry, storedPixels, inPlace);
             } else {
                 InPlace source;
-                image = storedStretch(entry, size * stored, &source)
+                image = storedStretch(entry, storedPixels, &source)
                             .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 letGo(source);
             }

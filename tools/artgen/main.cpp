@@ -75,13 +75,12 @@ bool hasSize(const res::catalogue::Entry &entry, const Art &art, int ratio)
 
 // Writes a rendered photograph from its render and the render at twice the
 // size (`render` is the path without ".jpg"), each as the catalogue's JPEG,
-// and each of these JPEGs stretched over the playfield at its ratio, as raw
-// pixels (see res::catalogue::stretchedRatios).
+// and the photograph stretched over the playfield at each ratio of
+// res::catalogue::stretchedRatios, as raw pixels: from the first JPEG at 1,
+// from the second above.
 bool takeRender(const res::catalogue::Entry &entry, const QString &render, const QString &stem)
 {
-    static_assert(std::size(res::catalogue::stretchedRatios) == 2 && res::catalogue::stretchedRatios[0] == 1
-            && res::catalogue::stretchedRatios[1] == 2,
-        "the photographs are stretched from their two JPEGs, at ratios 1 and 2");
+    QByteArray jpegs[2];
     for (const int ratio : { 1, 2 }) {
         const QString from = render + (ratio == 1 ? ".jpg" : "@2x.jpg");
         QImage image(from);
@@ -93,11 +92,13 @@ bool takeRender(const res::catalogue::Entry &entry, const QString &render, const
         image.setDevicePixelRatio(1);
         const QString to
             = stem + (ratio == 1 ? res::catalogue::extension(entry.kind) : res::catalogue::photoDoubleSizeSuffix);
-        const QByteArray jpeg = encode(entry, picture(image));
-        if (!hasSize(entry, picture(image), ratio) || !writeFile(to, jpeg))
+        jpegs[ratio - 1] = encode(entry, picture(image));
+        if (!hasSize(entry, picture(image), ratio) || !writeFile(to, jpegs[ratio - 1]))
             return false;
-        const QSize pixels = QSize(res::catalogue::playfieldWidth, res::catalogue::playfieldHeight) * ratio;
-        const QImage stretched = res::catalogue::decodeStretched(jpeg, pixels);
+    }
+    for (const double ratio : res::catalogue::stretchedRatios) {
+        const QSize pixels = (QSizeF(res::catalogue::playfieldWidth, res::catalogue::playfieldHeight) * ratio).toSize();
+        const QImage stretched = res::catalogue::decodeStretched(jpegs[ratio > 1 ? 1 : 0], pixels);
         const QString raw = QString("%1@%2x%3%4")
                                 .arg(stem)
                                 .arg(pixels.width())
