@@ -116,8 +116,8 @@ table() {
     echo "### 2b. A theme's first launch against its later launches, at device pixel ratios 1, 1.5 and 2"
     echo
     echo "The same run at ratio 1 and again under \`QT_SCALE_FACTOR=1.5\` and \`=2\`. A photograph is stretched over the"
-    echo "playfield by the build at ratios 1 and 2 (441 × 360 and 882 × 720 device pixels) and shown where it lies in the"
-    echo "program; at 1.5 the copy at 2 is scaled down. The first launch of each theme against the median of its later"
+    echo "playfield by the build at ratios 1, 1.5 and 2 (441 × 360, 662 × 540 and 882 × 720 device pixels) and shown where"
+    echo "it lies in the program; between those ratios the copy at the next one up is scaled down. The first launch of each theme against the median of its later"
     echo "launches at the same ratio (the first launch: the median of $(awk '$1 == "launch2x.Computer.first_ms"' "$results" | wc -l) processes); the first theme a process launches"
     echo "($(echo "${themes[0]}")) also carries what the process does only once, and may take twice as long."
     echo
