@@ -39,6 +39,14 @@ firstmap() {
     echo "|---|---|---|---|---|---|"
     echo "| **the game (\`wuppdix\`)** | **$game ms** | $(v firstmap.game.map_ms.min) ms | **$ratio×** | at most 1.2× | $(verdict "$ratio <= 1.2") |"
     echo "| bare Qt program, one empty window of the same size | $bare ms | $(v firstmap.bare.map_ms.min) ms | 1× | | |"
+    local floor
+    floor=$(v firstmap.floor.map_ms.median)
+    if [ -n "$floor" ]; then
+        local toFloor
+        toFloor=$(calc %.3f "$game / $floor")
+        echo "| plain Qt building the same splash (\`bench_floor\`) | $floor ms | $(v firstmap.floor.map_ms.min) ms | $(calc %.3f "$floor / $bare")× | | |"
+        echo "| **the game / plain Qt building the same splash** | **$toFloor×** | | | at most 1.1× | $(verdict "$toFloor <= 1.1") |"
+    fi
     local peer name
     for peer in kdiamond gnome-mines; do
         name=$([ $peer = kdiamond ] && echo "KDiamond" || echo "GNOME Mines")
@@ -86,8 +94,8 @@ table() {
     echo "### 2. Theme launch: \`launchTheme\` to the end of the theme window's first paint"
     echo
     echo "Median of $(v launch.runs | cut -d. -f1) launches per theme (the first launch of each theme, which decodes and scales its"
-    echo "pictures, is shown apart); baseline: the same window built and shown from its ThemeSpec with every picture"
-    echo "and the cursor left out, in the same run, launches and baselines taking turns."
+    echo "pictures, is shown apart: the median of $(awk '$1 == "launch.Computer.first_ms"' "$results" | wc -l) processes, each launching it once first); baseline: the same window built and"
+    echo "shown from its ThemeSpec with every picture and the cursor left out, in the same run, launches and baselines taking turns."
     echo
     echo "| Theme | first launch | median | baseline median | ratio (goal ≤ 1.5×) | under 16.7 ms | 90th percentile |"
     echo "|---|---|---|---|---|---|---|"
@@ -96,28 +104,36 @@ table() {
         local m r
         m=$(v "launch.$t.median_ms")
         r=$(v "launch.$t.ratio")
-        echo "| $t | $(calc %.1f "$(v "launch.$t.first_ms")") ms | $(calc %.1f "$m") ms | $(calc %.1f "$(v "launch.$t.baseline_median_ms")") ms | $(calc %.2f "$r")× $(verdict "$r <= 1.5") | $(verdict "$m < 16.7") | $(calc %.1f "$(v "launch.$t.p90_ms")") ms |"
+        echo "| $t | $(calc %.1f "$(vmed "launch.$t.first_ms")") ms | $(calc %.1f "$m") ms | $(calc %.1f "$(v "launch.$t.baseline_median_ms")") ms | $(calc %.2f "$r")× $(verdict "$r <= 1.5") | $(verdict "$m < 16.7") | $(calc %.1f "$(v "launch.$t.p90_ms")") ms |"
     done
     echo
     echo "| Figure | Value | Goal | |"
     echo "|---|---|---|---|"
     echo "| pictures decoded in the first round / in all later launches | $(calc %d "$(v launch.decodes_first_round)") / $(calc %d "$(v launch.decodes_later_rounds)") | decoded once per process | $(verdict "$(v launch.decodes_later_rounds) == 0") |"
-    echo "| pictures scaled after decoding, in the first round / later (a playfield photograph is decoded at its size) | $(calc %d "$(v launch.scalings_first_round)") / $(calc %d "$(v launch.scalings_later_rounds)") | once per process | $(verdict "$(v launch.scalings_later_rounds) == 0") |"
+    echo "| pictures scaled after decoding, in the first round / later (a playfield photograph comes stretched by the build) | $(calc %d "$(v launch.scalings_first_round)") / $(calc %d "$(v launch.scalings_later_rounds)") | once per process | $(verdict "$(v launch.scalings_later_rounds) == 0") |"
     echo "| every window of a theme shows the very same decoded photograph | $( [ "$(v launch.pictures_shared)" = 1.000 ] && echo yes || echo no) | shared | $(verdict "$(v launch.pictures_shared) == 1") |"
     echo
-    echo "### 2b. Theme launch at device pixel ratio 2 (\`QT_SCALE_FACTOR=2\`)"
+    echo "### 2b. A theme's first launch against its later launches, at device pixel ratios 1, 1.5 and 2"
     echo
-    echo "The same run again on a screen of ratio 2, where the playfield photograph comes from its render at twice"
-    echo "the size, decoded straight to the playfield's 882 × 720 device pixels. The first launch of each theme against"
-    echo "its first launch at ratio 1 above."
+    echo "The same run at ratio 1 and again under \`QT_SCALE_FACTOR=1.5\` and \`=2\`. A photograph is stretched over the"
+    echo "playfield by the build at ratios 1, 1.5 and 2 (441 × 360, 662 × 540 and 882 × 720 device pixels) and shown where"
+    echo "it lies in the program; between those ratios the copy at the next one up is scaled down. The first launch of each theme against the median of its later"
+    echo "launches at the same ratio (the first launch: the median of $(awk '$1 == "launch2x.Computer.first_ms"' "$results" | wc -l) processes); the first theme a process launches"
+    echo "($(echo "${themes[0]}")) also carries what the process does only once, and may take twice as long."
     echo
-    echo "| Theme | first launch at ratio 1 | first launch at ratio 2 | ratio (goal ≤ 2×) | median at ratio 2 | baseline median at ratio 2 |"
-    echo "|---|---|---|---|---|---|"
+    echo "| Theme | ratio | first launch | median of later launches | first / later | goal | | baseline median |"
+    echo "|---|---|---|---|---|---|---|---|"
+    local prefix
     for t in "${themes[@]}"; do
-        local one two
-        one=$(v "launch.$t.first_ms")
-        two=$(v "launch2x.$t.first_ms")
-        echo "| $t | $(calc %.1f "$one") ms | $(calc %.1f "$two") ms | $(calc %.2f "$two / $one")× $(verdict "$two <= 2 * $one") | $(calc %.1f "$(v "launch2x.$t.median_ms")") ms | $(calc %.1f "$(v "launch2x.$t.baseline_median_ms")") ms |"
+        for prefix in launch launch15x launch2x; do
+            local first later goal dpr
+            first=$(vmed "$prefix.$t.first_ms")
+            later=$(v "$prefix.$t.median_ms")
+            [ -n "$first" ] || continue
+            dpr=$(case $prefix in launch) echo 1 ;; launch15x) echo 1.5 ;; *) echo 2 ;; esac)
+            goal=$([ "$t" = "${themes[0]}" ] && echo 2 || echo 1.5)
+            echo "| $t | $dpr | $(calc %.1f "$first") ms | $(calc %.1f "$later") ms | $(calc %.2f "$first / $later")× | ≤ $goal× | $(verdict "$first <= $goal * $later") | $(calc %.1f "$(v "$prefix.$t.baseline_median_ms")") ms |"
+        done
     done
     echo
     echo "### 3. Timer cadence: real timers (QTimer, precise) of the game's platform, all seven at once, $(v timer.900.ticks | cut -d. -f1) periods of 900 ms"
@@ -147,7 +163,7 @@ table() {
     echo "|---|---|---|---|"
     echo "| bare Qt program at its first paint (GNU time, median of 3) | $(calc %.1f "$bare / 1024") MiB | | |"
     echo "| decoded artwork: every picture of the catalogue at 4 bytes a pixel | $(calc %.1f "$art / 1024") MiB | | |"
-    echo "| **game after the splash, the menu and all five themes** | **$(calc %.1f "$tour / 1024") MiB** | at most 1.2 × (bare + artwork) = $(calc %.1f "$limit / 1024") MiB | $(verdict "$tour <= $limit") |"
+    echo "| **game after the splash, the menu and all five themes** | **$(calc %.1f "$tour / 1024") MiB** | at most 41 MiB (and 1.2 × (bare + artwork) = $(calc %.1f "$limit / 1024") MiB) | $(verdict "$tour <= 41 * 1024 && $tour <= $limit") |"
     echo "| plain Qt doing the splash's first paint (bench_floor) | $(calc %.1f "$floor / 1024") MiB | | |"
     echo "| game's own memory (heap) / files mapped (libraries, fonts) at the end of the tour | $(calc %.1f "$(v tour.Smiley.RssAnon_kb) / 1024") / $(calc %.1f "$(v tour.Smiley.RssFile_kb) / 1024") MiB | | |"
     echo "| the same for the bare program at its first paint | $(calc %.1f "$(v startup.bare.rss_anon_kb.median) / 1024") / $(calc %.1f "$(v startup.bare.rss_file_kb.median) / 1024") MiB | | |"

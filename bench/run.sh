@@ -21,9 +21,9 @@ build=${1:-build-bench}
 
 quick=${WUPPDIX_BENCH_QUICK:-0}
 if [ "$quick" = 1 ]; then
-    startupRuns=5 launchRuns=3 timerSeconds=5 idleSeconds=1 slideSeconds=2
+    startupRuns=5 launchRuns=3 firstLaunches=1 timerSeconds=5 idleSeconds=1 slideSeconds=2
 else
-    startupRuns=40 launchRuns=50 timerSeconds=90 idleSeconds=40 slideSeconds=10
+    startupRuns=40 launchRuns=50 firstLaunches=6 timerSeconds=90 idleSeconds=40 slideSeconds=10
 fi
 
 # The figures are those of an idle machine: with WUPPDIX_BENCH_WAIT_IDLE=N
@@ -118,13 +118,21 @@ if command -v dbus-run-session >/dev/null; then
 fi
 mkdir -p "$runtime/home"
 HOME=$runtime/home run "${bus[@]}" "$bin/bench_firstmap" "$startupRuns" 3 "bare=$bin/bench_bare" "game=$build/wuppdix" \
-    "${peers[@]}" >>"$out"
+    "floor=$bin/bench_floor" "${peers[@]}" >>"$out"
 
 echo "theme launch ..." >&2
 run "$bin/wuppdix_bench" launch "$launchRuns" >>"$out"
-# The same on a screen of device pixel ratio 2, where each playfield
-# photograph comes from its render at twice the size.
+# The same on screens of device pixel ratio 1.5 and 2, where each playfield
+# photograph comes from its copy stretched at ratio 2.
+run env QT_SCALE_FACTOR=1.5 "$bin/wuppdix_bench" launch "$launchRuns" | sed 's/^launch\./launch15x./' >>"$out"
 run env QT_SCALE_FACTOR=2 "$bin/wuppdix_bench" launch "$launchRuns" | sed 's/^launch\./launch2x./' >>"$out"
+# A process launches each theme for the first time once: the first launches
+# are taken again in processes of their own, and their median is the figure.
+for _ in $(seq "$firstLaunches"); do
+    run "$bin/wuppdix_bench" launch 1 | grep '\.first_ms ' >>"$out"
+    run env QT_SCALE_FACTOR=1.5 "$bin/wuppdix_bench" launch 1 | grep '\.first_ms ' | sed 's/^launch\./launch15x./' >>"$out"
+    run env QT_SCALE_FACTOR=2 "$bin/wuppdix_bench" launch 1 | grep '\.first_ms ' | sed 's/^launch\./launch2x./' >>"$out"
+done
 
 echo "timers ..." >&2
 run "$bin/wuppdix_bench" timers "$timerSeconds" >>"$out"

@@ -63,4 +63,19 @@ inline constexpr const char *doubleSizeSuffix = "@2x.png";
 // above 1.
 inline constexpr const char *photoDoubleSizeSuffix = "@2x.jpg";
 
+// A photograph is shown only stretched over the playfield, a box of 441 x 360
+// logical pixels. The build stretches it over that box ahead of time for
+// screens of device pixel ratio 1, 1.5 and 2 (441 x 360, 662 x 540 and 882 x
+// 720 device pixels: the box times the ratio, rounded; from the photograph at
+// 1, from its copy at twice the size above), decoded as the game decodes a
+// photograph for any other box (photostretch.h). It
+// stores the result as the raw pixels of a QImage::Format_RGB32 (one 32-bit
+// word 0xffRRGGBB a pixel, in the byte order of the machine that builds the
+// program), uncompressed, so that the game shows them where they lie in the
+// program: "art/libraryBackground@882x720.rgb32".
+inline constexpr int playfieldWidth = 441;
+inline constexpr int playfieldHeight = 360;
+inline constexpr double stretchedRatios[] = { 1.0, 1.5, 2.0 };
+inline constexpr const char *stretchedExtension = ".rgb32";
+
 } // namespace res::catalogue

@@ -5,6 +5,7 @@
 #include "resources/resources.h"
 
 #include "resources/catalogue.h"
+#include "resources/photostretch.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -14,6 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace res {
 
@@ -49,9 +55,8 @@ QByteArray fileData(const Entry &entry, const char *doubleSizeSuffix = nullptr)
 }
 
 // Every image of a file of the given format, decoded: one for most files,
-// each image of an icon in file order. A photograph can be decoded straight
-// to another size, smoothly scaled.
-QList<QImage> decode(QByteArray bytes, const char *format, const QSize &scaledSize = {})
+// each image of an icon in file order.
+QList<QImage> decode(QByteArray bytes, const char *format)
 {
     QList<QImage> decoded;
     if (bytes.isEmpty())
@@ -63,10 +68,6 @@ QList<QImage> decode(QByteArray bytes, const char *format, const QSize &scaledSi
     // other decoder: left to guess, it would load every image plugin there
     // is at the first picture of the splash.
     reader.setAutoDetectImageFormat(false);
-    if (scaledSize.isValid()) {
-        reader.setScaledSize(scaledSize);
-        reader.setQuality(100);
-    }
     do {
         QImage image = reader.read();
         if (image.isNull())
@@ -80,14 +81,97 @@ QList<QImage> decode(QByteArray bytes, const char *format, const QSize &scaledSi
     return decoded;
 }
 
-// Every image of a picture resource, decoded (see above); a photograph from
-// its render at twice the size (`twice`) where it has one.
-QList<QImage> decode(const Entry &entry, const QSize &scaledSize = {}, bool twice = false)
+// Every image of a picture resource, decoded (see above).
+QList<QImage> decode(const Entry &entry)
 {
     if (entry.kind == Kind::Sound)
         return {};
     const char *format = entry.kind == Kind::Icon ? "ico" : entry.kind == Kind::Photo ? "jpeg" : "bmp";
-    return decode(fileData(entry, twice ? catalogue::photoDoubleSizeSuffix : nullptr), format, scaledSize);
+    return decode(fileData(entry), format);
+}
+
+// The bytes of the program that a picture is shown from where they lie.
+struct InPlace
+{
+    const uchar *bytes = nullptr;
+    qsizetype size = 0;
+};
+
+// Lets the whole pages of such bytes go from the process's memory. They are
+// the program file's, never written: the system keeps them in its file
+// cache and maps them again, unchanged, when the picture is next painted.
+void letGo(const InPlace &span)
+{
+#ifdef Q_OS_LINUX
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(span.bytes) + page - 1) / page * page;
+    const quintptr end = (quintptr(span.bytes) + quintptr(span.size)) / page * page;
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_DONTNEED);
+#else
+    Q_UNUSED(span);
+#endif
+}
+
+// A photograph as the build stretched it over the playfield, at the given
+// device pixels (catalogue.h): its pixels where they lie in the program, not
+// copied, and `inPlace` set to them; a null image where the build stored no
+// such copy.
+QImage storedStretch(const Entry &entry, const QSize &pixels, InPlace *inPlace)
+{
+    const QResource resource(QStringLiteral(":/art/%1@%2x%3%4")
+                                 .arg(QLatin1String(entry.name))
+                                 .arg(pixels.width())
+                                 .arg(pixels.height())
+                                 .arg(QLatin1String(catalogue::stretchedExtension)));
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
+        || resource.size() != bytesPerLine * pixels.height())
+        return {};
+    const uchar *bits = resource.data();
+    if (reinterpret_cast<quintptr>(bits) % alignof(quint32) != 0)
+        return QImage(bits, pixels.width(), pixels.height(), bytesPerLine, QImage::Format_RGB32).copy();
+    // Writable in name only: nothing ever paints on a playfield photograph,
+    // and the cache of stretched() keeps a reference to it for good, so Qt
+    // copies the pixels of any pixmap handed out before a write to them. The
+    // image's own fields (its device pixel ratio) live apart from its pixels.
+    *inPlace = { bits, resource.size() };
+    return QImage(const_cast<uchar *>(bits), pixels.width(), pixels.height(), bytesPerLine, QImage::Format_RGB32);
+}
+
+// A photograph stretched over a box of the given logical size for a device
+// pixel ratio. Over the playfield at a ratio of 1, 1.5 or 2 it is the build's
+// copy, shown in place; at a ratio between, the copy at the next ratio up
+// scaled down. Over any other box, or above 2, it is decoded straight to the box's
+// pixels, above a ratio of 1 from its render at twice the size. `inPlace`
+// is set where it is shown in place.
+QImage stretchedPhoto(const Entry &entry, const QSize &size, qreal devicePixelRatio, InPlace *inPlace)
+{
+    const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
+    QImage image;
+    if (size == QSize(catalogue::playfieldWidth, catalogue::playfieldHeight)) {
+        for (const double stored : catalogue::stretchedRatios) {
+            if (devicePixelRatio > stored)
+                continue;
+            const QSize storedPixels = (QSizeF(size) * stored).toSize();
+            if (devicePixelRatio == stored) {
+                image = storedStretch(entry, storedPixels, inPlace);
+            } else {
+                InPlace source;
+                image = storedStretch(entry, storedPixels, &source)
+                            .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                letGo(source);
+            }
+            break;
+        }
+    }
+    if (image.isNull()) {
+        const bool twice
+            = devicePixelRatio > 1.0 && QResource(resourcePath(entry, catalogue::photoDoubleSizeSuffix)).isValid();
+        image = catalogue::decodeStretched(fileData(entry, twice ? catalogue::photoDoubleSizeSuffix : nullptr), pixels);
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
 }
 
 // The picture at twice its size, drawn for high-density screens; a null
@@ -166,28 +250,42 @@ QPixmap picture(const QString &name, qreal devicePixelRatio)
 
 QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio)
 {
-    static QHash<std::pair<QString, std::pair<QSize, qreal>>, QPixmap> cache;
+    struct Stretched
+    {
+        QPixmap pixmap;
+        InPlace inPlace;
+    };
+    static QHash<std::pair<QString, std::pair<QSize, qreal>>, Stretched> cache;
     const std::pair key { name, std::pair { size, devicePixelRatio } };
     auto it = cache.find(key);
     if (it == cache.end()) {
         const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
-        QPixmap scaled;
+        Stretched made;
         if (const Entry *entry = find(name); entry && entry->kind == Kind::Photo) {
-            // Decoded at the box's size: the whole photograph is never in
-            // memory at once. On a dense screen from its render at twice
-            // the size, where it has one: a box of 441 x 360 has 882 x 720
-            // pixels there, more than a photograph of 800 x 600.
-            const bool twice
-                = devicePixelRatio > 1.0 && QResource(resourcePath(*entry, catalogue::photoDoubleSizeSuffix)).isValid();
-            if (QList<QImage> all = decode(*entry, pixels, twice); !all.isEmpty())
-                scaled = QPixmap::fromImage(std::move(all.first()));
+            // At the box's size: the whole photograph is never in memory.
+            // On a dense screen from its render at twice the size: a box of
+            // 441 x 360 has 882 x 720 pixels there, more than a photograph
+            // of 800 x 600.
+            made.pixmap = QPixmap::fromImage(stretchedPhoto(*entry, size, devicePixelRatio, &made.inPlace));
         } else {
-            scaled = picture(name, devicePixelRatio).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            made.pixmap
+                = picture(name, devicePixelRatio).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        scaled.setDevicePixelRatio(devicePixelRatio);
-        it = cache.insert(key, scaled);
+        made.pixmap.setDevicePixelRatio(devicePixelRatio);
+        it = cache.insert(key, made);
     }
-    return *it;
+    // One theme window is open at a time, and so one playfield photograph
+    // on screen: the pixels of the one shown in place before it go from the
+    // process's memory, so that a player who has visited every theme does
+    // not keep all five photographs resident. Showing that one again costs
+    // the mapping of its pages, not a decode.
+    static InPlace shown;
+    if (it->inPlace.bytes && it->inPlace.bytes != shown.bytes) {
+        if (shown.bytes)
+            letGo(shown);
+        shown = it->inPlace;
+    }
+    return it->pixmap;
 }
 
 QSize pictureSize(const QString &name)

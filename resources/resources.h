@@ -70,10 +70,14 @@ QPixmap picture(const QString &name, qreal devicePixelRatio);
 
 // A picture stretched over a box of the given logical size on a device of
 // the given pixel ratio, scaled once per box and shared. A photograph is
-// shown only stretched over a playfield: it is decoded straight to the box's
-// size and never held at its own, which would take several times the memory
-// of what is shown. Above a ratio of 1 a photograph rendered from its scene
-// comes from its render at twice the size.
+// shown only stretched over a playfield and never held at its own size,
+// which would take several times the memory of what is shown. Over the
+// playfield at a ratio of 1, 1.5 or 2 it is the copy the build stretched over
+// it, shown where it lies in the program with nothing to decode; between
+// those ratios the copy at the next one up scaled down; over any other box
+// it is decoded
+// straight to the box's size, above a ratio of 1 from its render at twice
+// the size.
 QPixmap stretched(const QString &name, const QSize &size, qreal devicePixelRatio);
 
 // The pixel size of a picture without decoding it.

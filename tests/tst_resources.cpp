@@ -759,8 +759,9 @@ void TestResources::stretchedOncePerBox()
 
 // A photograph is the render of its scene (committed in
 // tools/scenes/renders), re-encoded, and comes a second time from the render
-// at twice the size: the playfield on a dense screen is decoded from that
-// copy, not blown up from the photograph.
+// at twice the size: the playfield on a dense screen comes from that copy,
+// not blown up from the photograph. The build stretches them over the
+// playfield, at ratios 1, 1.5 and 2.
 void TestResources::renderedPhotograph_data()
 {
     QTest::addColumn<QString>("name");
@@ -799,31 +800,44 @@ void TestResources::renderedPhotograph()
         QVERIFY2(difference < 8, qPrintable(QString("%1 levels from the render").arg(difference)));
     }
 
-    // Stretched over the playfield at ratios above 1: the copy at twice the
-    // size decoded to the box's pixels, not the photograph. The two differ
-    // little where a scene is dark and soft (the jungle at night: about one
-    // level), so the copy must match to the level and the photograph not.
+    // Stretched over the playfield: at ratios 1, 1.5 and 2 the very pixels
+    // of the photograph (at 1) and of the copy at twice the size (above)
+    // decoded to the box, and shown where the build stored them, not copied;
+    // at 1.25 the stretch at 1.5 scaled down. So above a ratio of 1 it comes
+    // from the copy at twice the size, not from the photograph, which looks
+    // apart (the jungle at night, dark and soft, by about one level).
     auto decodedTo = [](QByteArray bytes, const QSize &size) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "jpeg");
         reader.setScaledSize(size);
         reader.setQuality(100);
-        return reader.read().convertToFormat(QImage::Format_ARGB32);
+        return reader.read().convertToFormat(QImage::Format_RGB32);
     };
     const QSize playfield(441, 360);
-    for (const qreal ratio : { 2.0, 1.5 }) {
-        const QSize box = (QSizeF(playfield) * ratio).toSize();
-        const QImage shown = pixels(res::stretched(name, playfield, ratio));
-        QCOMPARE(shown.size(), box);
-        const double fromTwice = meanDifference(shown, decodedTo(embeddedTwice.uncompressedData(), box));
-        const double fromOne = meanDifference(shown, decodedTo(res::rawData(name), box));
-        QVERIFY2(fromTwice < 0.1 && fromOne > 0.5,
-            qPrintable(QString("at %1: %2 levels from the copy at twice the size, %3 from the photograph")
-                           .arg(ratio)
-                           .arg(fromTwice)
-                           .arg(fromOne)));
+    auto boxAt = [&](qreal ratio) { return (QSizeF(playfield) * ratio).toSize(); };
+    for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
+        const QSize box = boxAt(ratio);
+        const QPixmap shown = res::stretched(name, playfield, ratio);
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        QCOMPARE(pixels(shown),
+            decodedTo(ratio == 1.0 ? res::rawData(name) : embeddedTwice.uncompressedData(), box)
+                .convertToFormat(QImage::Format_ARGB32));
+        const QResource stored(QString(":/art/%1@%2x%3.rgb32").arg(name).arg(box.width()).arg(box.height()));
+        QCOMPARE(shown.toImage().constBits(), stored.data());
     }
+    const QImage shown = pixels(res::stretched(name, playfield, 1.25));
+    QCOMPARE(shown,
+        decodedTo(embeddedTwice.uncompressedData(), boxAt(1.5))
+            .scaled(boxAt(1.25), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32));
+    const double fromOne = meanDifference(shown, decodedTo(res::rawData(name), boxAt(1.25)));
+    QVERIFY2(fromOne > 0.5, qPrintable(QString("at 1.25: %1 levels from the photograph").arg(fromOne)));
+
+    // Shown again after others were, the same pixels, from the same place.
+    const QPixmap again = res::stretched(name, playfield, 1.0);
+    QCOMPARE(pixels(again), decodedTo(res::rawData(name), playfield).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(again.toImage().constBits(), QResource(":/art/" + name + "@441x360.rgb32").data());
 }
 
 QTEST_MAIN(TestResources)

@@ -14,6 +14,7 @@
 
 #include "art.h"
 #include "resources/catalogue.h"
+#include "resources/photostretch.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QTextStream>
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -72,9 +74,13 @@ bool hasSize(const res::catalogue::Entry &entry, const Art &art, int ratio)
 }
 
 // Writes a rendered photograph from its render and the render at twice the
-// size (`render` is the path without ".jpg"), each as the catalogue's JPEG.
+// size (`render` is the path without ".jpg"), each as the catalogue's JPEG,
+// and the photograph stretched over the playfield at each ratio of
+// res::catalogue::stretchedRatios, as raw pixels: from the first JPEG at 1,
+// from the second above.
 bool takeRender(const res::catalogue::Entry &entry, const QString &render, const QString &stem)
 {
+    QByteArray jpegs[2];
     for (const int ratio : { 1, 2 }) {
         const QString from = render + (ratio == 1 ? ".jpg" : "@2x.jpg");
         QImage image(from);
@@ -86,7 +92,21 @@ bool takeRender(const res::catalogue::Entry &entry, const QString &render, const
         image.setDevicePixelRatio(1);
         const QString to
             = stem + (ratio == 1 ? res::catalogue::extension(entry.kind) : res::catalogue::photoDoubleSizeSuffix);
-        if (!hasSize(entry, picture(image), ratio) || !writeFile(to, encode(entry, picture(image))))
+        jpegs[ratio - 1] = encode(entry, picture(image));
+        if (!hasSize(entry, picture(image), ratio) || !writeFile(to, jpegs[ratio - 1]))
+            return false;
+    }
+    for (const double ratio : res::catalogue::stretchedRatios) {
+        const QSize pixels = (QSizeF(res::catalogue::playfieldWidth, res::catalogue::playfieldHeight) * ratio).toSize();
+        const QImage stretched = res::catalogue::decodeStretched(jpegs[ratio > 1 ? 1 : 0], pixels);
+        const QString raw = QString("%1@%2x%3%4")
+                                .arg(stem)
+                                .arg(pixels.width())
+                                .arg(pixels.height())
+                                .arg(res::catalogue::stretchedExtension);
+        if (stretched.size() != pixels || stretched.format() != QImage::Format_RGB32
+            || !writeFile(
+                raw, QByteArray(reinterpret_cast<const char *>(stretched.constBits()), stretched.sizeInBytes())))
             return false;
     }
     return true;
