@@ -151,7 +151,7 @@ public:
         , m_wakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
     {
         if (!m_loop || m_wakeUp < 0) {
-            say("cannot start the sound thread");
+            noSound("cannot start the sound thread");
             return;
         }
         // Set up before the loop's thread runs, so without its lock.
@@ -159,7 +159,7 @@ public:
         m_wakeUpEvent = api->io_new(api, m_wakeUp, PA_IO_EVENT_INPUT, &PulsePlayer::wokenUp, this);
         m_deadline = api->time_new(api, nullptr, &PulsePlayer::timeUp, this);
         if (!m_wakeUpEvent || !m_deadline || pa_threaded_mainloop_start(m_loop) < 0) {
-            say("cannot start the sound thread");
+            noSound("cannot start the sound thread");
             return;
         }
         m_running = true;
