@@ -21,15 +21,9 @@
 #include <QGuiApplication>
 #include <QtEndian>
 
-#include <pulse/context.h>
-#include <pulse/error.h>
-#include <pulse/introspect.h>
-#include <pulse/proplist.h>
-#include <pulse/rtclock.h>
-#include <pulse/scache.h>
-#include <pulse/stream.h>
-#include <pulse/thread-mainloop.h>
-#include <pulse/timeval.h>
+// libpulse's one header for all of it: the threaded loop, the context, the
+// sample cache, streams and the server's statistics.
+#include <pulse/pulseaudio.h>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -70,9 +64,12 @@ std::string cacheName(const std::string &sound)
 
 // A wave file's samples and their format, or nothing if it is not the
 // uncompressed 16-bit PCM the game's sounds are.
+// libpulse's own name for a sample format (encoding, rate, channels).
+using SampleFormat = pa_sample_spec;
+
 struct Wave
 {
-    pa_sample_spec spec {};
+    SampleFormat format {};
     QByteArray samples;
 };
 
@@ -97,8 +94,8 @@ std::optional<Wave> readWave(const QByteArray &file)
             if (encoding != 1 || bits != 16)
                 return std::nullopt;
             wave.emplace();
-            wave->spec = { PA_SAMPLE_S16LE, rate, static_cast<uint8_t>(channels) };
-            formatRead = pa_sample_spec_valid(&wave->spec);
+            wave->format = { PA_SAMPLE_S16LE, rate, static_cast<uint8_t>(channels) };
+            formatRead = channels >= 1 && channels <= PA_CHANNELS_MAX && rate > 0 && rate <= PA_RATE_MAX;
         } else if (id == "data" && formatRead) {
             wave->samples = file.mid(body, size);
             return wave->samples.isEmpty() ? std::nullopt : wave;
@@ -398,7 +395,7 @@ private:
             return;
         pa_proplist *properties = newProperties(m_identity, name);
         sound.upload
-            = pa_stream_new_with_proplist(m_context, cacheName(name).c_str(), &sound.wave.spec, nullptr, properties);
+            = pa_stream_new_with_proplist(m_context, cacheName(name).c_str(), &sound.wave.format, nullptr, properties);
         pa_proplist_free(properties);
         if (!sound.upload)
             return;
